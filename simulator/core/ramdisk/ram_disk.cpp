@@ -46,12 +46,19 @@ CRamDisk::~CRamDisk() {
         if (f.fd >= 0) close(static_cast<int>(&f - files_.data()));
 }
 
-std::optional<fs::path> CRamDisk::find(const std::string& name) const {
-    std::error_code ec;
+std::optional<fs::path> CRamDisk::find(const std::string& name, struct stat* found) const {
+    struct stat st{};
     fs::path exact = folder_ / name;
-    if (fs::symlink_status(exact, ec).type() != fs::file_type::not_found && !ec) return exact;
+    if (::lstat(exact.c_str(), &st) == 0) {
+        if (found) *found = st;
+        return exact;
+    }
+    std::error_code ec;
     for (fs::directory_iterator it(folder_, ec), end; !ec && it != end; it.increment(ec))
-        if (same_name(it->path().filename().string(), name)) return it->path();
+        if (same_name(it->path().filename().string(), name)) {
+            if (found && ::lstat(it->path().c_str(), found) != 0) *found = {};
+            return it->path();
+        }
     return std::nullopt;
 }
 
@@ -71,32 +78,52 @@ int CRamDisk::open(const char* name, int mode) {
         if (!writing) return -1;
         flags |= O_TRUNC;
     }
-    std::error_code ec;
-    fs::path path;
-    if (auto found = find(name)) {
-        path = *found;
-        // A file emptied on open is not truncated on the host: the file
-        // system would write the old blocks out at the close. An index keeps
-        // its host file and is emptied in memory (overwriting it costs no
-        // allocation); any other file gets a new host file.
-        struct stat old{};
-        if (buffered)
-            flags &= ~O_TRUNC;
-        else if ((mode & FILE_TRUNCATE) && ::lstat(path.c_str(), &old) == 0 && S_ISREG(old.st_mode) &&
-                 !open_elsewhere(old.st_dev, old.st_ino) && ::unlink(path.c_str()) == 0)
-            flags = (flags & ~O_TRUNC) | O_CREAT | O_EXCL;
-    } else {
-        if (!(mode & FILE_CREATE) || !writing) return -1;
-        fs::create_directories(folder_, ec);
-        path = folder_ / name;
-        flags |= O_CREAT;
+    // A file that is not an index and is not emptied is opened at once under
+    // its exact name, the usual case; only a name that is not there so is
+    // looked for in any case.
+    int fd = -1;
+    bool bothWays = false; // an index's descriptor reads and writes
+    if (!buffered && !(mode & FILE_TRUNCATE)) {
+        fd = ::open((folder_ / name).c_str(), flags);
+        if (fd < 0 && errno != ENOENT) return -1;
     }
-    // An index's buffer is shared by every handle open on it and writes back
-    // through its own descriptor, so that one can write whenever the host
-    // file allows it; a handle opened for reading still cannot.
-    int fd = buffered ? ::open(path.c_str(), (flags & ~O_ACCMODE) | O_RDWR, 0644) : -1;
-    if (fd < 0) fd = ::open(path.c_str(), flags, 0644);
-    if (fd < 0) return -1;
+    if (fd < 0) {
+        std::error_code ec;
+        fs::path path;
+        struct stat now{};
+        if (auto found = find(name, &now)) {
+            path = *found;
+            if (buffered)
+                if (std::shared_ptr<BufferedFile> kept = take_kept(now, writing)) {
+                    const long long writeBacks = kept->write_backs();
+                    OpenFile reopened{kept->descriptor(), 0, std::move(kept), now.st_dev, now.st_ino, writing,
+                                      now, writeBacks};
+                    if (mode & FILE_TRUNCATE) reopened.buffer->truncate(0);
+                    return add_handle(std::move(reopened));
+                }
+            // A file emptied on open is not truncated on the host: the file
+            // system would write the old blocks out at the close. An index
+            // keeps its host file and is emptied in memory (overwriting it
+            // costs no allocation); any other file gets a new host file.
+            if (buffered)
+                flags &= ~O_TRUNC;
+            else if ((mode & FILE_TRUNCATE) && S_ISREG(now.st_mode) && !open_elsewhere(now.st_dev, now.st_ino) &&
+                     ::unlink(path.c_str()) == 0)
+                flags = (flags & ~O_TRUNC) | O_CREAT | O_EXCL;
+        } else {
+            if (!(mode & FILE_CREATE) || !writing) return -1;
+            fs::create_directories(folder_, ec);
+            path = folder_ / name;
+            flags |= O_CREAT;
+        }
+        // An index's buffer is shared by every handle open on it and writes
+        // back through its own descriptor, so that one can write whenever the
+        // host file allows it; a handle opened for reading still cannot.
+        if (buffered) fd = ::open(path.c_str(), (flags & ~O_ACCMODE) | O_RDWR, 0644);
+        bothWays = fd >= 0;
+        if (fd < 0) fd = ::open(path.c_str(), flags, 0644);
+        if (fd < 0) return -1;
+    }
     struct stat st{};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);
@@ -111,10 +138,16 @@ int CRamDisk::open(const char* name, int mode) {
             ::close(fd);
             opened.fd = opened.buffer->descriptor();
         } else {
-            opened.buffer = std::make_shared<BufferedFile>(fd, static_cast<long long>(st.st_size));
+            opened.buffer = std::make_shared<BufferedFile>(fd, static_cast<long long>(st.st_size), bothWays);
         }
+        opened.stamp = st;
+        opened.write_backs = opened.buffer->write_backs();
         if (mode & FILE_TRUNCATE) opened.buffer->truncate(0);
     }
+    return add_handle(std::move(opened));
+}
+
+int CRamDisk::add_handle(OpenFile opened) {
     for (std::size_t i = 0; i < files_.size(); ++i)
         if (files_[i].fd < 0) {
             files_[i] = std::move(opened);
@@ -122,6 +155,50 @@ int CRamDisk::open(const char* name, int mode) {
         }
     files_.push_back(std::move(opened));
     return static_cast<int>(files_.size() - 1);
+}
+
+namespace {
+
+bool same_stamp(const struct stat& a, const struct stat& b) {
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino && a.st_size == b.st_size &&
+           a.st_mtim.tv_sec == b.st_mtim.tv_sec && a.st_mtim.tv_nsec == b.st_mtim.tv_nsec &&
+           a.st_ctim.tv_sec == b.st_ctim.tv_sec && a.st_ctim.tv_nsec == b.st_ctim.tv_nsec;
+}
+
+} // namespace
+
+// The kept buffer of the host file `now` describes, if the file has not been
+// touched since the buffer was kept (same inode, size, change and write
+// times) and the buffer's descriptor can write when the handle will.
+std::shared_ptr<BufferedFile> CRamDisk::take_kept(const struct stat& now, bool writing) {
+    for (auto it = kept_.begin(); it != kept_.end(); ++it) {
+        if (it->stamp.st_dev != now.st_dev || it->stamp.st_ino != now.st_ino) continue;
+        std::shared_ptr<BufferedFile> buffer;
+        if (same_stamp(it->stamp, now) && (!writing || it->buffer->writable())) buffer = std::move(it->buffer);
+        kept_.erase(it); // taken, or stale: its pages may no longer be the file's
+        return buffer;
+    }
+    return nullptr;
+}
+
+// Keeps the buffer of an index whose last handle, `last`, just closed
+// (written back already), the oldest kept one going when there are too
+// many. The host file is looked at again only if the buffer has written to
+// it since that handle's open.
+void CRamDisk::keep(std::shared_ptr<BufferedFile> buffer, const OpenFile& last) {
+    KeptIndex kept;
+    if (buffer->write_backs() == last.write_backs)
+        kept.stamp = last.stamp;
+    else if (::fstat(buffer->descriptor(), &kept.stamp) != 0)
+        return;
+    if (kept.stamp.st_nlink == 0) return; // removed: not worth keeping
+    kept.buffer = std::move(buffer);
+    if (kept_.size() >= kKeptIndexes) kept_.erase(kept_.begin());
+    kept_.push_back(std::move(kept));
+}
+
+void CRamDisk::forget_kept(dev_t device, ino_t inode) {
+    std::erase_if(kept_, [&](const KeptIndex& k) { return k.stamp.st_dev == device && k.stamp.st_ino == inode; });
 }
 
 std::shared_ptr<BufferedFile> CRamDisk::shared_buffer(dev_t device, ino_t inode) const {
@@ -218,9 +295,11 @@ int CRamDisk::close(int handle) {
     f->fd = -1;
     if (f->buffer) {
         // A buffered index is written back at every close of a handle (only
-        // its changed pages go out); the last handle closes the descriptor.
-        int flushed = f->buffer->flush();
-        f->buffer.reset();
+        // its changed pages go out). After the last handle the buffer is
+        // kept, with its descriptor, for the next open of the same index.
+        std::shared_ptr<BufferedFile> buffer = std::move(f->buffer);
+        const int flushed = buffer->flush();
+        if (flushed == 0 && buffer.use_count() == 1) keep(std::move(buffer), *f);
         return flushed;
     }
     return ::close(fd) == 0 ? 0 : -1;
@@ -228,11 +307,15 @@ int CRamDisk::close(int handle) {
 
 int CRamDisk::remove(const char* name) {
     if (!ramdisk_name_valid(name)) return -1;
-    auto found = find(name);
-    if (!found) return -1;
-    std::error_code ec;
-    if (fs::symlink_status(*found, ec).type() == fs::file_type::directory) return -1;
-    return ::unlink(found->c_str()) == 0 ? 0 : -1;
+    struct stat st{};
+    auto found = find(name, &st);
+    if (!found || S_ISDIR(st.st_mode)) return -1;
+    if (::unlink(found->c_str()) != 0) return -1;
+    forget_kept(st.st_dev, st.st_ino);
+    // An index open now is not kept after its last close either.
+    for (OpenFile& f : files_)
+        if (f.fd >= 0 && f.device == st.st_dev && f.inode == st.st_ino) f.stamp.st_nlink = 0;
+    return 0;
 }
 
 int CRamDisk::rename(const char* from, const char* to) {
