@@ -1,10 +1,24 @@
 #!/usr/bin/env bash
-# Configures (once) and builds one build tree.
-# usage: build.sh DIR [cmake options...]
+# Configures (once) and builds one build tree, or some of its targets.
+# usage: build.sh DIR [cmake options...] [-- TARGET...]
+# Compiles go through ccache when it is installed; its cache lives outside
+# the clone and paths below the clone are hashed relative to it, so another
+# clone (a CI run, a second work tree) reuses what this one compiled.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 dir=$1; shift
-if [ ! -f "$top/$dir/build.ninja" ]; then
-  cmake -S "$top" -B "$top/$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@"
+options=() targets=()
+while [ $# -gt 0 ]; do
+  if [ "$1" = "--" ]; then shift; targets=("$@"); break; fi
+  options+=("$1"); shift
+done
+if command -v ccache >/dev/null; then
+  export CCACHE_BASEDIR=$top CCACHE_NOHASHDIR=1
+  options+=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
 fi
-cmake --build "$top/$dir"
+if [ ! -f "$top/$dir/build.ninja" ]; then
+  mkdir -p "$top/$dir"
+  cmake -S "$top" -B "$top/$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${options[@]}" >"$top/$dir/configure.log" 2>&1 ||
+    { cat "$top/$dir/configure.log" >&2; exit 1; }
+fi
+cmake --build "$top/$dir" ${targets[@]+--target "${targets[@]}"}

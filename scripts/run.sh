@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and starts Formwick on the example
-# application (examples/stock.json, with examples/Articles.txt on the RAM
-# disk build/shell/RAM_DISK) when a display is available.
+# Installs what is missing (the "run" group of scripts/packages.txt), builds
+# Formwick and formwick-cli (no tests, no benchmarks), and starts Formwick on
+# the example application (examples/stock.json, with examples/Articles.txt
+# on the RAM disk build/shell/RAM_DISK) when a display is available.
 # Without a display it says so and runs the example in the headless
 # simulator: examples/stock.keys plays it on a fresh temporary RAM disk
 # holding examples/Articles.txt, printing its screens as text, saving them
@@ -10,17 +11,29 @@
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 cd "$top"
-bash scripts/install-deps.sh
-bash scripts/build.sh build >/dev/null
+step() { echo "run.sh: $*"; }
+
+step "checking the packages of the run group"
+bash scripts/install-deps.sh run
+[ -f build/build.ninja ] || step "configuring the build tree build/ (once)"
+targets=(Formwick formwick-cli)
+step "building ${#targets[@]} targets: ${targets[*]}"
+log=build/run-build.log
+mkdir -p build
+if ! bash scripts/build.sh build -- "${targets[@]}" >"$log" 2>&1; then
+  tail -n 40 "$log" >&2
+  echo "run.sh: the build failed; the whole log is in $log" >&2
+  exit 1
+fi
 if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ] && [ -x build/shell/Formwick ]; then
   mkdir -p build/shell/RAM_DISK
   [ -e build/shell/RAM_DISK/Articles.txt ] || cp examples/Articles.txt build/shell/RAM_DISK/
-  echo "Formwick examples/stock.json"
+  step "starting Formwick examples/stock.json"
   exec build/shell/Formwick examples/stock.json
 fi
-echo "No display (DISPLAY and WAYLAND_DISPLAY are unset): running the example in the headless simulator."
+step "no display (DISPLAY and WAYLAND_DISPLAY are unset): running the example in the headless simulator"
 shots=build/example-screens
 rm -rf "$shots" && mkdir -p "$shots"
 args=(examples/stock.json --script examples/stock.keys --file examples/Articles.txt --png "$shots")
-echo "formwick-cli run ${args[*]}"
+step "formwick-cli run ${args[*]}"
 exec build/cli/formwick-cli run "${args[@]}"
