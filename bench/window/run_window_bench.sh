@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Measures the simulator window under a virtual X server (xvfb-run):
+# Measures the simulator window under a virtual X server of its own:
 #   - cold start of Formwick to its first painted frame, and its resident memory then;
 #   - processor time of the idle window (the runtime waiting in its main menu) over 10 s;
 #   - bench_window: click to frame, restart, model change, stops.
@@ -8,7 +8,7 @@ set -euo pipefail
 top=$(cd "$(dirname "$0")/../.." && pwd)
 build=${1:-$top/build}
 if [ -z "${DISPLAY:-}" ] || [ -z "${FORMWICK_IN_XVFB:-}" ]; then
-  exec env FORMWICK_IN_XVFB=1 xvfb-run -a -s "-screen 0 800x900x24" bash "$0" "$build"
+  exec env FORMWICK_IN_XVFB=1 bash "$top/tests/support/xvfb_session.sh" -s "-screen 0 800x900x24" bash "$0" "$build"
 fi
 unset QT_QPA_PLATFORM
 program=$build/shell/Formwick

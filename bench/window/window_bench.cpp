@@ -4,7 +4,7 @@
 //   - a stop and restart of the run, and a change of model;
 //   - a stop of a run waiting for a key, and of one rebuilding the index of
 //     a 100,000-line lookup file (no wait inside).
-// Run it under xvfb-run (or on a desktop); it prints medians and the load.
+// Run it under a virtual X server (run_window_bench.sh) or on a desktop; it prints medians and the load.
 #include "appfile/definition_json.h"
 #include "simulator/window/display_widget.h"
 #include "simulator/window/stat_button.h"

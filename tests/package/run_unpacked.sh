@@ -44,8 +44,8 @@ if [ -x "$root/usr/bin/Formwick" ]; then
   gui_version=$(env -u DISPLAY -u WAYLAND_DISPLAY "$root/usr/bin/Formwick" --version)
   [ "$gui_version" = "Formwick $version" ] || fail "Formwick --version says \"$gui_version\" without a display, the package is $version"
   dpkg-deb -f "$deb" Depends | grep -q 'libqt6widgets6' || fail "the package's dependencies lack Qt: $(dpkg-deb -f "$deb" Depends)"
-  if ! xvfb-run -a true >/dev/null 2>&1; then
-    echo "SKIP: Xvfb cannot start here, so the unpacked Formwick was not started"
+  if ! command -v Xvfb >/dev/null; then
+    echo "SKIP: Xvfb is not installed, so the unpacked Formwick was not started"
     exit 77
   fi
   # As installed, the program's folder is not writable by its user: read-only
@@ -64,8 +64,9 @@ if [ -x "$root/usr/bin/Formwick" ]; then
   # A damaged copy of the example: its last line cut short.
   head -c -20 "$tmp/stock.json" >"$tmp/damaged.json"
   before=$(ls -A "$root/usr/bin")
-  # -ac: the X server takes clients without the cookie, which nobody cannot read.
-  xvfb-run -a -s "-ac -screen 0 1280x1024x24" "${as_user[@]}" bash "$here/start_formwick.sh" "$root/usr/bin/Formwick" "$tmp/stock.json" "$tmp/damaged.json"
+  # An X server of its own (no other test can take its display number);
+  # -ac: it takes clients of any user, so nobody can connect.
+  bash "$src/tests/support/xvfb_session.sh" -s "-ac -screen 0 1280x1024x24" "${as_user[@]}" bash "$here/start_formwick.sh" "$root/usr/bin/Formwick" "$tmp/stock.json" "$tmp/damaged.json"
   [ "$(ls -A "$root/usr/bin")" = "$before" ] || fail "Formwick wrote beside itself in /usr/bin: $(ls -A "$root/usr/bin")"
   ramdisk=$(find "$XDG_DATA_HOME" -type d -name RAM_DISK 2>/dev/null | head -n 1)
   [ -n "$ramdisk" ] || fail "Formwick made no RAM disk folder in the user's data folder $XDG_DATA_HOME"

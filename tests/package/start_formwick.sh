@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Runs inside xvfb-run: the desktop program refuses a damaged definition
+# Runs on a virtual X server (tests/support/xvfb_session.sh): the desktop program refuses a damaged definition
 # named on its command line (so it reads the file it is given), then shows
 # its window on the good one and still runs a moment later; then it is ended.
 # usage: start_formwick.sh PROGRAM GOOD_FILE DAMAGED_FILE

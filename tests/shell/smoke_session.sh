@@ -15,8 +15,7 @@ trap cleanup EXIT
 fail() { echo "FAILED: $*"; exit 1; }
 
 unset QT_QPA_PLATFORM
-# Exit 3 tells smoke_test.sh that the display itself is not usable.
-xdotool getmouselocation >/dev/null 2>&1 || { echo "no usable display $DISPLAY"; exit 3; }
+xdotool getmouselocation >/dev/null 2>&1 || fail "the virtual display $DISPLAY takes no clients"
 HOME=$work XDG_CONFIG_HOME=$work/config "$program" --ramdisk "$work/RAM_DISK" &
 pid=$!
 

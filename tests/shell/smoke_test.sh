@@ -6,24 +6,12 @@
 set -euo pipefail
 program=$1
 here=$(cd "$(dirname "$0")" && pwd)
-for tool in xvfb-run xdotool xwd; do
+for tool in Xvfb xdotool xwd; do
   if ! command -v "$tool" >/dev/null; then
-    echo "SKIPPED: $tool is not installed (scripts/install-deps.sh installs it)"
+    echo "SKIPPED: $tool is not installed (scripts/install-deps.sh test installs it)"
     exit 77
   fi
 done
-# Display numbers are picked from a random start, so test runs of several
-# users on one machine do not race for the same server; a server lost to
-# such a race anyway (exit 3 from the session) is tried again.
-xvfb() { xvfb-run -a -n $((100 + RANDOM % 800)) -s "-screen 0 640x800x24" "$@"; }
-if ! probe=$(xvfb true 2>&1); then
-  echo "SKIPPED: Xvfb cannot start here: $probe"
-  exit 77
-fi
-for attempt in 1 2 3; do
-  status=0
-  xvfb bash "$here/smoke_session.sh" "$program" || status=$?
-  [ "$status" -eq 3 ] || exit "$status"
-  echo "the virtual display was not usable (attempt $attempt)"
-done
-exit 1
+# The session runs on an X server of its own (xvfb_session.sh), so smoke
+# tests and window tests running at the same time never share a display.
+exec bash "$here/../support/xvfb_session.sh" -s "-screen 0 640x800x24" bash "$here/smoke_session.sh" "$program"
