@@ -19,6 +19,7 @@ seconds=${1:-60}
 targets=("$@")
 [ ${#targets[@]} -gt 0 ] || targets=(appfile_load definition_json key_script database display)
 jobs=${FUZZ_JOBS:-1}
+bash scripts/install-deps.sh run fuzz
 
 if [ ! -f build-fuzz/build.ninja ]; then
   CC=clang-14 CXX=clang++-14 cmake -S "$top" -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
