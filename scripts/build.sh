@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Configures (once) and builds one build tree, or some of its targets.
+# Configures and builds one build tree, or some of its targets.
 # usage: build.sh DIR [cmake options...] [-- TARGET...]
 # Compiles go through ccache when it is installed; its cache lives outside
 # the clone and paths below the clone are hashed relative to it, so another
@@ -13,12 +13,16 @@ while [ $# -gt 0 ]; do
   options+=("$1"); shift
 done
 if command -v ccache >/dev/null; then
-  export CCACHE_BASEDIR=$top CCACHE_NOHASHDIR=1
+  export CCACHE_BASEDIR=$top CCACHE_NOHASHDIR=1 CCACHE_MAXSIZE=${CCACHE_MAXSIZE:-20G}
   options+=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
 fi
-if [ ! -f "$top/$dir/build.ninja" ]; then
+# The tree is configured once, and again only when it is asked for other
+# options than it was configured with.
+wanted="${options[*]}"
+if [ ! -f "$top/$dir/build.ninja" ] || [ "$(cat "$top/$dir/.options" 2>/dev/null)" != "$wanted" ]; then
   mkdir -p "$top/$dir"
   cmake -S "$top" -B "$top/$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${options[@]}" >"$top/$dir/configure.log" 2>&1 ||
     { cat "$top/$dir/configure.log" >&2; exit 1; }
+  echo "$wanted" >"$top/$dir/.options"
 fi
 cmake --build "$top/$dir" ${targets[@]+--target "${targets[@]}"}

@@ -15,12 +15,12 @@ step() { echo "run.sh: $*"; }
 
 step "checking the packages of the run group"
 bash scripts/install-deps.sh run
-[ -f build/build.ninja ] || step "configuring the build tree build/ (once)"
+[ -f build/build.ninja ] || step "configuring the build tree build/"
 targets=(Formwick formwick-cli)
 step "building ${#targets[@]} targets: ${targets[*]}"
 log=build/run-build.log
 mkdir -p build
-if ! bash scripts/build.sh build -- "${targets[@]}" >"$log" 2>&1; then
+if ! bash scripts/build.sh build -DFORMWICK_CORE_TESTS=OFF -- "${targets[@]}" >"$log" 2>&1; then
   tail -n 40 "$log" >&2
   echo "run.sh: the build failed; the whole log is in $log" >&2
   exit 1

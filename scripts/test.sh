@@ -1,8 +1,13 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs every test: the normal build
-# (window tests offscreen, the smoke test of Formwick under Xvfb), then the
-# headless core again under AddressSanitizer and UndefinedBehaviorSanitizer,
-# and the host and session threads under ThreadSanitizer.
+# Installs what is missing (the run, test and package groups of
+# scripts/packages.txt), builds, and runs every test:
+#   1. the normal build tree build/: the programs, the benchmarks, and the
+#      window, shell and package tests (window tests offscreen, the smoke
+#      test of Formwick on a virtual X server);
+#   2. the headless core and its tests, with the replays of the fuzz inputs,
+#      under AddressSanitizer and UndefinedBehaviorSanitizer (build-asan/):
+#      the core tests run once, here, where they catch the most;
+#   3. the terminal host's threads under ThreadSanitizer (build-tsan/).
 #
 # To stay quick on a small machine: compiles go through ccache (its cache
 # lives outside the clone, so a fresh clone reuses it), and the sanitizer
@@ -11,24 +16,30 @@
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 cd "$top"
-bash scripts/install-deps.sh run test package
-if command -v ccache >/dev/null; then export CMAKE_CXX_COMPILER_LAUNCHER=${CMAKE_CXX_COMPILER_LAUNCHER:-ccache}; fi
+step() { echo "test.sh: $*"; }
+jobs=$(nproc)
 sanitizer_flags=(-DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1" -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -g1")
 
-bash scripts/build.sh build
-ctest --test-dir build --output-on-failure -j"$(nproc)"
+step "checking the packages of the run, test and package groups"
+bash scripts/install-deps.sh run test package
 
+step "building build/ (programs, benchmarks, window and package tests)"
+bash scripts/build.sh build -DFORMWICK_CORE_TESTS=OFF
+step "running the tests of build/"
+ctest --test-dir build --output-on-failure -j"$jobs"
+
+step "building build-asan/ (the core and its tests under ASan and UBSan)"
 bash scripts/build.sh build-asan -DFORMWICK_CORE_ONLY=ON -DFORMWICK_SANITIZE=address,undefined -DFORMWICK_BENCH=OFF \
   "${sanitizer_flags[@]}"
+step "running the tests of build-asan/"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-  ctest --test-dir build-asan --output-on-failure -j"$(nproc)"
+  ctest --test-dir build-asan --output-on-failure -j"$jobs"
 
-# The terminal host's threads once more under ThreadSanitizer: only the host,
-# runner and session tests (every suite there is named Host... or Session...).
-if [ ! -f build-tsan/build.ninja ]; then
-  cmake -S "$top" -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DFORMWICK_CORE_ONLY=ON -DFORMWICK_SANITIZE=thread -DFORMWICK_BENCH=OFF "${sanitizer_flags[@]}"
-fi
-cmake --build build-tsan --target host_tests runner_tests session_tests
+# Only the host, runner and session tests (every suite there is named
+# Host... or Session...).
+step "building build-tsan/ (the host, runner and session tests under TSan)"
+bash scripts/build.sh build-tsan -DFORMWICK_CORE_ONLY=ON -DFORMWICK_SANITIZE=thread -DFORMWICK_BENCH=OFF \
+  "${sanitizer_flags[@]}" -- host_tests runner_tests session_tests
+step "running the thread tests of build-tsan/"
 TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
-  ctest --test-dir build-tsan --output-on-failure -R '^(Host|Session)' -j"$(nproc)"
+  ctest --test-dir build-tsan --output-on-failure -R '^(Host|Session)' -j"$jobs"
