@@ -19,8 +19,11 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
+# -noreset: the server does not start over each time its last client leaves;
+# a client connecting during such a reset (a program started just as an
+# xdotool call ended) would be refused.
 # shellcheck disable=SC2086 # the options are words for the server
-Xvfb -displayfd 3 -nolisten tcp $options 3>"$work/display" 2>"$work/log" &
+Xvfb -displayfd 3 -nolisten tcp -noreset $options 3>"$work/display" 2>"$work/log" &
 server=$!
 number=
 # A loaded machine may take a while to start the server; it is waited for
