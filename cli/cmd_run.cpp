@@ -88,13 +88,14 @@ int run_run(const Args& args) {
     KeyScript script;
     if (!read_key_script_file(run.script, script, sink)) return kExitRefused;
     RunRamDisk ramdisk;
-    if (!ramdisk.prepare(run.ramdisk) || !ramdisk.copy_in(run.files)) return kExitRefused;
+    if (!ramdisk.prepare(run.ramdisk)) return kExitRefused;
     if (!run.png.empty() && !prepare_png_folder(run.png)) return kExitRefused;
 
     RuntimeProbe values;
     SimulatedRunOptions options;
     options.model = run.model;
     options.ramdisk = ramdisk.folder();
+    options.files = run.files;
     options.out = &std::cout;
     options.warnings = &std::cerr;
     options.outputDir = run.png;
