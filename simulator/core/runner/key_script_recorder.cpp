@@ -76,7 +76,7 @@ void KeyScriptRecorder::barcode_entered(const std::optional<std::string>& text) 
     }
     trigger_ = false;
     flush();
-    emit("SCAN " + quote_script_text(*text));
+    put("SCAN " + quote_script_text(*text));
 }
 
 void KeyScriptRecorder::timed_out(HostClock::Millis started, HostClock::Millis at) {
@@ -84,7 +84,7 @@ void KeyScriptRecorder::timed_out(HostClock::Millis started, HostClock::Millis a
     flush();
     if (!waiting_) {
         waitStart_ = started;
-        emit("");
+        put("");
         waiting_ = true;
     }
     lines_.back() = "WAIT " + seconds_up(at - waitStart_);
@@ -93,7 +93,7 @@ void KeyScriptRecorder::timed_out(HostClock::Millis started, HostClock::Millis a
 void KeyScriptRecorder::add_lines(const std::vector<std::string>& lines) {
     std::lock_guard lock(mutex_);
     flush();
-    for (const std::string& line : lines) emit(line);
+    for (const std::string& line : lines) put(line);
 }
 
 void KeyScriptRecorder::set_files(std::vector<std::string> paths) {
@@ -131,29 +131,29 @@ void KeyScriptRecorder::typed(char c) {
 
 void KeyScriptRecorder::flush() {
     if (!typed_.empty()) {
-        emit(typing_line(typed_));
+        put(typing_line(typed_));
         typed_.clear();
     }
     if (press_.count > 0) {
-        emit_alpha(press_.alpha);
+        put_alpha(press_.alpha);
         std::string line = key_name(press_.code);
         if (press_.count > 1) line += " x" + std::to_string(press_.count);
-        emit(line);
+        put(line);
         press_ = Press{};
     }
     if (trigger_) {
-        emit("TRIGGER");
+        put("TRIGGER");
         trigger_ = false;
     }
 }
 
-void KeyScriptRecorder::emit_alpha(bool on) {
+void KeyScriptRecorder::put_alpha(bool on) {
     if (on == scriptAlpha_) return;
-    emit(on ? "ALPHA ON" : "ALPHA OFF");
+    put(on ? "ALPHA ON" : "ALPHA OFF");
     scriptAlpha_ = on;
 }
 
-void KeyScriptRecorder::emit(std::string line) {
+void KeyScriptRecorder::put(std::string line) {
     lines_.push_back(std::move(line));
     waiting_ = false;
 }

@@ -67,8 +67,8 @@ private:
     };
     void typed(char c);          // lock held
     void flush();                // lock held: the typed text, the press run or the trigger
-    void emit(std::string line); // lock held
-    void emit_alpha(bool on);    // lock held
+    void put(std::string line); // lock held
+    void put_alpha(bool on);    // lock held
 
     std::mutex mutex_;
     RecordingStart start_;
