@@ -30,17 +30,19 @@ CTestRunWindow::CTestRunWindow(QWidget* parent)
     report_->setReadOnly(true);
     report_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     report_->setLineWrapMode(QPlainTextEdit::NoWrap);
-    report_->setMinimumWidth(report_->fontMetrics().horizontalAdvance(QString(60, 'x')));
+    report_->setMinimumWidth(report_->fontMetrics().horizontalAdvance(QString(84, 'x')));
     report_->hide();
     picture_->setObjectName("screen");
     picture_->setAlignment(Qt::AlignCenter);
+    picture_->setFrameShape(QFrame::Box);
+    picture_->setToolTip(QStringLiteral("The screen when the check failed"));
     picture_->hide();
     button_->setObjectName("button");
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(status_);
     layout->addWidget(bar_);
     layout->addWidget(report_, 1);
-    layout->addWidget(picture_);
+    layout->addWidget(picture_, 0, Qt::AlignHCenter);
     layout->addWidget(button_, 0, Qt::AlignRight);
     connect(button_, &QPushButton::clicked, this, [this] {
         if (running())
@@ -153,6 +155,7 @@ void CTestRunWindow::on_finished(int exitCode, QProcess::ExitStatus status) {
     QPixmap picture;
     if (line.hasMatch() && picture.load(shot)) {
         picture_->setPixmap(picture);
+        picture_->setFixedSize(picture.size() + QSize(2, 2) * picture_->frameWidth());
         picture_->show();
     }
     adjustSize();
