@@ -37,6 +37,7 @@ HeadlessResult run_simulated(const KeyScript& script, const std::function<void()
     headless.display = &display;
     headless.files = &files;
     headless.audio = options.audio;
+    headless.listener = options.listener;
     const HeadlessResult result = run_headless(script, routine, headless, sink);
     if (options.atEnd) options.atEnd(screen);
     return result;

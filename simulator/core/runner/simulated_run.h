@@ -19,6 +19,7 @@ struct SimulatedRunOptions {
     bool numberedPngs = false;            // every printed SCREEN also saved in outputDir
     ExpectationProbe* probe = nullptr;    // the program's values, for EXPECT VAR
     AudioOutput* audio = nullptr;         // silent when null
+    std::shared_ptr<InputListener> listener; // hears the run's input (a recorder)
     std::chrono::milliseconds busyLimit{10000};
     // Called on the player's thread before each command (how many are done,
     // of how many); a false answer cancels the run, reported as cancelled.
