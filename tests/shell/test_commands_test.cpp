@@ -14,6 +14,8 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -274,6 +276,39 @@ private slots:
         QVERIFY(window->close());
         QVERIFY(dialogs->shown.empty());
         QVERIFY(read_text(path("closing.keys")).find("\nDOWN\n") != std::string::npos);
+    }
+
+    void a_long_test_shows_progress_and_can_be_cancelled() {
+        open_window();
+        std::string script = "ENTER\n";
+        for (int i = 0; i < 200; ++i) script += "WAIT 86400\n"; // days in the main menu, its clock ticking
+        write_text(path("long.keys"), script);
+        dialogs->fileNames = {path("long.keys")};
+        window->cmd_run_test();
+        auto* run = window->findChild<CTestRunWindow*>("run-test");
+        QVERIFY(run && run->running());
+        auto* bar = run->findChild<QProgressBar*>("progress");
+        QCOMPARE(bar->maximum(), 201);
+        QTRY_VERIFY_WITH_TIMEOUT(bar->value() > 1, 30000);
+        QSignalSpy done(run, &CTestRunWindow::done);
+        auto* button = run->findChild<QPushButton*>("button");
+        QCOMPARE(button->text(), QStringLiteral("Cancel"));
+        button->click();
+        QVERIFY(done.wait(10000));
+        QCOMPARE(done.at(0).at(0).toBool(), false);
+        QCOMPARE(run->findChild<QLabel*>("status")->text(), QStringLiteral("long.keys was cancelled."));
+        QCOMPARE(button->text(), QStringLiteral("Close"));
+    }
+
+    void a_script_with_mistakes_is_refused_before_it_plays() {
+        open_window();
+        write_text(path("bad.keys"), "ENTER\nJUMP\n");
+        dialogs->fileNames = {path("bad.keys")};
+        window->cmd_run_test();
+        auto* run = window->findChild<CTestRunWindow*>("run-test");
+        QVERIFY(!run->running());
+        QCOMPARE(run->findChild<QLabel*>("status")->text(), QStringLiteral("bad.keys cannot be played:"));
+        QVERIFY(run->findChild<QPlainTextEdit*>("report")->toPlainText().contains("line 2: unknown command"));
     }
 
     void check_files_says_when_nothing_changed() {
