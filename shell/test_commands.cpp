@@ -110,7 +110,7 @@ void CFormwickDlg::start_recording(const QString& save_to) {
 // sees the screen as it will be.
 void CFormwickDlg::settle_for_check() {
     session().host().commit_pending_letter();
-    session().wait_waiting(kSettleLimit);
+    if (!session().barcode_waiting()) session().wait_waiting(kSettleLimit); // the barcode dialog waits for the user
 }
 
 void CFormwickDlg::cmd_check_screen() {

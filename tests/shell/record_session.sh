@@ -17,6 +17,7 @@ trap cleanup EXIT
 fail() { echo "FAILED: $*"; exit 1; }
 
 unset QT_QPA_PLATFORM
+xdotool getmouselocation >/dev/null 2>&1 || fail "the virtual display $DISPLAY takes no clients"
 cp "$examples/stock.json" "$work/stock.json"
 mkdir "$work/RAM_DISK"
 cp "$examples/Articles.txt" "$work/RAM_DISK/"

@@ -107,7 +107,7 @@ std::size_t KeyScriptRecorder::line_count() {
     return lines_.size();
 }
 
-std::string KeyScriptRecorder::script() {
+std::string KeyScriptRecorder::script(const std::string& name) {
     std::lock_guard lock(mutex_);
     flush();
     char when[64];
@@ -115,8 +115,8 @@ std::string KeyScriptRecorder::script() {
                   start_.date.day, start_.time.hour, start_.time.minute, start_.time.second);
     std::string out = "# A test of " + (start_.definition.empty() ? std::string("the application") : start_.definition) +
                       " on the " + model_name(start_.model) + ", recorded " + std::string(when, 16) + ".\n";
-    out += "# Replay: formwick-cli run DEFINITION --script THIS.keys --model " + std::string(model_name(start_.model)) +
-           "\n";
+    out += "# Replay: formwick-cli run " + (start_.definition.empty() ? std::string("DEFINITION") : start_.definition) +
+           " --script " + name + " --model " + model_name(start_.model) + "\n";
     out += "CLOCK " + std::string(when) + "\n";
     for (const std::string& path : files_) out += "FILE " + quote_script_text(path) + "\n";
     if (start_.alpha) out += "ALPHA ON\n";

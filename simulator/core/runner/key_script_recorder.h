@@ -55,9 +55,9 @@ public:
     // How many input and check lines have been recorded.
     std::size_t line_count();
 
-    // The whole script: the header (definition, model, date, CLOCK, FILE
-    // lines), then the recorded lines.
-    std::string script();
+    // The whole script: the header (definition, model, date, how to replay
+    // it as `name`, CLOCK, FILE lines), then the recorded lines.
+    std::string script(const std::string& name = "TEST.keys");
 
 private:
     struct Press {

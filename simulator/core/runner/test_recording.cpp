@@ -62,7 +62,7 @@ bool TestRecording::save(const std::filesystem::path& path, std::string& error) 
         }
     }
     recorder_->set_files(std::move(names));
-    return write_whole_file(path, recorder_->script(), error);
+    return write_whole_file(path, recorder_->script(path.filename().string()), error);
 }
 
 std::filesystem::path next_test_path(const std::filesystem::path& folder, const std::string& stem) {

@@ -95,8 +95,11 @@ TEST(KeyScriptRecorder, HeaderNamesTheDefinitionModelAndStartTime) {
     KeyScriptRecorder recorder(start);
     recorder.set_files({"stock-test1-files/Articles.txt"});
     recorder.key_sent(KEY_UP);
-    const std::string script = recorder.script();
+    const std::string script = recorder.script("stock-test1.keys");
     EXPECT_NE(script.find("# A test of stock.json on the R58, recorded 2026-12-13 10:05"), std::string::npos) << script;
+    EXPECT_NE(script.find("\n# Replay: formwick-cli run stock.json --script stock-test1.keys --model R58\n"),
+              std::string::npos)
+        << script;
     EXPECT_NE(script.find("\nCLOCK 2026-12-13 10:05:09\nFILE \"stock-test1-files/Articles.txt\"\nALPHA ON\nUP\n"),
               std::string::npos)
         << script;
