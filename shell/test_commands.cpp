@@ -6,12 +6,15 @@
 #include "shell/test_commands.h"
 #include "shell/test_run_window.h"
 #include "simulator/core/runner/stat_display_screen.h"
+#include "simulator/window/display_widget.h"
 #include "widgets/dialogs.h"
 
 #include <QAction>
 #include <QDir>
 #include <QFileInfo>
 #include <QMenu>
+
+#include <algorithm>
 
 namespace formwick {
 
@@ -100,7 +103,9 @@ void CFormwickDlg::start_recording(const QString& save_to) {
     mark->setStyleSheet("QLabel { color: white; background: #c00000; border-radius: 4px; padding: 1px 5px; "
                         "font-weight: bold; }");
     mark->adjustSize();
-    mark->move((width() - mark->width()) / 2, 6 * zoom());
+    // Above the display's right edge, clear of the LED and the keys.
+    const QRect display = display_widget() ? display_widget()->geometry() : QRect(0, mark->height() * 2, width(), 0);
+    mark->move(display.right() - mark->width(), std::max(0, display.top() - mark->height() - 6 * zoom()));
     mark->show();
     testRecording_->mark = mark;
     setWindowTitle(QString::fromLatin1(kMainWindowTitle) + " (recording)");
