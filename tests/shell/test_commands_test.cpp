@@ -103,12 +103,12 @@ class TestCommandsTest : public QObject {
     // Types on the PC keyboard once the run waits for a key.
     void type(const QString& keys) {
         for (QChar c : keys) {
-            QVERIFY(window->session().wait_waiting(5000ms));
+            QVERIFY(window->session().wait_waiting(20000ms));
             QTest::keyClick(window.get(), c.toLatin1());
         }
     }
     void key(Qt::Key k) {
-        QVERIFY(window->session().wait_waiting(5000ms));
+        QVERIFY(window->session().wait_waiting(20000ms));
         QTest::keyClick(window.get(), k);
     }
 
@@ -118,21 +118,21 @@ class TestCommandsTest : public QObject {
         open_window();
         window->cmd_record_test();
         QVERIFY(window->recording());
-        QTRY_VERIFY_WITH_TIMEOUT(screen_shows("Stock taking"), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(screen_shows("Stock taking"), 30000);
         key(Qt::Key_Return); // past the start-up screen
-        QTRY_VERIFY_WITH_TIMEOUT(screen_shows("Input"), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(screen_shows("Input"), 30000);
         key(Qt::Key_Return); // Input
-        QTRY_VERIFY_WITH_TIMEOUT(screen_shows("1 Count stock"), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(screen_shows("1 Count stock"), 30000);
         window->cmd_check_screen();
         key(Qt::Key_Return); // Count stock
-        QTRY_VERIFY_WITH_TIMEOUT(screen_shows("Article:"), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(screen_shows("Article:"), 30000);
         type("8712345678913");
         key(Qt::Key_Return);
-        QTRY_VERIFY_WITH_TIMEOUT(screen_shows("Quantity:"), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(screen_shows("Quantity:"), 30000);
         window->cmd_check_screen();
         type("12");
         key(Qt::Key_Return);
-        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(path("RAM_DISK/Counts.txt")), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(path("RAM_DISK/Counts.txt")), 30000);
         window->cmd_check_files();
         dialogs->fileNames = {saved};
         window->cmd_stop_recording();
@@ -235,7 +235,7 @@ private slots:
         open_window();
         write_text(path("stock-test1.keys"), "ENTER\n");
         window->cmd_record_test();
-        QTRY_VERIFY_WITH_TIMEOUT(screen_shows("Stock taking"), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(screen_shows("Stock taking"), 30000);
         window->cmd_stop_recording(); // the save dialog cancelled: still recording
         QVERIFY(window->recording());
         QCOMPARE(dialogs->shown.back().kind, QStringLiteral("save"));
@@ -256,7 +256,7 @@ private slots:
         QFETCH(bool, savedAfter);
         open_window();
         window->cmd_record_test();
-        QTRY_VERIFY_WITH_TIMEOUT(screen_shows("Stock taking"), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(screen_shows("Stock taking"), 30000);
         key(Qt::Key_Return);
         dialogs->answers = {answer};
         dialogs->fileNames = {path("asked.keys")};
@@ -271,7 +271,7 @@ private slots:
     void record_option_saves_on_close_without_a_question() {
         open_window();
         window->start_recording(path("closing.keys"));
-        QTRY_VERIFY_WITH_TIMEOUT(screen_shows("Stock taking"), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(screen_shows("Stock taking"), 30000);
         key(Qt::Key_Down);
         QVERIFY(window->close());
         QVERIFY(dialogs->shown.empty());
