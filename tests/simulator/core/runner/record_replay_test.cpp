@@ -135,6 +135,8 @@ struct Session {
     std::vector<std::string> inScript; // lines the recording must hold
 };
 
+void PrintTo(const Session& session, std::ostream* out) { *out << session.name; }
+
 // Rows without their clock, for comparing screens across runs that ran at
 // different times of day.
 std::vector<std::string> without_clock(const std::vector<std::string>& rows) {
