@@ -1,7 +1,7 @@
 // formwick-cli run APP.(HIX|json) --script FILE [--ramdisk DIR] [--png DIR]
-// [--model R58|KTM3300] [--file PATH]...: runs the application in the
-// headless simulator, fed by a key script whose expectations decide the
-// exit status.
+// [--model R58|KTM3300] [--file PATH]... [--progress]: runs the application
+// in the headless simulator, fed by a key script whose expectations decide
+// the exit status.
 #include "cli/command.h"
 #include "cli/definition_files.h"
 #include "cli/run_ramdisk.h"
@@ -20,13 +20,14 @@ namespace formwick::cli {
 namespace {
 
 constexpr const char* kUsage = "APP.(HIX|json) --script FILE [--ramdisk DIR] [--png DIR] [--model "
-                               "R58|KTM3300] [--file PATH]...";
+                               "R58|KTM3300] [--file PATH]... [--progress]";
 
 struct RunArgs {
     std::string app, script;
     std::filesystem::path ramdisk, png;
     TerminalModel model = TerminalModel::KTM3300;
     std::vector<std::filesystem::path> files;
+    bool progress = false;
 };
 
 bool usage(const std::string& why) {
@@ -46,6 +47,10 @@ bool parse_model(const std::string& name, TerminalModel& model) {
 bool parse_args(const Args& args, RunArgs& run) {
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
+        if (a == "--progress") {
+            run.progress = true;
+            continue;
+        }
         if (!a.starts_with("--")) {
             if (!run.app.empty()) return usage("one application only, not also " + a);
             run.app = a;
@@ -88,18 +93,26 @@ int run_run(const Args& args) {
     KeyScript script;
     if (!read_key_script_file(run.script, script, sink)) return kExitRefused;
     RunRamDisk ramdisk;
-    if (!ramdisk.prepare(run.ramdisk) || !ramdisk.copy_in(run.files)) return kExitRefused;
+    if (!ramdisk.prepare(run.ramdisk)) return kExitRefused;
     if (!run.png.empty() && !prepare_png_folder(run.png)) return kExitRefused;
 
     RuntimeProbe values;
     SimulatedRunOptions options;
     options.model = run.model;
     options.ramdisk = ramdisk.folder();
+    options.files = run.files;
     options.out = &std::cout;
     options.warnings = &std::cerr;
     options.outputDir = run.png;
     options.numberedPngs = !run.png.empty();
     options.probe = &values;
+    // For programs that show how far a run has got: "progress DONE TOTAL"
+    // before each command.
+    if (run.progress)
+        options.progress = [](std::size_t done, std::size_t total) {
+            std::cout << "progress " << done << " " << total << std::endl;
+            return true;
+        };
     const HeadlessResult result = run_simulated(
         script, [&] { runtime_main(parameters); }, options, sink);
     std::cout.flush();

@@ -44,13 +44,14 @@ bool CFormwickDlg::ask_save() {
 }
 
 void CFormwickDlg::cmd_edit() {
+    if (!end_recording_with_question()) return;
     session().stop();
     if (edit_definition(definition_, dialogs_, this)) dirty_ = true;
     restart_run();
 }
 
 void CFormwickDlg::cmd_new() {
-    if (!ask_save()) return;
+    if (!end_recording_with_question() || !ask_save()) return;
     session().stop();
     definition_.reset();
     restart_run();
@@ -58,7 +59,7 @@ void CFormwickDlg::cmd_new() {
 }
 
 void CFormwickDlg::cmd_load() {
-    if (!ask_save()) return;
+    if (!end_recording_with_question() || !ask_save()) return;
     const QString path =
         dialogs_.openFileName(this, QStringLiteral("Load Build Application"), QString::fromLatin1(kLoadFilter),
                               last_folder());
@@ -67,6 +68,7 @@ void CFormwickDlg::cmd_load() {
     std::vector<std::string> messages;
     // A refused file leaves the definition, and the run on it, as they were.
     if (read_definition_file(path.toStdString(), definition_, messages)) {
+        setProperty("definitionFile", path);
         session().stop();
         restart_run();
     } else {

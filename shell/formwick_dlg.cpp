@@ -1,6 +1,7 @@
 #include "shell/formwick_dlg.h"
 
 #include "shell/help_window.h"
+#include "shell/test_commands.h"
 #include "simulator/core/keys/key_list.h"
 #include "widgets/dialogs.h"
 
@@ -16,6 +17,7 @@ CFormwickDlg::CFormwickDlg(CParameters& definition, CFormwickConfig& config, CDi
     setWindowTitle(QString::fromLatin1(kMainWindowTitle));
     connect(&transmitter_, &Transmitter::progress, this, &CFormwickDlg::on_progress);
     connect(progress_, &CProgressWnd::cancelRequested, this, &CFormwickDlg::on_progress_cancelled);
+    install_test_shortcuts();
 }
 
 CFormwickDlg::~CFormwickDlg() = default;
@@ -36,6 +38,7 @@ void CFormwickDlg::bring_to_front() {
 void CFormwickDlg::restart_run() { start_run(definition_); }
 
 void CFormwickDlg::cmd_select_model(TerminalModel model) {
+    if (!end_recording_with_question()) return;
     config_.set_terminal(model == TerminalModel::R58 ? 0 : 1);
     change_model(model);
 }
@@ -71,6 +74,7 @@ void CFormwickDlg::fill_context_menu(QMenu& menu) {
                                item("new", "New Application", &CFormwickDlg::cmd_new),
                                item("load", "Load Build Application", &CFormwickDlg::cmd_load),
                                item("build", "Build Application", &CFormwickDlg::cmd_build), separator()});
+    add_test_commands(menu, first);
 
     auto* communication = new QMenu(QStringLiteral("Communication"), &menu);
     communication->setObjectName(QStringLiteral("communication"));
@@ -88,7 +92,7 @@ void CFormwickDlg::fill_context_menu(QMenu& menu) {
 }
 
 void CFormwickDlg::closeEvent(QCloseEvent* event) {
-    if (!ask_save()) {
+    if (!end_recording_with_question() || !ask_save()) {
         event->ignore();
         return;
     }

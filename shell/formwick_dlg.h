@@ -13,7 +13,9 @@
 //
 // The commands live in files of their own: definition_commands.cpp (Edit,
 // New, Load, Build, the save question), communication_commands.cpp (COM
-// port, Transmit and the progress window), help_commands.cpp (Help, About).
+// port, Transmit and the progress window), help_commands.cpp (Help, About),
+// test_commands.cpp (Record Test, Check Screen, Check Files, Stop Recording,
+// Run Test).
 #pragma once
 
 #include "model/parameters.h"
@@ -26,10 +28,12 @@
 #include <QPointer>
 
 #include <filesystem>
+#include <memory>
 
 namespace formwick {
 
 class CDialogs;
+struct WindowTestRecording;
 
 inline constexpr const char* kMainWindowTitle = "Formwick for R58 and KTM3300";
 inline constexpr const char* kSaveQuestion = "Save and Build current program?";
@@ -69,6 +73,16 @@ public:
     void cmd_transmit();
     void cmd_help();
     void cmd_about();
+    void cmd_record_test();
+    void cmd_check_screen();
+    void cmd_check_files();
+    void cmd_stop_recording();
+    void cmd_run_test();
+
+    // Restarts the run and records a test of it; with `save_to` the test is
+    // saved there, without a question, when the recording ends.
+    void start_recording(const QString& save_to = QString());
+    bool recording() const;
 
     // Asks to save when dirty; false when the command must stop.
     bool ask_save();
@@ -85,6 +99,17 @@ private:
     void on_progress_cancelled();
     QString last_folder() const;
     void remember_folder(const QString& file);
+    // Recording tests (test_commands.cpp).
+    void install_test_shortcuts();
+    void add_test_commands(QMenu& menu, QAction* before);
+    void settle_for_check();
+    QString test_definition_file() const;
+    QString suggested_test_path() const;
+    bool save_recording(const QString& path);
+    void end_recording();
+    // Before a command that restarts the run: asks whether to save what was
+    // recorded; false when the user cancelled the command.
+    bool end_recording_with_question();
 
     CParameters& definition_;
     CFormwickConfig& config_;
@@ -93,6 +118,7 @@ private:
     CProgressWnd* progress_;
     Transmitter transmitter_;
     QPointer<HelpWindow> help_;
+    std::unique_ptr<WindowTestRecording> testRecording_;
 };
 
 } // namespace formwick

@@ -3,6 +3,7 @@
 // its right-click menu.
 //
 //   Formwick [DEFINITION] [--model R58|KTM3300] [--ramdisk DIR]
+//            [--record OUT.keys]  record a test at once, saved when the window closes
 //            [--first-frame]   print when the first frame is painted, then quit
 //
 // DEFINITION (JSON or ".HIX") is opened in place of a fresh one; --model
@@ -16,6 +17,7 @@
 #include "widgets/dialogs.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QTimer>
 
 #include <cstdio>
@@ -33,17 +35,18 @@ struct Options {
     QString definition;
     std::optional<TerminalModel> model;
     std::filesystem::path ramdisk;
+    QString record;
     bool firstFrame = false;
 };
 
 int usage(const char* why) {
-    std::fprintf(stderr, "Formwick: %s\nusage: Formwick [DEFINITION] [--model R58|KTM3300] [--ramdisk DIR]\n", why);
+    std::fprintf(stderr, "Formwick: %s\nusage: Formwick [DEFINITION] [--model R58|KTM3300] [--ramdisk DIR] [--record OUT.keys]\n", why);
     return 2;
 }
 
 // The help text, also the source of the manual page (help2man reads it).
 void print_help() {
-    std::printf("Usage: Formwick [DEFINITION] [--model R58|KTM3300] [--ramdisk DIR]\n"
+    std::printf("Usage: Formwick [DEFINITION] [--model R58|KTM3300] [--ramdisk DIR] [--record OUT.keys]\n"
                 "\n"
                 "Opens the simulated terminal running the application DEFINITION, a JSON\n"
                 "definition or an application file (.HIX), or a fresh application. The\n"
@@ -56,6 +59,8 @@ void print_help() {
                 "  --ramdisk DIR        the folder that stands for the terminal's RAM disk\n"
                 "                       (default RAM_DISK beside the program, or in the user's\n"
                 "                       data folder when the program's folder is not writable)\n"
+                "  --record OUT.keys    record a test of the application at once and save it\n"
+                "                       to OUT.keys when the window closes\n"
                 "  --first-frame        print when the first frame is painted, then quit\n"
                 "  --help               show this text\n"
                 "  --version            show the version\n");
@@ -76,10 +81,12 @@ int read_options(const QStringList& args, Options& options) {
         const QString& a = args[i];
         if (a == "--first-frame") {
             options.firstFrame = true;
-        } else if (a == "--model" || a == "--ramdisk") {
+        } else if (a == "--model" || a == "--ramdisk" || a == "--record") {
             if (i + 1 == args.size()) return usage("an option needs a value");
             const QString v = args[++i];
-            if (a == "--ramdisk")
+            if (a == "--record")
+                options.record = QFileInfo(v).absoluteFilePath();
+            else if (a == "--ramdisk")
                 options.ramdisk = v.toStdString();
             else if (v == "R58")
                 options.model = TerminalModel::R58;
@@ -165,6 +172,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "Formwick: the terminal pictures cannot be loaded\n");
         return 1;
     }
+    if (!options.definition.isEmpty())
+        window.setProperty("definitionFile", QFileInfo(options.definition).absoluteFilePath());
+    if (!options.record.isEmpty()) window.start_recording(options.record);
     if (options.firstFrame) report_first_frame(app, window);
     window.show();
     return app.exec();

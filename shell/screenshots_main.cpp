@@ -1,23 +1,65 @@
 // formwick-shell-shots OUTDIR: grabs the shell's dialogs as PNG pictures for
 // the user guide, from the real widgets: the serial port selection dialog,
-// the progress window, the main window's menu and the help window. Run with
+// the progress window, the main window's menu, the help window, the terminal
+// recording a test and the result of a test that failed. Run with
 // QT_QPA_PLATFORM=offscreen; QT_SCALE_FACTOR=2 gives the 200 % pictures.
 #include "shell/com_select_dialog.h"
 #include "shell/formwick_dlg.h"
 #include "shell/progress_wnd.h"
+#include "shell/test_run_window.h"
+#include "appfile/definition_json.h"
+#include "runtime/services/keys.h"
 #include "widgets/dialogs.h"
 
 #include <QApplication>
+#include <QEventLoop>
+#include <QFile>
 #include <QDir>
 #include <QMenu>
 #include <QTemporaryDir>
 
+#include <fstream>
 #include <functional>
+#include <sstream>
 #include <iostream>
 #include <utility>
 #include <vector>
 
 using namespace formwick;
+
+namespace {
+
+std::string read_example(const char* name) {
+    std::ifstream in(std::string(FORMWICK_EXAMPLES) + "/" + name, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// A recorded test of the example, played against the example with its
+// "Quantity:" prompt changed: it fails at the check of that prompt.
+QWidget* failed_test(QWidget* parent, const QTemporaryDir& work) {
+    const QDir dir(work.path());
+    dir.mkpath("stock-test1-files");
+    QFile::copy(QString::fromLatin1(FORMWICK_EXAMPLES "/Articles.txt"), dir.filePath("stock-test1-files/Articles.txt"));
+    std::ofstream(dir.filePath("stock-test1.keys").toStdString())
+        << "# A test of stock.json on the KTM3300, recorded 2026-12-13 10:30.\n"
+           "CLOCK 2026-12-13 10:30:12\nFILE \"stock-test1-files/Articles.txt\"\nENTER\nENTER\n"
+           "EXPECT SCREEN \"1 Count stock\"\nENTER\n8712345678913\nENTER\nEXPECT SCREEN \"Quantity:\"\n12\nENTER\n";
+    std::string json = read_example("stock.json");
+    json.replace(json.find("\"Quantity:\""), 11, "\"Amount:\"");
+    CParameters changed;
+    CollectingSink sink;
+    definition_from_json(json, changed, sink);
+    auto* run = new CTestRunWindow(parent);
+    QEventLoop wait;
+    QObject::connect(run, &CTestRunWindow::done, &wait, &QEventLoop::quit);
+    run->play(changed, TerminalModel::KTM3300, dir.filePath("stock-test1.keys"));
+    if (run->running()) wait.exec();
+    return run;
+}
+
+} // namespace
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
@@ -33,7 +75,10 @@ int main(int argc, char** argv) {
     progress.set_text("Sending STOCK.HIX: 45056 of 89174 bytes");
     progress.set_pos(51);
     QTemporaryDir ramdisk;
+    QTemporaryDir work;
     CParameters definition;
+    CollectingSink sink;
+    definition_from_json(read_example("stock.json"), definition, sink);
     CFormwickConfig config;
     CScriptedDialogs dialogs;
     CFormwickDlg window(definition, config, dialogs, ramdisk.path().toStdString());
@@ -55,6 +100,15 @@ int main(int argc, char** argv) {
              return window.help_window();
          },
          "help-window"},
+        {[&]() -> QWidget* {
+             window.start_recording();
+             window.session().wait_waiting(std::chrono::seconds(10));
+             window.session().key_press(KEY_ENTER); // past the start-up screen to the terminal's menu
+             window.session().wait_waiting(std::chrono::seconds(10));
+             return &window;
+         },
+         "recording"},
+        {[&] { return failed_test(nullptr, work); }, "test-failed"},
     };
     int failed = 0;
     for (const auto& [make, name] : pictures) {

@@ -1,11 +1,13 @@
 // bench_window: what the simulator window costs, measured on the real
 // window with the example application (examples/stock.json):
-//   - a synthetic click on a key to the changed frame painted on screen;
+//   - a synthetic click on a key to the changed frame painted on screen,
+//     also while a test is being recorded;
 //   - a stop and restart of the run, and a change of model;
 //   - a stop of a run waiting for a key, and of one rebuilding the index of
 //     a 100,000-line lookup file (no wait inside).
 // Run it under a virtual X server (run_window_bench.sh) or on a desktop; it prints medians and the load.
 #include "appfile/definition_json.h"
+#include "simulator/core/runner/key_script_recorder.h"
 #include "simulator/window/display_widget.h"
 #include "simulator/window/stat_button.h"
 #include "simulator/window/terminal_dialog.h"
@@ -98,17 +100,29 @@ int main(int argc, char** argv) {
     session.key_press(KEY_ENTER);
     spin_until([] { return false; }, 400);
 
-    std::vector<double> clicks;
-    for (int i = 0; i < 60; ++i) {
-        CStatButton* key = window.key_with_code(i % 2 ? KEY_UP : KEY_DOWN);
-        const auto shown = display->shown_frame();
-        const auto t0 = Clock::now();
-        press_and_release(key);
-        if (!spin_until([&] { return display->shown_frame() != shown; })) return 1;
-        clicks.push_back(ms_since(t0));
-        spin_until([] { return false; }, 20);
-    }
+    // Clicks on UP and DOWN in the main menu, each to its frame on screen.
+    const auto click_times = [&] {
+        std::vector<double> clicks;
+        for (int i = 0; i < 60; ++i) {
+            CStatButton* key = window.key_with_code(i % 2 ? KEY_UP : KEY_DOWN);
+            const auto shown = display->shown_frame();
+            const auto t0 = Clock::now();
+            press_and_release(key);
+            if (!spin_until([&] { return display->shown_frame() != shown; })) return std::vector<double>{};
+            clicks.push_back(ms_since(t0));
+            spin_until([] { return false; }, 20);
+        }
+        return clicks;
+    };
+    const std::vector<double> clicks = click_times();
+    if (clicks.empty()) return 1;
     report("click on a key to the changed frame painted", clicks);
+    // The same while a test is being recorded: the recorder hears every press.
+    session.set_input_listener(std::make_shared<KeyScriptRecorder>(RecordingStart{}));
+    const std::vector<double> recorded = click_times();
+    session.set_input_listener(nullptr);
+    if (recorded.empty()) return 1;
+    report("the same while recording a test", recorded);
 
     // Times `action` until the new run waits again, `n` times.
     const auto until_waiting = [&](int n, const std::function<void(int)>& action) {

@@ -105,6 +105,30 @@ TEST_F(CliRun, AWrongExpectationExitsWith1AndNamesItsLine) {
     EXPECT_TRUE(fs::is_empty(dir / "tmp")) << "the temporary RAM disk is removed after the run";
 }
 
+// FILE lines put files from the script's folder onto a fresh RAM disk, so a
+// recorded test replays alone; --file still puts its own on top.
+TEST_F(CliRun, FileLinesPutTheirFilesOnTheRamDiskAndFileOptionsWin) {
+    fs::create_directories(dir / "t1-files");
+    std::ofstream(dir / "t1-files" / "Articles.txt", std::ios::binary) << read_file(kExamples + "/Articles.txt");
+    std::ofstream(dir / "t1.keys", std::ios::binary)
+        << "FILE \"t1-files/Articles.txt\"\nWAIT 6\nENTER\nENTER\nTYPE \"8712345678913\"\nENTER\n"
+           "EXPECT VAR \"Look 1-2\" \"Tea bags 100\"\n";
+    Result r = run(kExamples + "/stock.json --script " + (dir / "t1.keys").string());
+    EXPECT_EQ(r.status, 0) << r.err;
+
+    fs::create_directories(dir / "other");
+    std::ofstream(dir / "other" / "ARTICLES.TXT", std::ios::binary) << "8712345678913;Green tea\r\n";
+    r = run(kExamples + "/stock.json --script " + (dir / "t1.keys").string() + " --file " +
+            (dir / "other" / "ARTICLES.TXT").string());
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("Green tea"), std::string::npos) << r.err;
+
+    fs::remove(dir / "t1-files" / "Articles.txt");
+    r = run(kExamples + "/stock.json --script " + (dir / "t1.keys").string());
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("t1-files/Articles.txt: no such file"), std::string::npos) << r.err;
+}
+
 TEST_F(CliRun, TheR58HasNoF4) {
     std::ofstream(dir / "f4.keys") << "WAIT 6\nF4\n";
     const Result r58 =

@@ -383,6 +383,7 @@ private slots:
         QVERIFY(menu);
         QCOMPARE(menu_layout(*menu),
                  QStringList({"Edit", "-", "New Application", "Load Build Application", "Build Application", "-",
+                              "Record Test", "Check Screen", "Check Files", "Stop Recording", "Run Test...", "-",
                               "Terminal >", "Zoom >", "Communication >", "-", "Help", "About", "-", "Exit"}));
         QCOMPARE(menu_layout(*menu->findChild<QMenu*>("communication")),
                  QStringList({"COM port", "Transmit Build Application"}));

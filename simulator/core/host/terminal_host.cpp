@@ -95,11 +95,16 @@ void CTerminal::stop() {
 // tick ends is woken only after the callbacks, so on virtual time the busy
 // animation never draws while the runtime draws.
 void CTerminal::tick() {
+    InputNews news;
     {
         std::lock_guard lock(mutex_);
         if (countdown_ > 0) --countdown_;
-        if (int letter = multiTap_.tick()) queue_letter(letter);
+        if (int letter = multiTap_.tick()) {
+            queue_letter(news.committed = letter);
+            news.listener = listener_;
+        }
     }
+    news.tell();
     led_.tick();
     slots_.call_all();
     std::lock_guard lock(mutex_);

@@ -30,6 +30,7 @@
 #include "simulator/core/host/barcode_entry.h"
 #include "simulator/core/host/host_calendar.h"
 #include "simulator/core/host/host_clock.h"
+#include "simulator/core/host/input_listener.h"
 #include "simulator/core/host/key_queue.h"
 #include "simulator/core/host/scanner_state.h"
 #include "simulator/core/host/tick_slots.h"
@@ -41,6 +42,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <span>
 #include <thread>
@@ -98,6 +100,10 @@ public:
     // Whether the pending multi-tap letter is drawn at the cursor (default on).
     void set_preview(bool on);
     int pending_letter() const;
+    // Queues the pending multi-tap letter now, as its second would.
+    void commit_pending_letter();
+    // Who hears of the input from now on (null: nobody); see input_listener.h.
+    void set_input_listener(std::shared_ptr<InputListener> listener);
     // The scanner reads only while the trigger key is held down.
     void set_trigger_held(bool held);
     int last_key() const;
@@ -145,6 +151,14 @@ private:
         bool pollOnly = false; // its deadline only lets the runtime poll the scanner and keys again
     };
     enum class Phase { not_started, running, finished };
+    // Input gathered under the lock and told to the listener after it.
+    struct InputNews {
+        std::shared_ptr<InputListener> listener;
+        int committed = 0;
+        int sent = 0;
+        std::optional<bool> alpha;
+        void tell() const;
+    };
 
     void tick();
     void tick_thread_main();
@@ -190,6 +204,8 @@ private:
     Wait wait_;
     KeyQueue queue_;
     int countdown_ = 0;
+    HostClock::Millis countdownSetAt_ = 0; // when key_get_timeout last set the count-down
+    std::shared_ptr<InputListener> listener_;
     int lastKey_ = KEY_NONE;
     bool alpha_ = false;
     bool preview_ = true;

@@ -14,16 +14,32 @@ void CTerminal::key_press(int code) {
         set_alpha_mode(!alpha_mode());
         return;
     }
-    std::lock_guard lock(mutex_);
-    if (!alpha_) {
-        queue_.push_back(code);
-        wake_if_due();
-        return;
+    InputNews news;
+    {
+        std::lock_guard lock(mutex_);
+        news.listener = listener_;
+        if (!alpha_) {
+            queue_.push_back(code);
+            wake_if_due();
+            news.sent = code;
+        } else {
+            auto key = std::find_if(keyTable_.begin(), keyTable_.end(),
+                                    [code](const KeyListEntry& e) { return e.code == code; });
+            // A code that is not on this model's keypad goes through as it is.
+            TapEffect effect = key != keyTable_.end() ? multiTap_.press(*key) : TapEffect{multiTap_.commit(), code, 0};
+            apply_tap(effect);
+            news.committed = effect.commit;
+            news.sent = effect.send ? code : 0;
+        }
     }
-    auto key = std::find_if(keyTable_.begin(), keyTable_.end(), [code](const KeyListEntry& e) { return e.code == code; });
-    // A code that is not on this model's keypad goes through as it is.
-    TapEffect effect = key != keyTable_.end() ? multiTap_.press(*key) : TapEffect{multiTap_.commit(), code, 0};
-    apply_tap(effect);
+    news.tell();
+}
+
+void CTerminal::InputNews::tell() const {
+    if (!listener) return;
+    if (committed) listener->letter_committed(committed);
+    if (alpha) listener->alpha_changed(*alpha);
+    if (sent) listener->key_sent(sent);
 }
 
 void CTerminal::apply_tap(const TapEffect& effect) {
@@ -52,12 +68,36 @@ void CTerminal::draw_preview() {
 }
 
 void CTerminal::set_alpha_mode(bool on) {
+    InputNews news;
+    {
+        std::lock_guard lock(mutex_);
+        if (alpha_ == on) return;
+        news.listener = listener_;
+        // A letter still pending goes out before keys of the other mode can.
+        if (int letter = multiTap_.commit()) queue_letter(news.committed = letter);
+        alpha_ = on;
+        news.alpha = on;
+        wake_if_due();
+    }
+    news.tell();
+}
+
+void CTerminal::commit_pending_letter() {
+    InputNews news;
+    {
+        std::lock_guard lock(mutex_);
+        const int letter = multiTap_.commit();
+        if (!letter) return;
+        news.listener = listener_;
+        queue_letter(news.committed = letter);
+        wake_if_due();
+    }
+    news.tell();
+}
+
+void CTerminal::set_input_listener(std::shared_ptr<InputListener> listener) {
     std::lock_guard lock(mutex_);
-    if (alpha_ == on) return;
-    // A letter still pending goes out before keys of the other mode can.
-    if (int letter = multiTap_.commit()) queue_letter(letter);
-    alpha_ = on;
-    wake_if_due();
+    listener_ = std::move(listener);
 }
 
 bool CTerminal::alpha_mode() const {
@@ -110,8 +150,15 @@ int CTerminal::get_timeout() {
         std::unique_lock lock(mutex_);
         throw_if_stopped();
         countdown_ = kTimeoutTicks;
+        countdownSetAt_ = clock_.now();
         while (!queue_.available()) {
-            if (countdown_ == 0) return KEY_NONE;
+            if (countdown_ == 0) {
+                const std::shared_ptr<InputListener> listener = listener_;
+                const HostClock::Millis started = countdownSetAt_, at = clock_.now();
+                lock.unlock();
+                if (listener) listener->timed_out(started, at);
+                return KEY_NONE;
+            }
             block(lock, Wait{false, true, true, HostClock::kNever});
         }
     }
@@ -174,14 +221,17 @@ void CTerminal::scanner_disarm() {
 // `buffer` holds max_length bytes and the terminating zero.
 int CTerminal::scanner_read(char* buffer, int max_length) {
     BarcodeEntry* entry;
+    std::shared_ptr<InputListener> listener;
     {
         std::lock_guard lock(mutex_);
         if (!scanner_.armed || !triggerHeld_ || !buffer || max_length < 1) return -1;
         queue_.pop(); // the trigger press that started the read
         entry = barcodes_;
+        listener = listener_;
     }
     std::optional<std::string> text;
     if (entry) text = entry->read_barcode(max_length);
+    if (listener) listener->barcode_entered(text);
     std::lock_guard lock(mutex_);
     if (!text || text->empty() || text->size() > static_cast<std::size_t>(max_length)) {
         scanner_.disarm();

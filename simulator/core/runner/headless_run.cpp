@@ -11,6 +11,7 @@ HeadlessResult run_headless(const KeyScript& script, const std::function<void()>
     if (!check_key_script(script, options.executor.model, sink)) return result;
 
     CTerminal terminal(ClockMode::virtual_time, options.audio);
+    terminal.set_input_listener(options.listener);
     ScriptBarcodes barcodes;
     RunSetup setup;
     setup.display = options.display;

@@ -10,6 +10,7 @@
 #include "simulator/core/runner/script_executor.h"
 
 #include <functional>
+#include <memory>
 
 namespace formwick {
 
@@ -18,6 +19,7 @@ struct HeadlessOptions {
     DisplayService* display = nullptr;
     FileService* files = nullptr;
     AudioOutput* audio = nullptr; // what the beeper plays into; silent when null
+    std::shared_ptr<InputListener> listener; // hears the run's input (a recorder); none when null
 };
 
 struct HeadlessResult {

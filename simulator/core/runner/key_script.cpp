@@ -110,6 +110,21 @@ std::string parse_clock(const Tokens& args, ScriptCommand& cmd) {
     return {};
 }
 
+// A file put onto the RAM disk before the run: a path below the script's
+// folder whose last part is a RAM disk file name.
+std::string parse_file(const Tokens& args, ScriptCommand& cmd) {
+    std::string error = one_quoted(args, cmd, "FILE \"folder/name.txt\"");
+    if (!error.empty()) return error;
+    const std::filesystem::path path(cmd.text);
+    bool inside = !cmd.text.empty() && path.is_relative() && !path.has_root_name();
+    for (const auto& part : path)
+        if (part == "..") inside = false;
+    if (!inside) return "needs a path inside the script's folder, not \"" + cmd.text + "\"";
+    if (!ramdisk_name_valid(path.filename().string().c_str()))
+        return "needs a RAM disk file name at the end of the path, not \"" + path.filename().string() + "\"";
+    return {};
+}
+
 // EXPECT is followed by what is checked; each kind has its own parser over
 // the tokens after its word.
 std::string expect_screen(const Tokens& args, ScriptCommand& cmd) {
@@ -242,6 +257,7 @@ constexpr CommandEntry kCommands[] = {
     {"TYPE", ScriptOp::type, parse_type},       {"SCAN", ScriptOp::scan, parse_scan},
     {"WAIT", ScriptOp::wait, parse_wait},       {"SCREEN", ScriptOp::screen, parse_screen},
     {"ALPHA", ScriptOp::alpha, parse_alpha},    {"CLOCK", ScriptOp::clock, parse_clock},
+    {"FILE", ScriptOp::file, parse_file},
     {"EXPECT", ScriptOp::expect_screen, parse_expect}, // the kind of expectation sets the op
 };
 
@@ -329,6 +345,13 @@ bool script_op_checks(ScriptOp op) {
     }
 }
 
+std::vector<std::filesystem::path> script_files(const KeyScript& script) {
+    std::vector<std::filesystem::path> files;
+    for (const ScriptCommand& cmd : script.commands)
+        if (cmd.op == ScriptOp::file) files.push_back(script.folder / cmd.text);
+    return files;
+}
+
 std::string at_line(const ScriptCommand& cmd) { return "line " + std::to_string(cmd.line) + ": "; }
 
 const char* script_op_name(ScriptOp op) {
@@ -341,6 +364,7 @@ const char* script_op_name(ScriptOp op) {
     case ScriptOp::screen: return "SCREEN";
     case ScriptOp::alpha: return "ALPHA";
     case ScriptOp::clock: return "CLOCK";
+    case ScriptOp::file: return "FILE";
     case ScriptOp::expect_screen: return "EXPECT SCREEN";
     case ScriptOp::expect_line: return "EXPECT FILE LINE";
     case ScriptOp::expect_lines: return "EXPECT FILE LINES";

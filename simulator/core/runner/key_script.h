@@ -15,6 +15,8 @@
 //   SCREEN "menu.png"         save the screen (".png" as a picture, else text;
 //                             SCREEN PIXELS "f.txt" saves the pixels)
 //   CLOCK 2025-06-30 17:45:00 set the terminal's date and time
+//   FILE "t1-files/Art.txt"   before the run, put this file (relative to the
+//                             script's folder) onto the RAM disk as Art.txt
 //   EXPECT SCREEN "Stock"     the screen shows this text, even wrapped over
 //                             rows (EXPECT NO SCREEN: not)
 //   EXPECT FILE "Counts.txt" LINE "a;1"   the RAM disk file holds this line
@@ -36,6 +38,7 @@
 #include "runtime/services/records.h"
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -43,7 +46,7 @@
 namespace formwick {
 
 enum class ScriptOp {
-    press, digits, type, scan, wait, screen, alpha, clock,
+    press, digits, type, scan, wait, screen, alpha, clock, file,
     expect_screen, expect_line, expect_lines, expect_variable,
     expect_no_file, expect_bytes, expect_box
 };
@@ -54,6 +57,7 @@ struct ScriptCommand {
     int key = 0;           // press: the key code
     int repeat = 1;        // press: how many times
     std::string text;      // digits, type, scan: the characters; screen: the file (empty: print);
+                           // file: the path relative to the script's folder;
                            // expect: the text or value expected
     std::int64_t ms = 0;   // wait
     bool pixels = false;   // screen: the pixels rather than the text
@@ -68,6 +72,8 @@ struct ScriptCommand {
 
 struct KeyScript {
     std::vector<ScriptCommand> commands;
+    // Where FILE paths start: the script file's folder (empty: the current one).
+    std::filesystem::path folder;
 };
 
 // Parses the whole text, reporting every bad line as "line N: ..." to
@@ -76,6 +82,10 @@ bool parse_key_script(std::string_view text, KeyScript& script, MessageSink& sin
 
 // True for the commands that check rather than act (EXPECT ...).
 bool script_op_checks(ScriptOp op);
+
+// The host files the FILE lines put onto the RAM disk, in script order,
+// each with its RAM disk name (the path's file name).
+std::vector<std::filesystem::path> script_files(const KeyScript& script);
 
 // The name of a command as written in scripts ("TYPE", "WAIT", ...).
 const char* script_op_name(ScriptOp op);

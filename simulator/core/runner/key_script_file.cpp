@@ -29,6 +29,7 @@ bool read_key_script_file(const std::filesystem::path& path, KeyScript& script, 
         return false;
     }
     PrefixSink prefixed(path.string() + ": ", sink);
+    script.folder = path.parent_path();
     return parse_key_script(text.str(), script, prefixed);
 }
 

@@ -58,6 +58,7 @@ ScriptExecutor::Handler ScriptExecutor::handler(ScriptOp op) {
     case ScriptOp::screen: return &ScriptExecutor::do_screen;
     case ScriptOp::alpha: return &ScriptExecutor::do_alpha;
     case ScriptOp::clock: return &ScriptExecutor::do_clock;
+    case ScriptOp::file: return &ScriptExecutor::do_file;
     case ScriptOp::expect_screen: return &ScriptExecutor::do_expect_screen;
     case ScriptOp::expect_line: return &ScriptExecutor::do_expect_line;
     case ScriptOp::expect_lines: return &ScriptExecutor::do_expect_lines;
@@ -70,9 +71,15 @@ ScriptExecutor::Handler ScriptExecutor::handler(ScriptOp op) {
 }
 
 bool ScriptExecutor::execute(const KeyScript& script, MessageSink& sink) {
-    for (const ScriptCommand& cmd : script.commands) {
+    const std::size_t total = script.commands.size();
+    for (std::size_t done = 0; done < total; ++done) {
+        const ScriptCommand& cmd = script.commands[done];
+        if (options_.progress && !options_.progress(done, total)) {
+            sink.error(at_line(cmd) + "the run was cancelled");
+            return false;
+        }
         // Screens and expectations still look at what a run that ended left.
-        const bool finishedIsFine = cmd.op == ScriptOp::screen || script_op_checks(cmd.op);
+        const bool finishedIsFine = cmd.op == ScriptOp::screen || cmd.op == ScriptOp::file || script_op_checks(cmd.op);
         if (!settle(cmd, sink, finishedIsFine)) return false;
         if (!(this->*handler(cmd.op))(cmd, sink)) return false;
     }
@@ -238,6 +245,9 @@ bool ScriptExecutor::do_alpha(const ScriptCommand& cmd, MessageSink&) {
     terminal_.set_alpha_mode(cmd.alpha < 0 ? !terminal_.alpha_mode() : cmd.alpha == 1);
     return true;
 }
+
+// The files were put onto the RAM disk before the run began.
+bool ScriptExecutor::do_file(const ScriptCommand&, MessageSink&) { return true; }
 
 bool ScriptExecutor::do_clock(const ScriptCommand& cmd, MessageSink& sink) {
     if (terminal_.calendar().set_now(cmd.date, cmd.time)) return true;

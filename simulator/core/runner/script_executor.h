@@ -13,6 +13,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <ostream>
 
 namespace formwick {
@@ -27,6 +28,8 @@ struct ExecutorOptions {
     FileService* files = nullptr;          // the RAM disk, for EXPECT FILE
     ExpectationProbe* probe = nullptr;     // the program's values, for EXPECT VAR
     std::chrono::milliseconds busyLimit{10000}; // real time the runtime may work without waiting
+    // Asked before each command (commands done, of how many); false cancels.
+    std::function<bool(std::size_t done, std::size_t total)> progress;
 };
 
 // What needs the terminal model: keys it lacks, characters it cannot type.
@@ -61,6 +64,7 @@ private:
     bool do_screen(const ScriptCommand& cmd, MessageSink& sink);
     bool do_alpha(const ScriptCommand& cmd, MessageSink& sink);
     bool do_clock(const ScriptCommand& cmd, MessageSink& sink);
+    bool do_file(const ScriptCommand& cmd, MessageSink& sink);
     bool do_expect_screen(const ScriptCommand& cmd, MessageSink& sink);
     bool do_expect_line(const ScriptCommand& cmd, MessageSink& sink);
     bool do_expect_lines(const ScriptCommand& cmd, MessageSink& sink);

@@ -70,6 +70,15 @@ bool ScriptExecutor::expectation_failed(const ScriptCommand& cmd, MessageSink& s
     while (!report.empty() && report.back() == '\n')
         report.pop_back();
     sink.error(report);
+    // Where numbered screens are saved, the screen of the failed check is too.
+    if (options_.numberedPngs && options_.screen) {
+        const std::string path = (options_.outputDir / ("failed-line" + std::to_string(cmd.line) + ".png")).string();
+        std::string error;
+        if (options_.screen->write_png(path, error))
+            note(cmd, "saved " + path);
+        else
+            sink.error(at_line(cmd) + "SCREEN: " + error);
+    }
     return false;
 }
 

@@ -2,6 +2,7 @@
 
 #include "simulator/core/display/stat_display.h"
 #include "simulator/core/ramdisk/ram_disk.h"
+#include "simulator/core/runner/ramdisk_copy.h"
 #include "simulator/core/runner/stat_display_screen.h"
 
 #include <system_error>
@@ -20,6 +21,8 @@ HeadlessResult run_simulated(const KeyScript& script, const std::function<void()
     CStatDisplay display;
     StatDisplayScreen screen(display);
     CRamDisk files(options.ramdisk);
+    if (!copy_onto_ramdisk(files, script_files(script), sink) || !copy_onto_ramdisk(files, options.files, sink))
+        return {};
 
     HeadlessOptions headless;
     headless.executor.model = options.model;
@@ -30,10 +33,14 @@ HeadlessResult run_simulated(const KeyScript& script, const std::function<void()
     headless.executor.numberedPngs = options.numberedPngs;
     headless.executor.probe = options.probe;
     headless.executor.busyLimit = options.busyLimit;
+    headless.executor.progress = options.progress;
     headless.display = &display;
     headless.files = &files;
     headless.audio = options.audio;
-    return run_headless(script, routine, headless, sink);
+    headless.listener = options.listener;
+    const HeadlessResult result = run_headless(script, routine, headless, sink);
+    if (options.atEnd) options.atEnd(screen);
+    return result;
 }
 
 } // namespace formwick

@@ -70,6 +70,8 @@ public:
     void set_alpha_mode(bool on) { host_.set_alpha_mode(on); }
     void set_trigger_held(bool held) { host_.set_trigger_held(held); }
     void answer_barcode(std::optional<std::string> text) { barcodes_.answer(std::move(text)); }
+    // Who hears of the input of the runs (a test recorder); null: nobody.
+    void set_input_listener(std::shared_ptr<InputListener> listener) { host_.set_input_listener(std::move(listener)); }
 
     CStatDisplay& display() { return display_; }
     CTerminal& host() { return host_; }

@@ -50,6 +50,9 @@ TEST(HostScriptParse, EachCommandForm) {
     EXPECT_EQ(c.alpha, 0);
     c = parse_one("ALPHA");
     EXPECT_EQ(c.alpha, -1);
+    c = parse_one("FILE \"t1-files/Articles.txt\"");
+    EXPECT_EQ(c.op, ScriptOp::file);
+    EXPECT_EQ(c.text, "t1-files/Articles.txt");
     c = parse_one("CLOCK 2024-02-29 17:45:09");
     EXPECT_EQ(c.date.day, 29);
     EXPECT_EQ(c.time.second, 9);
@@ -135,6 +138,10 @@ TEST(HostScriptParse, BadLinesAreReportedWithTheirNumbers) {
         {"EXPECT VAR 21 \"x\"", "not '21'"},
         {"EXPECT VAR 3 x", "EXPECT VAR needs a variable number or a field name in quotes, then a value"},
         {"EXPECT VAR \"x\"", "EXPECT VAR needs a variable number"},
+        {"FILE Articles.txt", "FILE needs one text in quotes"},
+        {"FILE \"/etc/passwd\"", "FILE needs a path inside the script's folder"},
+        {"FILE \"../Articles.txt\"", "FILE needs a path inside the script's folder"},
+        {"FILE \"files/\"", "FILE needs a RAM disk file name at the end"},
     };
     for (auto [line, expected] : cases) {
         KeyScript script;

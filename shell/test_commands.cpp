@@ -1,0 +1,203 @@
+// The main window's test commands: Record Test, Check Screen, Check Files,
+// Stop Recording and Run Test. A recording restarts the run and hears its
+// input through the session; the checks read the screen and the RAM disk
+// as they are when asked. Run Test plays a script in a window of its own.
+#include "shell/formwick_dlg.h"
+#include "shell/test_commands.h"
+#include "shell/test_run_window.h"
+#include "simulator/core/runner/stat_display_screen.h"
+#include "simulator/window/display_widget.h"
+#include "widgets/dialogs.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFileInfo>
+#include <QMenu>
+
+#include <algorithm>
+
+namespace formwick {
+
+namespace {
+
+struct TestCommand {
+    const char* id;
+    const char* text;
+    const char* shortcut; // empty: none
+    void (CFormwickDlg::*command)();
+    bool whileRecording;  // enabled only while recording (else only while not)
+};
+
+constexpr TestCommand kTestCommands[] = {
+    {"record-test", "Record Test", "Ctrl+R", &CFormwickDlg::cmd_record_test, false},
+    {"check-screen", "Check Screen", "Ctrl+K", &CFormwickDlg::cmd_check_screen, true},
+    {"check-files", "Check Files", "", &CFormwickDlg::cmd_check_files, true},
+    {"stop-recording", "Stop Recording", "", &CFormwickDlg::cmd_stop_recording, true},
+    {"run-test", "Run Test...", "Ctrl+Shift+R", &CFormwickDlg::cmd_run_test, false},
+};
+
+// How long the window waits for the run to take a key committed before a check.
+constexpr auto kSettleLimit = std::chrono::milliseconds(2000);
+
+} // namespace
+
+// The definition's file, for the header of a test and where it is saved.
+// One place, so it follows wherever the window keeps its current file.
+QString CFormwickDlg::test_definition_file() const { return property("definitionFile").toString(); }
+
+bool CFormwickDlg::recording() const { return testRecording_ && testRecording_->test; }
+
+void CFormwickDlg::install_test_shortcuts() {
+    for (const TestCommand& c : kTestCommands) {
+        if (!*c.shortcut) continue;
+        auto* a = new QAction(this);
+        a->setObjectName(QString::fromLatin1(c.id) + "-shortcut");
+        a->setShortcut(QKeySequence(QString::fromLatin1(c.shortcut)));
+        a->setShortcutContext(Qt::WindowShortcut);
+        const auto command = c.command;
+        const bool whileRecording = c.whileRecording;
+        connect(a, &QAction::triggered, this, [this, command, whileRecording] {
+            if (recording() == whileRecording) (this->*command)();
+        });
+        addAction(a);
+    }
+}
+
+void CFormwickDlg::add_test_commands(QMenu& menu, QAction* before) {
+    for (const TestCommand& c : kTestCommands) {
+        auto* a = new QAction(QString::fromLatin1(c.text), &menu);
+        a->setObjectName(QString::fromLatin1(c.id));
+        if (*c.shortcut) a->setShortcut(QKeySequence(QString::fromLatin1(c.shortcut)));
+        a->setEnabled(recording() == c.whileRecording);
+        connect(a, &QAction::triggered, this, c.command);
+        menu.insertAction(before, a);
+    }
+    auto* separator = new QAction(&menu);
+    separator->setSeparator(true);
+    menu.insertAction(before, separator);
+}
+
+// ------------------------------------------------------------ recording
+void CFormwickDlg::cmd_record_test() {
+    if (!recording()) start_recording();
+}
+
+void CFormwickDlg::start_recording(const QString& save_to) {
+    if (recording() || !has_skin()) return;
+    session().stop();
+    session().wait_ended(std::chrono::milliseconds(2000)); // the RAM disk as the last run left it
+    RecordingStart start;
+    start.definition = QFileInfo(test_definition_file()).fileName().toStdString();
+    start.model = model();
+    session().host().calendar().get_date(start.date);
+    session().host().calendar().get_time(start.time);
+    start.alpha = session().host().alpha_mode();
+    testRecording_ = std::make_unique<WindowTestRecording>();
+    testRecording_->test = std::make_unique<TestRecording>(start, session().ramdisk_folder());
+    testRecording_->saveTo = save_to;
+    session().set_input_listener(testRecording_->test->recorder());
+    restart_run();
+
+    auto* mark = new QLabel(QString::fromUtf8(kRecordingMarkText), this);
+    mark->setObjectName("recording-mark");
+    mark->setStyleSheet("QLabel { color: white; background: #c00000; border-radius: 4px; padding: 1px 5px; "
+                        "font-weight: bold; }");
+    mark->adjustSize();
+    // Above the display's right edge, clear of the LED and the keys.
+    const QRect display = display_widget() ? display_widget()->geometry() : QRect(0, mark->height() * 2, width(), 0);
+    mark->move(display.right() - mark->width(), std::max(0, display.top() - mark->height() - 6 * zoom()));
+    mark->show();
+    testRecording_->mark = mark;
+    setWindowTitle(QString::fromLatin1(kMainWindowTitle) + " (recording)");
+}
+
+// A letter still pending goes in first, and the run takes it, so a check
+// sees the screen as it will be.
+void CFormwickDlg::settle_for_check() {
+    session().host().commit_pending_letter();
+    if (!session().barcode_waiting()) session().wait_waiting(kSettleLimit); // the barcode dialog waits for the user
+}
+
+void CFormwickDlg::cmd_check_screen() {
+    if (!recording()) return;
+    settle_for_check();
+    StatDisplayScreen screen(session().display());
+    testRecording_->test->check_screen(screen.readings()[0]);
+}
+
+void CFormwickDlg::cmd_check_files() {
+    if (!recording()) return;
+    settle_for_check();
+    if (!testRecording_->test->check_files())
+        dialogs_.information(this, QStringLiteral("Check Files"), QString::fromLatin1(kNoFileChanged));
+}
+
+// The suggested name: "<definition>-test<N>.keys" beside the definition
+// (else in the last folder used), with the first free N.
+QString CFormwickDlg::suggested_test_path() const {
+    const QFileInfo definition(test_definition_file());
+    const QString folder = definition.fileName().isEmpty() ? last_folder() : definition.absolutePath();
+    const QString stem = definition.fileName().isEmpty() ? QStringLiteral("Application") : definition.completeBaseName();
+    return QString::fromStdString(next_test_path(folder.toStdString(), stem.toStdString()).string());
+}
+
+void CFormwickDlg::cmd_stop_recording() {
+    if (!recording()) return;
+    QString path = dialogs_.saveFileName(this, QStringLiteral("Stop Recording"), QString::fromLatin1(kKeyScriptFilter),
+                                         suggested_test_path());
+    if (path.isEmpty()) return; // still recording: nothing is lost
+    if (QFileInfo(path).suffix().isEmpty()) path += QStringLiteral(".keys");
+    remember_folder(path);
+    save_recording(path);
+}
+
+// Adds the final screen check, saves, and ends the recording (also when the
+// save failed: the failure has been shown).
+bool CFormwickDlg::save_recording(const QString& path) {
+    cmd_check_screen();
+    std::string error;
+    const bool saved = testRecording_->test->save(path.toStdString(), error);
+    if (!saved) dialogs_.error(this, QString::fromStdString(error));
+    end_recording();
+    return saved;
+}
+
+void CFormwickDlg::end_recording() {
+    session().set_input_listener(nullptr);
+    if (testRecording_ && testRecording_->mark) delete testRecording_->mark;
+    testRecording_.reset();
+    setWindowTitle(QString::fromLatin1(kMainWindowTitle));
+}
+
+bool CFormwickDlg::end_recording_with_question() {
+    if (!recording()) return true;
+    if (!testRecording_->saveTo.isEmpty()) {
+        save_recording(testRecording_->saveTo);
+        return true;
+    }
+    switch (dialogs_.question(this, QString::fromLatin1(kMainWindowTitle), QString::fromLatin1(kSaveRecordingQuestion))) {
+    case DialogAnswer::Cancel: return false;
+    case DialogAnswer::No: end_recording(); return true;
+    case DialogAnswer::Yes: break;
+    }
+    QString path = dialogs_.saveFileName(this, QStringLiteral("Stop Recording"), QString::fromLatin1(kKeyScriptFilter),
+                                         suggested_test_path());
+    if (path.isEmpty()) return false;
+    if (QFileInfo(path).suffix().isEmpty()) path += QStringLiteral(".keys");
+    remember_folder(path);
+    return save_recording(path);
+}
+
+// ------------------------------------------------------------ playing
+void CFormwickDlg::cmd_run_test() {
+    const QString path = dialogs_.openFileName(this, QStringLiteral("Run Test"), QString::fromLatin1(kKeyScriptFilter),
+                                               last_folder());
+    if (path.isEmpty()) return;
+    remember_folder(path);
+    auto* window = new CTestRunWindow(this);
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    window->show();
+    window->play(definition_, model(), path);
+}
+
+} // namespace formwick

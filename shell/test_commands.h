@@ -1,0 +1,25 @@
+// The state of a test being recorded in the main window (test_commands.cpp).
+#pragma once
+
+#include "simulator/core/runner/test_recording.h"
+
+#include <QLabel>
+#include <QPointer>
+#include <QString>
+
+#include <memory>
+
+namespace formwick {
+
+struct WindowTestRecording {
+    std::unique_ptr<TestRecording> test;
+    QString saveTo;         // saved here when the window closes, without a question (--record)
+    QPointer<QLabel> mark;  // the mark on the face while it records
+};
+
+inline constexpr const char* kRecordingMarkText = "\u25CF REC";
+inline constexpr const char* kSaveRecordingQuestion = "Save the test recorded so far?";
+inline constexpr const char* kNoFileChanged = "No data file has changed since the recording started.";
+inline constexpr const char* kKeyScriptFilter = "Key scripts (*.keys)|*.keys|All Files (*.*)|*.*||";
+
+} // namespace formwick
