@@ -3,6 +3,7 @@
 #include "editors/editor_pages.h"
 #include "editors/language_po.h"
 #include "editors/page_controls.h"
+#include "checks/places.h"
 #include "model/parameters.h"
 #include "widgets/dialogs.h"
 #include "widgets/edit_grid.h"
@@ -172,6 +173,14 @@ void CPropLanguage::load() {
                 .arg(unknown.size())
                 .arg(list));
     }
+}
+
+QWidget* CPropLanguage::showPlace(const PlaceRef& place, const std::string&) {
+    const int g = place.part == "menu" ? 0 : place.part == "string" ? 1 : place.part == "message" ? 2 : -1;
+    if (g < 0) return grids_[0];
+    CEditGrid* grid = grids_[static_cast<std::size_t>(g)];
+    if (place.item >= 0 && place.item < grid->rowCount()) grid->setCurrentCell(place.item, 1);
+    return grid;
 }
 
 } // namespace formwick
