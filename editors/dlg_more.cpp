@@ -3,6 +3,7 @@
 #include "editors/page_controls.h"
 #include "editors/text_limit_edit.h"
 #include "editors/variable_dlg.h"
+#include "model/line_rules.h"
 #include "widgets/icon_button.h"
 #include "widgets/ok_cancel_buttons.h"
 
@@ -197,22 +198,9 @@ void CDlgMore::chooseVariable(CIconButton* button, int& field, bool variablesOff
 }
 
 void CDlgMore::updateEnabled() {
-    // What each data type can use; a type not listed leaves everything on.
-    bool general = true, negative = true, decimals = true, lookup = true, counter = true, pause = true,
-         decorate = true;
-    switch (dataType_) {
-    case kLineText:
-    case kLineAlpha:
-    case kLineAlphaNum: negative = decimals = lookup = counter = pause = false; break;
-    case kLineInteger: decimals = lookup = counter = pause = false; break;
-    case kLineReal: lookup = counter = pause = false; break;
-    case kLineBoolean: negative = decimals = lookup = counter = pause = decorate = false; break;
-    case kLineLookup: general = decorate = negative = decimals = counter = pause = false; break;
-    case kLineCounter: general = decorate = negative = decimals = lookup = pause = false; break;
-    case kLinePause: general = decorate = negative = decimals = lookup = counter = false; break;
-    default: break;
-    }
-    const bool knownType = dataType_ >= kLineText && dataType_ <= kLinePause && dataType_ != kLineFixed;
+    const auto [general, decorate, negative, decimals, lookup, counter, pause] = more_takes(dataType_);
+    // A type with "More..." shows the edits of unchecked choices greyed.
+    const bool knownType = line_takes(dataType_).more;
     const int kind = initialKind_->currentIndex();
     alignment_->setEnabled(general);
     initialKind_->setEnabled(general);

@@ -285,7 +285,7 @@ QWidget* CPropForm::showPlace(const PlaceRef& place, const std::string& rule) {
 void CPropForm::chooseVariable(int i) {
     Row& r = rows_[i];
     VariableModes modes;
-    modes.constantsOff = form().lines[i].dataType != kLineFixed;
+    modes.constantsOff = !line_takes(form().lines[i].dataType).constant;
     const std::optional<int> chosen = CVariableDlg::choose(this, form().lines[i].variable, modes);
     if (!chosen) return;
     r.cachedVariable = *chosen;

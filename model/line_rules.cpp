@@ -23,6 +23,23 @@ LineTakes line_takes(int dataType) {
     }
 }
 
+MoreTakes more_takes(int dataType) {
+    MoreTakes t;
+    switch (dataType) {
+    case kLineText:
+    case kLineAlpha:
+    case kLineAlphaNum: t.negative = t.decimals = t.matchField = t.counter = t.pause = false; break;
+    case kLineInteger: t.decimals = t.matchField = t.counter = t.pause = false; break;
+    case kLineReal: t.matchField = t.counter = t.pause = false; break;
+    case kLineBoolean: t.negative = t.decimals = t.matchField = t.counter = t.pause = t.decorate = false; break;
+    case kLineLookup: t.general = t.decorate = t.negative = t.decimals = t.counter = t.pause = false; break;
+    case kLineCounter: t.general = t.decorate = t.negative = t.decimals = t.matchField = t.pause = false; break;
+    case kLinePause: t.general = t.decorate = t.negative = t.decimals = t.matchField = t.counter = false; break;
+    default: break;
+    }
+    return t;
+}
+
 bool line_keeps_variable(int dataType, int code) { return code <= kLastNonConstantCode || line_takes(dataType).constant; }
 
 bool limits_exclude_every_input(const CFormLine& line) {

@@ -23,6 +23,16 @@ struct LineTakes {
 // Nil, Extension and codes out of range take nothing.
 LineTakes line_takes(int dataType);
 
+// Which "More..." properties a data type uses: the general ones (alignment,
+// initial value, input mark), prefix and suffix, negative numbers, decimal
+// places, the field shown on a match, the counted data file, and "always
+// show line". A type without "More..." leaves every one on.
+struct MoreTakes {
+    bool general = true, decorate = true, negative = true, decimals = true, matchField = true, counter = true,
+         pause = true;
+};
+MoreTakes more_takes(int dataType);
+
 // The user enters a value: Text, Integer, Real, Aplha, AlphaNum, Boolean.
 inline bool takes_input(int dataType) { return line_takes(dataType).entry; }
 

@@ -45,6 +45,25 @@ TEST(LineTakes, EachDataTypeTakesWhatItUses) {
     }
 }
 
+TEST(LineTakes, MorePropertiesFollowTheDataType) {
+    // general, decorate, negative, decimals, match field, counter, pause
+    struct Case {
+        int type;
+        bool on[7];
+    };
+    const Case cases[] = {
+        {kLineText, {1, 1, 0, 0, 0, 0, 0}},    {kLineInteger, {1, 1, 1, 0, 0, 0, 0}},
+        {kLineReal, {1, 1, 1, 1, 0, 0, 0}},    {kLineBoolean, {1, 0, 0, 0, 0, 0, 0}},
+        {kLineLookup, {0, 0, 0, 0, 1, 0, 0}},  {kLineCounter, {0, 0, 0, 0, 0, 1, 0}},
+        {kLinePause, {0, 0, 0, 0, 0, 0, 1}},   {kLineFixed, {1, 1, 1, 1, 1, 1, 1}},
+    };
+    for (const Case& c : cases) {
+        const MoreTakes t = more_takes(c.type);
+        const bool got[7] = {t.general, t.decorate, t.negative, t.decimals, t.matchField, t.counter, t.pause};
+        for (int k = 0; k < 7; ++k) EXPECT_EQ(got[k], c.on[k]) << "type " << c.type << " property " << k;
+    }
+}
+
 TEST(LineTakes, ConstantsStayOnFixedLinesOnly) {
     EXPECT_TRUE(line_keeps_variable(kLineText, kLastNonConstantCode));
     EXPECT_FALSE(line_keeps_variable(kLineText, kLastNonConstantCode + 1));
