@@ -77,6 +77,9 @@ void CProblemsList::setFindings(Findings findings) {
         item->setToolTip(item_text(f));
     }
     if (current >= 0 && current < list_->count()) list_->setCurrentRow(current);
+    // Without findings the summary line says so and the list gives its room
+    // back to the pages.
+    list_->setVisible(!findings_.list.empty());
     summary_->setText(problems_summary(findings_));
 }
 
