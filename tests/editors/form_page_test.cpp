@@ -229,6 +229,8 @@ private slots:
         QTest::keyClick(prompt, Qt::Key_Y);
         QCOMPARE(room->text(), QStringLiteral("0 left"));
         QVERIFY(prompt->text().endsWith(QChar(0x00E9) + QStringLiteral("x")));
+        const QString out = qEnvironmentVariable("FORMWICK_SHOT_DIR");
+        if (!out.isEmpty()) QVERIFY(f.sheet->grab().save(out + QStringLiteral("/prompt_room.png")));
         f.at<QLineEdit>(0, kColMin)->setFocus();
         QTRY_VERIFY(!room->isVisible());
     }
