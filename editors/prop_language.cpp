@@ -3,6 +3,7 @@
 #include "editors/editor_pages.h"
 #include "editors/language_po.h"
 #include "editors/page_controls.h"
+#include "editors/text_limit_edit.h"
 #include "checks/places.h"
 #include "model/parameters.h"
 #include "widgets/dialogs.h"
@@ -10,6 +11,7 @@
 
 #include <QComboBox>
 #include <QFile>
+#include <QLineEdit>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -50,6 +52,10 @@ CPropLanguage::CPropLanguage(EditorContext& context) : CPropPage(kPageLanguage, 
         grids_[g] = new CEditGrid(QString::fromUtf8(grids[g].original), QString::fromUtf8(grids[g].translated), group);
         grids_[g]->setObjectName(QString::number(grids[g].id));
         grids_[g]->setMaxLength(grids[g].maxLength);
+        // The limits are bytes of UTF-8: a text is refused beyond them as it
+        // is typed or pasted, and the room left shows while editing.
+        const int bytes = grids[g].maxLength;
+        grids_[g]->prepareEditor = [bytes](QLineEdit* edit) { limit_utf8_edit(edit, bytes, true); };
         const LanguageGroup texts = language_group(g);
         grids_[g]->setRowCountTo(static_cast<int>(texts.originals.size()));
         auto* groupLayout = new QVBoxLayout(group);
