@@ -8,7 +8,7 @@
 // the record's field as it was (the record starts from its defaults).
 #pragma once
 
-#include "appfile/value_ranges.h"
+#include "model/value_ranges.h"
 #include "model/file_names.h"
 #include "model/fixed_text.h"
 

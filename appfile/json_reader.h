@@ -5,7 +5,7 @@
 #pragma once
 
 #include "appfile/json_path.h"
-#include "appfile/value_ranges.h"
+#include "model/value_ranges.h"
 #include "model/choice_names.h"
 #include "model/data_file.h"
 #include "model/file_names.h"

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "appfile/json_path.h"
-#include "appfile/value_ranges.h"
+#include "model/value_ranges.h"
 #include "model/choice_names.h"
 #include "model/file_names.h"
 #include "model/fixed_text.h"

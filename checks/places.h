@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace formwick::place {
 
@@ -19,3 +20,25 @@ inline std::string splash_line(int i) { return "Start-up, splash line " + std::t
 inline std::string constant(int i) { return "Start-up, Const " + std::to_string(i + 1); }
 
 } // namespace formwick::place
+
+namespace formwick {
+
+// A place read back from its words, so a window can show what a finding
+// names. Indexes are 0-based; -1 where the place names none.
+struct PlaceRef {
+    enum Area { None, Startup, Form, Menu, Lookup, Data, Language };
+    Area area = None;
+    int index = -1; // form, menu, lookup or data file
+    int item = -1;  // line, item, field, splash line, constant or text
+    // What within the place: "line", "item", "field", "CLR", "next",
+    // "header", "splash line", "Const", "program starts from", "file",
+    // "menu", "string", "message"; empty for the whole place.
+    std::string part;
+};
+
+// Reads every place the checks write ("Form 2, line 1", "Menu 3, CLR",
+// "Start-up, Const 2", "Language, message 25", "Lookup 1 file, line 7",
+// "Main menu"); anything else gives area None.
+PlaceRef parse_place(std::string_view place);
+
+} // namespace formwick

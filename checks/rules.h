@@ -3,6 +3,7 @@
 #pragma once
 
 #include "checks/finding.h"
+#include "model/line_rules.h"
 #include "model/parameters.h"
 
 #include <string>
@@ -23,8 +24,6 @@ int visible_lines(const CParameters& p, int form);
 bool form_runs(const CParameters& p, int form);
 // Menu items up to the first one without a name; 0 means the menu is never shown.
 int menu_item_count(const CParamMenu& m);
-// Lines that take typed or scanned input (Text .. Boolean).
-bool takes_input(int line_type);
 // Forms and menus the application can get to, from its start.
 std::array<bool, 17> reachable_targets(const CParameters& p);
 // "Form 2", "Menu 1", "Main menu".

@@ -16,7 +16,7 @@ std::string type_name(const CFormLine& l) { return "\"" + names::line_type().lab
 void check_line(const CParameters& p, int f, int i, Findings& out) {
     const CFormLine& l = p.forms[f].lines[i];
     const std::string where = place::form_line(f, i);
-    if (takes_input(l.dataType) && l.dataType != kLineBoolean && l.minimum > l.maximum)
+    if (limits_exclude_every_input(l))
         out.error("min-above-max", where,
                   "the minimum " + std::to_string(l.minimum) + " is above the maximum " + std::to_string(l.maximum) +
                       ": no input is ever accepted and the form cannot be finished",
@@ -34,7 +34,7 @@ void check_line(const CParameters& p, int f, int i, Findings& out) {
     if (l.dataType == kLineFixed && l.variable == 0)
         out.warning("ignored-setting", where, "a \"Fixed\" line showing \"Nil\" shows only its prompt",
                     "choose the value the line shows");
-    if (!takes_input(l.dataType) && l.dataType != kLineLookup && l.lookupSource != 0)
+    if (!line_takes(l.dataType).lookup && l.lookupSource != 0)
         out.warning("ignored-setting", where,
                     "a " + type_name(l) + " line never searches: its lookup source " +
                         names::lookup_source().label(l.lookupSource) + " is ignored",

@@ -2,6 +2,7 @@
 
 #include "checks/screen_fit.h"
 #include "model/choice_names.h"
+#include "model/screen_rows.h"
 
 #include <algorithm>
 #include <vector>
@@ -9,7 +10,7 @@
 namespace formwick::rules {
 
 int visible_lines(const CParameters& p, int form) {
-    return std::min(font_cells(p, p.forms[form].font).rows(), kFormLineCount);
+    return form_rows(font_cells(p, p.forms[form].font).height);
 }
 
 bool form_runs(const CParameters& p, int form) {
@@ -24,8 +25,6 @@ int menu_item_count(const CParamMenu& m) {
     while (n < kMenuItemCount && m.items[n].name[0] != '\0') ++n;
     return n;
 }
-
-bool takes_input(int line_type) { return line_type >= kLineText && line_type <= kLineBoolean; }
 
 std::string target_name(int target) { return names::target().label(target); }
 

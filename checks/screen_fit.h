@@ -3,6 +3,7 @@
 #pragma once
 
 #include "model/parameters.h"
+#include "model/screen_rows.h"
 
 #include <string>
 #include <string_view>
@@ -15,8 +16,8 @@ struct FontCells {
     bool wide = false; // a wide custom font: characters map through the Latin table
     std::string name;  // "Large", "Medium", "Custom"
 
-    int columns() const { return 128 / width; }
-    int rows() const { return 128 / height; }
+    int columns() const { return kScreenPixels / width; }
+    int rows() const { return screen_rows(height); }
 };
 
 // The font of a font choice (0 Large, 1 Medium, 2 Custom) as the runtime

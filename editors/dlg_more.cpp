@@ -1,7 +1,9 @@
 #include "editors/dlg_more.h"
 
 #include "editors/page_controls.h"
+#include "editors/text_limit_edit.h"
 #include "editors/variable_dlg.h"
+#include "model/line_rules.h"
 #include "widgets/icon_button.h"
 #include "widgets/ok_cancel_buttons.h"
 
@@ -18,17 +20,8 @@
 
 namespace formwick {
 
-namespace {
-
-QStringList alignment_entries() {
-    QStringList entries;
-    for (const char* name : kAlignmentNames) entries << QString::fromUtf8(name);
-    return entries;
-}
-
-} // namespace
-
-CDlgMore::CDlgMore(int form, int line, int dataType, const CMoreProperties& properties, QWidget* parent)
+CDlgMore::CDlgMore(int form, int line, int dataType, const CMoreProperties& properties, QWidget* parent,
+                   CDialogs* dialogs)
     : QDialog(parent), more_(properties), dataType_(dataType) {
     setObjectName(QStringLiteral("164"));
     setWindowTitle(QString::fromUtf8(kMoreCaption));
@@ -39,12 +32,13 @@ CDlgMore::CDlgMore(int form, int line, int dataType, const CMoreProperties& prop
     fieldLine_->setTextFormat(Qt::PlainText);
     (new QVBoxLayout(fieldGroup))->addWidget(fieldLine_);
 
-    alignment_ = make_list(this, kMoreAlignment, alignment_entries());
+    alignment_ = make_list(this, kMoreAlignment, utf8_entries(kAlignmentNames));
 
     auto* initialGroup = new QGroupBox(QStringLiteral("Initial value or text"), this);
     initialKind_ = make_list(initialGroup, kMoreInitialKind,
                              {QStringLiteral("None"), QStringLiteral("Value/Text"), QStringLiteral("Variable")});
     initialText_ = make_edit(initialGroup, kMoreInitialText, 40);
+    limit_ansi_edit(initialText_, 40, dialogs);
     initialVariable_ = make_variable_button(initialGroup, kMoreInitialVariable);
     auto* initialLayout = new QGridLayout(initialGroup);
     initialLayout->addWidget(initialKind_, 0, 0, 1, 2);
@@ -59,6 +53,7 @@ CDlgMore::CDlgMore(int form, int line, int dataType, const CMoreProperties& prop
     showMark_ = make_check(this, kMoreShowInputMark, QStringLiteral("Show input mark"));
     prefix_ = make_edit(this, kMorePrefix, 10);
     suffix_ = make_edit(this, kMoreSuffix, 10);
+    for (QLineEdit* edit : {prefix_, suffix_}) limit_ansi_edit(edit, 10, dialogs);
     mark_ = make_edit(this, kMoreInputMark, 1);
     mark_->setFixedWidth(mark_->fontMetrics().horizontalAdvance(QStringLiteral("WW")) + 12);
     decorations->addWidget(addPrefix_, 0, 0);
@@ -203,22 +198,9 @@ void CDlgMore::chooseVariable(CIconButton* button, int& field, bool variablesOff
 }
 
 void CDlgMore::updateEnabled() {
-    // What each data type can use; a type not listed leaves everything on.
-    bool general = true, negative = true, decimals = true, lookup = true, counter = true, pause = true,
-         decorate = true;
-    switch (dataType_) {
-    case kLineText:
-    case kLineAlpha:
-    case kLineAlphaNum: negative = decimals = lookup = counter = pause = false; break;
-    case kLineInteger: decimals = lookup = counter = pause = false; break;
-    case kLineReal: lookup = counter = pause = false; break;
-    case kLineBoolean: negative = decimals = lookup = counter = pause = decorate = false; break;
-    case kLineLookup: general = decorate = negative = decimals = counter = pause = false; break;
-    case kLineCounter: general = decorate = negative = decimals = lookup = pause = false; break;
-    case kLinePause: general = decorate = negative = decimals = lookup = counter = false; break;
-    default: break;
-    }
-    const bool knownType = dataType_ >= kLineText && dataType_ <= kLinePause && dataType_ != kLineFixed;
+    const auto [general, decorate, negative, decimals, lookup, counter, pause] = more_takes(dataType_);
+    // A type with "More..." shows the edits of unchecked choices greyed.
+    const bool knownType = line_takes(dataType_).more;
     const int kind = initialKind_->currentIndex();
     alignment_->setEnabled(general);
     initialKind_->setEnabled(general);

@@ -44,8 +44,9 @@ class CDlgMore : public QDialog {
     Q_OBJECT
 public:
     // form and line counted from 1.
+    // `dialogs` names characters the texts refuse (none named without it).
     CDlgMore(int form, int line, int dataType, const CMoreProperties& properties,
-             QWidget* parent = nullptr);
+             QWidget* parent = nullptr, CDialogs* dialogs = nullptr);
 
     const CMoreProperties& properties() const { return more_; }
 

@@ -1,12 +1,16 @@
 #include "editors/editor_context.h"
 
-namespace formwick {
+#include "model/screen_rows.h"
 
-int custom_font_lines(int glyphHeight) { return 128 / (glyphHeight > 0 ? glyphHeight : 16); }
+namespace formwick {
 
 void EditorContext::publishFont(const CParamStartup& startup) {
     customFontLoaded = startup.hasCustomFont();
-    customFontLines = custom_font_lines(startup.glyphHeight);
+    customGlyphHeight = startup.glyphHeight;
+}
+
+int EditorContext::formRows(int font) const {
+    return form_rows(font_glyph_height(font, customFontLoaded, customGlyphHeight));
 }
 
 } // namespace formwick

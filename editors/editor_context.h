@@ -14,16 +14,16 @@ struct EditorContext {
 
     // True while the Startup page's working copy holds a custom font.
     bool customFontLoaded = false;
-    // Text lines the custom font allows on the 128-pixel display.
-    int customFontLines = 0;
+    // The glyph height of that custom font.
+    int customGlyphHeight = 0;
     CDialogs& dialogs;
 
     // Publishes the font values of a start-up record (the Startup page does
     // this each time it is left; the sheet once when it opens).
     void publishFont(const CParamStartup& startup);
+    // Rows a form or menu with font choice `font` uses under the published
+    // font values.
+    int formRows(int font) const;
 };
-
-// 128 divided by the glyph height, a height of 0 counting as 16.
-int custom_font_lines(int glyphHeight);
 
 } // namespace formwick

@@ -1,9 +1,32 @@
 #include "editors/editor_sheet.h"
 
+#include "checks/check_definition.h"
+#include "checks/places.h"
 #include "editors/editor_pages.h"
-#include "model/parameters.h"
+#include "editors/problems_list.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QTimer>
 
 namespace formwick {
+
+namespace {
+
+// The page that shows each area of a place.
+int page_of(PlaceRef::Area area) {
+    switch (area) {
+    case PlaceRef::Startup: return kPageStartup;
+    case PlaceRef::Form: return kPageForm;
+    case PlaceRef::Menu: return kPageMenu;
+    case PlaceRef::Lookup: return kPageLookup;
+    case PlaceRef::Data: return kPageData;
+    case PlaceRef::Language: return kPageLanguage;
+    default: return -1;
+    }
+}
+
+} // namespace
 
 CEditorSheet::CEditorSheet(CParameters& definition, CDialogs& dialogs, QWidget* parent)
     : CTreePropertySheet(parent), definition_(definition), context_(dialogs) {
@@ -22,10 +45,57 @@ CEditorSheet::CEditorSheet(CParameters& definition, CDialogs& dialogs, QWidget* 
     }
     loaded_.assign(pages_.size(), false);
 
+    problems_ = new CProblemsList(this);
+    setFooter(problems_);
+    connect(problems_, &CProblemsList::chosen, this, [this](int i) {
+        // A copy: showing the place may refresh the list.
+        const Finding finding = problems_->findings().list[static_cast<std::size_t>(i)];
+        showFinding(finding);
+    });
+    refresh_ = new QTimer(this);
+    refresh_->setSingleShot(true);
+    refresh_->setInterval(150);
+    connect(refresh_, &QTimer::timeout, this, &CEditorSheet::refreshProblems);
+    // Every user action that can change a page ends in one of the events
+    // watched here (the pages store on clicks, keys and focus lost).
+    qApp->installEventFilter(this);
+
     onShow = [this](int index) { pageShown(index); };
     onLeave = [this](int index) { return pages_[index]->deactivate(); };
     onAccept = [this] { return commitAll(); };
     setActivePage(0);
+    refreshProblems();
+}
+
+CEditorSheet::~CEditorSheet() { qApp->removeEventFilter(this); }
+
+CParameters CEditorSheet::workingCopy() const {
+    CParameters copy = definition_;
+    for (std::size_t i = 0; i < pages_.size(); ++i)
+        if (loaded_[i]) pages_[i]->commit(copy);
+    return copy;
+}
+
+void CEditorSheet::refreshProblems() { problems_->setFindings(check_definition(workingCopy())); }
+
+bool CEditorSheet::eventFilter(QObject* watched, QEvent* event) {
+    switch (event->type()) {
+    case QEvent::MouseButtonRelease:
+    case QEvent::KeyRelease:
+    case QEvent::FocusOut:
+    case QEvent::Wheel:
+        if (watched->isWidgetType() && isVisible()) refresh_->start();
+        break;
+    default: break;
+    }
+    return false;
+}
+
+void CEditorSheet::showFinding(const Finding& finding) {
+    const PlaceRef place = parse_place(finding.place);
+    const int pageId = page_of(place.area);
+    if (pageId < 0 || !showPage(pageId)) return;
+    if (QWidget* control = pageById(pageId)->showPlace(place, finding.rule)) control->setFocus(Qt::OtherFocusReason);
 }
 
 CPropPage* CEditorSheet::pageById(int dialogId) const {
@@ -46,6 +116,7 @@ void CEditorSheet::pageShown(int index) {
         loaded_[index] = true;
     }
     pages_[index]->activate();
+    refresh_->start();
 }
 
 bool CEditorSheet::commitAll() {

@@ -10,14 +10,18 @@
 
 #include "editors/editor_context.h"
 #include "editors/prop_page.h"
+#include "model/parameters.h"
 #include "widgets/tree_property_sheet.h"
 
 #include <vector>
 
+class QTimer;
+
 namespace formwick {
 
 class CDialogs;
-struct CParameters;
+class CProblemsList;
+struct Finding;
 
 inline constexpr const char* kEditorSheetCaption = "Formwick Application Generator for R58 / KTM3300";
 inline constexpr const char* kEmptyNodeMessage = "Please select a child item of '%s'.";
@@ -26,6 +30,7 @@ class CEditorSheet : public CTreePropertySheet {
     Q_OBJECT
 public:
     CEditorSheet(CParameters& definition, CDialogs& dialogs, QWidget* parent = nullptr);
+    ~CEditorSheet() override;
 
     // The page with this dialog id, or null.
     CPropPage* pageById(int dialogId) const;
@@ -35,6 +40,21 @@ public:
     bool wasShown(int index) const { return loaded_[index]; }
     EditorContext& context() { return context_; }
 
+    // The definition as OK would leave it now: every page that was shown
+    // committed into a copy.
+    CParameters workingCopy() const;
+    // Checks the working copy and shows the findings under the pages. The
+    // sheet does this by itself shortly after each click, key or change of
+    // focus; OK is never refused for a finding.
+    void refreshProblems();
+    CProblemsList* problems() const { return problems_; }
+    // Shows the page of the finding's place and gives the focus to the
+    // control it names.
+    void showFinding(const Finding& finding);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void pageShown(int index);
     bool commitAll();
@@ -43,6 +63,8 @@ private:
     EditorContext context_;
     std::vector<CPropPage*> pages_;
     std::vector<bool> loaded_;
+    CProblemsList* problems_;
+    QTimer* refresh_;
 };
 
 // Opens the sheet modally on `definition`; true when it was closed with OK

@@ -50,6 +50,12 @@ QPushButton* make_button(QWidget* parent, int id, const QString& text) {
     return button;
 }
 
+QStringList utf8_entries(std::span<const char* const> names) {
+    QStringList entries;
+    for (const char* name : names) entries << QString::fromUtf8(name);
+    return entries;
+}
+
 QStringList numbered_entries(const char* pattern, int count) {
     QStringList entries;
     for (int i = 1; i <= count; ++i) entries << QString::fromUtf8(pattern).arg(i);
@@ -84,6 +90,12 @@ QGroupBox* make_storage_group(QWidget* parent, int checkId, int listId, QCheckBo
     layout->addWidget(list);
     layout->addStretch(1);
     return group;
+}
+
+QWidget* first_enabled(std::initializer_list<QWidget*> controls) {
+    for (QWidget* control : controls)
+        if (control && control->isEnabled()) return control;
+    return nullptr;
 }
 
 QLabel* make_label(QWidget* parent, const QString& text) {
@@ -125,6 +137,28 @@ CIconButton* make_variable_button(QWidget* parent, int id) {
 
 void show_field_ref(CIconButton* button, int code) {
     button->setText(to_qstring(std::u16string(field_ref_name(code))));
+}
+
+QLabel* make_custom_font_hint(QWidget* parent) {
+    auto* hint = new QLabel(QStringLiteral("No custom font is loaded (Startup page): the terminal shows this in the "
+                                           "Large font until one is."),
+                            parent);
+    hint->setObjectName(QStringLiteral("customFontHint"));
+    hint->setStyleSheet(QStringLiteral("color: #8a5a00;"));
+    hint->setWordWrap(true);
+    hint->hide();
+    return hint;
+}
+
+void show_font_choice(QComboBox* fonts, QLabel* hint, bool customFontLoaded, int storedFont) {
+    constexpr int kCustom = 2;
+    const bool offerCustom = customFontLoaded || storedFont == kCustom;
+    const bool blocked = fonts->blockSignals(true);
+    if (offerCustom && fonts->count() < 3) fonts->addItem(QStringLiteral("Custom"));
+    if (!offerCustom && fonts->count() > 2) fonts->removeItem(2);
+    fonts->setCurrentIndex(storedFont >= 0 && storedFont < fonts->count() ? storedFont : 0);
+    fonts->blockSignals(blocked);
+    hint->setVisible(storedFont == kCustom && !customFontLoaded);
 }
 
 int sync_font_list(QComboBox* fonts, bool customFontLoaded, int storedFont) {

@@ -7,6 +7,7 @@
 #include <QStringList>
 
 #include <initializer_list>
+#include <span>
 #include <string>
 #include <utility>
 
@@ -34,6 +35,11 @@ QComboBox* make_list(QWidget* parent, int id, const QStringList& entries);
 QCheckBox* make_check(QWidget* parent, int id, const QString& text);
 QLineEdit* make_edit(QWidget* parent, int id, int maxLength);
 QPushButton* make_button(QWidget* parent, int id, const QString& text);
+// List entries from UTF-8 names.
+QStringList utf8_entries(std::span<const char* const> names);
+inline QStringList utf8_entries(std::initializer_list<const char*> names) {
+    return utf8_entries(std::span<const char* const>(names.begin(), names.size()));
+}
 // "Form 1" .. "Form <count>" from the pattern "Form %1".
 QStringList numbered_entries(const char* pattern, int count);
 // "Main menu", "Form 1" .. "Form 8", "Menu 1" .. "Menu 8": the screen targets.
@@ -45,6 +51,10 @@ QHBoxLayout* labelled_row(QWidget* parent, std::initializer_list<std::pair<const
 
 // The "Storage" group: "Save on Next" and the data file list.
 QGroupBox* make_storage_group(QWidget* parent, int checkId, int listId, QCheckBox*& check, QComboBox*& list);
+
+// The first of `controls` that is enabled (a disabled control takes no
+// focus), or null.
+QWidget* first_enabled(std::initializer_list<QWidget*> controls);
 
 // A dialog label: "&&" in a label text shows as one "&".
 QLabel* make_label(QWidget* parent, const QString& text);
@@ -59,5 +69,12 @@ void show_field_ref(CIconButton* button, int code);
 // loaded. Brings the list in line and returns the font to show for
 // `storedFont`: a "Custom" font without a custom font shows as "Large".
 int sync_font_list(QComboBox* fonts, bool customFontLoaded, int storedFont);
+
+// The font list of a form or menu: "Large", "Medium", and "Custom" while a
+// custom font is loaded or `storedFont` is "Custom". It shows the stored
+// font and never changes it; `hint` shows while "Custom" has no custom font
+// to use (the terminal then draws with Large).
+QLabel* make_custom_font_hint(QWidget* parent);
+void show_font_choice(QComboBox* fonts, QLabel* hint, bool customFontLoaded, int storedFont);
 
 } // namespace formwick

@@ -2,7 +2,7 @@
 // black-and-white pixels for the packed monochrome slots.
 #pragma once
 
-#include "editors/mono_bitmap.h"
+#include "appfile/mono_bitmap.h"
 
 #include <QString>
 

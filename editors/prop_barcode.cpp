@@ -2,7 +2,9 @@
 
 #include "editors/editor_pages.h"
 #include "editors/page_controls.h"
+#include "editors/text_limit_edit.h"
 #include "editors/prop_barcode_options.h"
+#include "model/barcode_options.h"
 #include "model/parameters.h"
 
 #include <QCheckBox>
@@ -14,28 +16,6 @@
 #include <QVBoxLayout>
 
 namespace formwick {
-
-const SymbologyBox kSymbologyBoxes[19] = {
-    {1006, "EAN / UPC", 0x1, true},
-    {1007, "Code 39", 0x2, true},
-    {1008, "Codabar / NW7", 0x4, true},
-    {1009, "Industrial 2 of 5", 0x8, true},
-    {1010, "Interleaved 2 of 5", 0x10, true},
-    {1011, "SCode", 0x20, true},
-    {1012, "Matrix 2 of 5", 0x40, true},
-    {1013, "IATA", 0x80, true},
-    {1014, "Code 93", 0x100, true},
-    {1015, "Code 128 / GS1-128", 0x200, true},
-    {1016, "MSI / Plessey", 0x400, true},
-    {1017, "Telepen", 0x800, true},
-    {1018, "UK / Plessey", 0x1000, true},
-    {1019, "Tri-Optic", 0x2000, false},
-    {1020, "Chinese post", 0x4000, false},
-    {1021, "GS1 Databar", 0x8000, false},
-    {1022, "PDF417", 0x10000, false},
-    {1023, "Code 11", 0x20000, false},
-    {1024, "Korean post", 0x30000, false},
-};
 
 CPropBarcode::CPropBarcode(EditorContext& context) : CPropPage(kPageBarcode, context) {
     auto* reader = new QGroupBox(QStringLiteral("Reader settings"), this);
@@ -49,6 +29,7 @@ CPropBarcode::CPropBarcode(EditorContext& context) : CPropPage(kPageBarcode, con
 
     auto* system = new QGroupBox(QStringLiteral("System settings"), this);
     systemSettings_ = make_edit(system, kBarcodeSystemSettings, 80);
+    limit_ansi_edit(systemSettings_, 80, &context.dialogs);
     auto* systemLayout = new QVBoxLayout(system);
     systemLayout->addWidget(systemSettings_);
 
@@ -57,19 +38,19 @@ CPropBarcode::CPropBarcode(EditorContext& context) : CPropPage(kPageBarcode, con
     auto* columns = new QHBoxLayout(typesGroup);
     // Two columns: the thirteen classic symbologies, then the others.
     QGridLayout* grid = nullptr;
-    for (std::size_t i = 0; i < std::size(kSymbologyBoxes); ++i) {
+    for (std::size_t i = 0; i < std::size(kSymbologies); ++i) {
         if (i == 0 || i == 10) {
             auto* column = new QWidget(typesGroup);
             grid = make_default_grid(column);
             grid->setContentsMargins(0, 0, 0, 0);
             columns->addWidget(column, 0, Qt::AlignTop);
         }
-        const SymbologyBox& type = kSymbologyBoxes[i];
+        const Symbology& type = kSymbologies[i];
         QCheckBox* check = make_check(grid->parentWidget(), type.id, QString::fromUtf8(type.label));
         add_default_row(grid, check, type.defaultOn);
         types_.push_back(check);
         connect(check, &QCheckBox::clicked, this, [this, &type](bool checked) {
-            barcode_.enabledTypes = checked ? (barcode_.enabledTypes | type.bits) : (barcode_.enabledTypes & ~type.bits);
+            barcode_.enabledTypes = switch_symbology(barcode_.enabledTypes, type, checked);
             // Korean post shares its bits with PDF417 and Code 11: every box
             // shows what the mask now holds.
             showTypes();
@@ -107,7 +88,7 @@ void CPropBarcode::commit(CParameters& definition) const { definition.barcode = 
 void CPropBarcode::showTypes() {
     // A box shows checked when any of its bits is set.
     for (std::size_t i = 0; i < types_.size(); ++i)
-        types_[i]->setChecked((barcode_.enabledTypes & kSymbologyBoxes[i].bits) != 0);
+        types_[i]->setChecked(symbology_on(barcode_.enabledTypes, kSymbologies[i]));
 }
 
 } // namespace formwick

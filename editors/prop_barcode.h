@@ -22,16 +22,6 @@ enum BarcodePageId {
     kBarcodeKoreanPost = 1024,
 };
 
-struct SymbologyBox {
-    int id;
-    const char* label;
-    int bits;
-    bool defaultOn;
-};
-// The "Types" boxes in their order; Korean post owns no bit of its own but
-// both bits of PDF417 and Code 11.
-extern const SymbologyBox kSymbologyBoxes[19];
-
 class CPropBarcode final : public CPropPage {
     Q_OBJECT
 public:

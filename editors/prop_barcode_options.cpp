@@ -8,7 +8,6 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-#include <algorithm>
 
 namespace formwick {
 
@@ -27,8 +26,8 @@ void add_default_row(QGridLayout* grid, QCheckBox* box, bool defaultOn) {
                     Qt::AlignHCenter);
 }
 
-CPropBarcodeOptions::CPropBarcodeOptions(const OptionPageTable& table, EditorContext& context)
-    : CPropPage(table.dialogId, context), table_(table) {
+CPropBarcodeOptions::CPropBarcodeOptions(int dialogId, const OptionPageTable& table, EditorContext& context)
+    : CPropPage(dialogId, context), table_(table) {
     auto* layout = new QVBoxLayout(this);
     for (const OptionGroup& group : table.groups) {
         auto* box = new QGroupBox(QString::fromUtf8(group.title), this);
@@ -37,14 +36,10 @@ CPropBarcodeOptions::CPropBarcodeOptions(const OptionPageTable& table, EditorCon
             QCheckBox* check = make_check(box, option.id, QString::fromUtf8(option.label));
             add_default_row(grid, check, option.defaultOn);
             rows_.push_back({&option, check});
-            const bool grouped = std::any_of(table.exclusive.begin(), table.exclusive.end(), [&](const ExclusiveGroup& g) {
-                return std::find(g.ids.begin(), g.ids.end(), option.id) != g.ids.end();
-            });
-            const bool enabler = std::find(table.enablers.begin(), table.enablers.end(), option.id) != table.enablers.end();
-            connect(check, &QCheckBox::clicked, this, [this, &option, grouped, enabler](bool checked) {
+            connect(check, &QCheckBox::clicked, this, [this, &option](bool checked) {
                 int& m = masks_[static_cast<std::size_t>(option.mask)];
                 m = checked ? (m | option.bit) : (m & ~option.bit);
-                if (grouped || enabler) applyExclusiveGroups();
+                applyExclusiveGroups();
             });
         }
         layout->addWidget(box);
@@ -55,7 +50,7 @@ CPropBarcodeOptions::CPropBarcodeOptions(const OptionPageTable& table, EditorCon
 void CPropBarcodeOptions::loadWorkingCopy(const CParameters& definition) {
     for (std::size_t i = 0; i < table_.masks.size(); ++i) masks_[i] = table_.masks[i].get(definition);
     for (const Row& row : rows_)
-        row.check->setChecked((masks_[static_cast<std::size_t>(row.box->mask)] & row.box->bit) != 0);
+        row.check->setChecked(option_set(table_, masks_, row.box->id));
     applyExclusiveGroups();
 }
 
@@ -63,31 +58,8 @@ void CPropBarcodeOptions::commit(CParameters& definition) const {
     for (std::size_t i = 0; i < table_.masks.size(); ++i) table_.masks[i].ref(definition) = masks_[i];
 }
 
-QCheckBox* CPropBarcodeOptions::boxById(int id) const {
-    for (const Row& row : rows_)
-        if (row.box->id == id) return row.check;
-    return nullptr;
-}
-
 void CPropBarcodeOptions::applyExclusiveGroups() {
-    for (const ExclusiveGroup& group : table_.exclusive) {
-        // The first checked box of the group wins; the others wait until it
-        // is unchecked.
-        QCheckBox* winner = nullptr;
-        for (int id : group.ids) {
-            QCheckBox* box = boxById(id);
-            if (!winner && box->isChecked()) winner = box;
-        }
-        for (int id : group.ids) {
-            QCheckBox* box = boxById(id);
-            box->setEnabled(!winner || box == winner);
-        }
-    }
-    if (table_.dependentId != 0) {
-        bool on = false;
-        for (int id : table_.enablers) on = on || boxById(id)->isChecked();
-        boxById(table_.dependentId)->setEnabled(on);
-    }
+    for (const Row& row : rows_) row.check->setEnabled(option_box_enabled(table_, masks_, row.box->id));
 }
 
 } // namespace formwick

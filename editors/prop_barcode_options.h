@@ -4,8 +4,9 @@
 // class; the four pages differ only in their tables.
 #pragma once
 
-#include "editors/barcode_option_tables.h"
+#include "editors/editor_pages.h"
 #include "editors/prop_page.h"
+#include "model/barcode_options.h"
 
 #include <array>
 #include <vector>
@@ -24,7 +25,7 @@ void add_default_row(QGridLayout* grid, QCheckBox* box, bool defaultOn);
 class CPropBarcodeOptions : public CPropPage {
     Q_OBJECT
 public:
-    CPropBarcodeOptions(const OptionPageTable& table, EditorContext& context);
+    CPropBarcodeOptions(int dialogId, const OptionPageTable& table, EditorContext& context);
 
     void loadWorkingCopy(const CParameters& definition) override;
     void commit(CParameters& definition) const override;
@@ -36,7 +37,6 @@ private:
         const OptionBox* box;
         QCheckBox* check;
     };
-    QCheckBox* boxById(int id) const;
     void applyExclusiveGroups();
 
     const OptionPageTable& table_;
@@ -46,19 +46,19 @@ private:
 
 class CPropOptEanUpcCode39 final : public CPropBarcodeOptions {
 public:
-    explicit CPropOptEanUpcCode39(EditorContext& c) : CPropBarcodeOptions(kEanUpcCode39Table, c) {}
+    explicit CPropOptEanUpcCode39(EditorContext& c) : CPropBarcodeOptions(kPageOptEanUpcCode39, kEanUpcCode39Table, c) {}
 };
 class CPropOpt2Of5MSITelepenUk final : public CPropBarcodeOptions {
 public:
-    explicit CPropOpt2Of5MSITelepenUk(EditorContext& c) : CPropBarcodeOptions(k2Of5MsiTelepenUkTable, c) {}
+    explicit CPropOpt2Of5MSITelepenUk(EditorContext& c) : CPropBarcodeOptions(kPageOpt2Of5MsiTelepenUk, k2Of5MsiTelepenUkTable, c) {}
 };
 class CPropOptCoda128IATA final : public CPropBarcodeOptions {
 public:
-    explicit CPropOptCoda128IATA(EditorContext& c) : CPropBarcodeOptions(kCodabar128IataTable, c) {}
+    explicit CPropOptCoda128IATA(EditorContext& c) : CPropBarcodeOptions(kPageOptCodabar128Iata, kCodabar128IataTable, c) {}
 };
 class CPropOptCode11KorGs1DataPdf final : public CPropBarcodeOptions {
 public:
-    explicit CPropOptCode11KorGs1DataPdf(EditorContext& c) : CPropBarcodeOptions(kCode11KorGs1PdfTable, c) {}
+    explicit CPropOptCode11KorGs1DataPdf(EditorContext& c) : CPropBarcodeOptions(kPageOptCode11KorGs1Pdf, kCode11KorGs1PdfTable, c) {}
 };
 
 } // namespace formwick

@@ -3,9 +3,11 @@
 #include "editors/editor_pages.h"
 #include "editors/file_page_controls.h"
 #include "editors/page_controls.h"
-#include "editors/record_sample.h"
+#include "checks/places.h"
+#include "runtime/app/record_sample.h"
 #include "editors/variable_dlg.h"
 #include "model/record_layout.h"
+#include "model/value_ranges.h"
 #include "widgets/icon_button.h"
 
 #include <QButtonGroup>
@@ -138,7 +140,7 @@ CPropData::CPropData(EditorContext& context) : CPropPage(kPageData, context) {
     grid->addLayout(ends, kDataFieldCount + 1, 0, 1, 8);
 
     sample_ = new QLabel(this);
-    sample_->setObjectName(QString::number(kDataPageSample));
+    sample_->setObjectName(QString::fromUtf8(kDataSampleName));
     sample_->setTextFormat(Qt::PlainText);
     sample_->setTextInteractionFlags(Qt::TextSelectableByMouse);
     sample_->setWordWrap(true);
@@ -223,7 +225,7 @@ void CPropData::buildRow(int i, QGridLayout* grid) {
     r.isString = make_check(parent, data_row_id(i, kDataColString), QString());
     r.size = new QSpinBox(parent);
     r.size->setObjectName(QString::number(data_row_id(i, kDataColSize)));
-    r.size->setRange(0, 100);
+    r.size->setRange(int(range::kFieldSize.lo), int(range::kFieldSize.hi));
     r.key = new QRadioButton(parent);
     r.key->setObjectName(QString::number(data_row_id(i, kDataColKey)));
     r.alignment = make_list(parent, data_alignment_id(i),
@@ -265,6 +267,18 @@ void CPropData::loadWorkingCopy(const CParameters& definition) {
 }
 
 void CPropData::commit(CParameters& definition) const { definition.dataFiles = files_; }
+
+QWidget* CPropData::showPlace(const PlaceRef& place, const std::string& rule) {
+    if (place.index >= 0 && place.index < kDataFileCount && place.index != shown_) {
+        file_->setCurrentIndex(place.index);
+        showFile(place.index);
+    }
+    if (place.part == "field" && place.item >= 0 && place.item < kDataFieldCount) {
+        const Row& r = rows_[place.item];
+        return first_enabled({rule == "record-length" ? static_cast<QWidget*>(r.size) : r.variable1, fieldCount_});
+    }
+    return fieldCount_;
+}
 
 void CPropData::showFile(int k) {
     if (k < 0 || k >= kDataFileCount) return;

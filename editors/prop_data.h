@@ -44,13 +44,15 @@ enum DataPageId {
     kDataPageStorage = 1216,
     kDataPageAddDate = 1277,
     kDataPageAddTime = 1278,
-    kDataPageSample = 1279, // the sample record line below the fields
 };
 // Field row i (0..9): variable 1 1217 + 6i, variable 2 1218 + 6i, string
 // 1219 + 6i, size 1220 + 6i, key 1222 + 6i; alignment 1113 + i.
 enum DataRowColumn { kDataColVariable1 = 0, kDataColVariable2 = 1, kDataColString = 2, kDataColSize = 3, kDataColKey = 5 };
 constexpr int data_row_id(int row, DataRowColumn column) { return 1217 + 6 * row + column; }
 constexpr int data_alignment_id(int row) { return 1113 + row; }
+
+// The sample record line below the fields (no id of its own).
+inline constexpr const char* kDataSampleName = "dataSample";
 
 // "Date format: " and "Time format: " texts for the switched-on parts.
 QString data_date_format(const CParamData& data);
@@ -63,6 +65,7 @@ public:
 
     void loadWorkingCopy(const CParameters& definition) override;
     void commit(CParameters& definition) const override;
+    QWidget* showPlace(const PlaceRef& place, const std::string& rule) override;
 
     int shownFile() const { return shown_; }
 

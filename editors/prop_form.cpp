@@ -3,8 +3,12 @@
 #include "editors/dlg_more.h"
 #include "editors/editor_pages.h"
 #include "editors/page_controls.h"
+#include "editors/text_limit_edit.h"
 #include "editors/variable_dlg.h"
+#include "checks/places.h"
 #include "model/field_refs.h"
+#include "model/line_rules.h"
+#include "model/value_ranges.h"
 #include "widgets/dialogs.h"
 #include "widgets/icon_button.h"
 
@@ -18,56 +22,11 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include <algorithm>
-
 namespace formwick {
-
-namespace {
-
-// Which controls of a usable row a data type enables.
-struct RowEnables {
-    bool prompt, input, limits, variable, lookup, more;
-};
-
-RowEnables row_enables(int dataType) {
-    switch (dataType) {
-    case kLineText:
-    case kLineInteger:
-    case kLineReal:
-    case kLineAlpha:
-    case kLineAlphaNum: return {true, true, true, true, true, true};
-    case kLineBoolean: return {true, true, false, true, true, true};
-    case kLineLookup: return {true, false, false, true, true, true};
-    case kLineCounter: return {true, false, false, false, false, true};
-    case kLineFixed: return {true, false, false, true, false, false};
-    case kLinePause: return {true, true, false, false, false, true};
-    default: return {false, false, false, false, false, false}; // Nil, Extension
-    }
-}
-
-// Constants and terminal values (codes above 85) may only feed "Fixed" lines.
-constexpr int kLastNonConstantCode = 85;
-
-QStringList type_entries() {
-    QStringList entries;
-    for (const char* name : kFormLineTypeNames) entries << QString::fromUtf8(name);
-    return entries;
-}
-
-} // namespace
 
 int form_row_id(int row, FormRowColumn column) { return kFormRowFirstId + kFormRowStride * row + column; }
 
 int form_more_id(int row) { return row == 0 ? 1177 : row == 1 ? 1178 : 1021 + row; }
-
-int usable_form_rows(int font, int customFontLines) {
-    switch (font) {
-    case 0: return 8;
-    case 1: return 10;
-    case 2: return std::clamp(customFontLines, 0, 10);
-    default: return 0;
-    }
-}
 
 CPropForm::CPropForm(EditorContext& context) : CPropPage(kPageForm, context) {
     name_ = make_list(this, kFormName, numbered_entries("Form %1", kFormCount));
@@ -76,6 +35,7 @@ CPropForm::CPropForm(EditorContext& context) : CPropPage(kPageForm, context) {
     next_ = make_list(this, kFormNext, screen_target_entries());
 
     QHBoxLayout* top = labelled_row(this, {{"Name:", name_}, {"Font:", font_}, {"CLR:", clr_}, {"Next:", next_}});
+    fontHint_ = make_custom_font_hint(this);
 
     auto* grid = new QGridLayout;
     grid->setHorizontalSpacing(4);
@@ -94,12 +54,22 @@ CPropForm::CPropForm(EditorContext& context) : CPropPage(kPageForm, context) {
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top);
+    layout->addWidget(fontHint_);
     layout->addLayout(grid);
     layout->addWidget(storage);
     layout->addWidget(warning_);
     layout->addStretch(1);
 
-    connect(name_, &QComboBox::activated, this, &CPropForm::showForm);
+    connect(name_, &QComboBox::activated, this, [this](int f) {
+        // A limit out of range keeps its form shown, as leaving the page
+        // does: it is stored as typed and must not reach another form's
+        // shadow unnoticed.
+        if (f != shown_ && !limitsAcceptable()) {
+            name_->setCurrentIndex(shown_);
+            return;
+        }
+        showForm(f);
+    });
     connect(font_, &QComboBox::activated, this, &CPropForm::fontChosen);
     connect(clr_, &QComboBox::activated, this, [this](int index) {
         if (index >= 0) form().clrTarget = index;
@@ -118,10 +88,10 @@ CPropForm::CPropForm(EditorContext& context) : CPropPage(kPageForm, context) {
 
 void CPropForm::buildRow(int i, QGridLayout* grid, int gridRow) {
     Row& r = rows_[i];
-    r.type = make_list(this, form_row_id(i, kColType), type_entries());
+    r.type = make_list(this, form_row_id(i, kColType), utf8_entries(kFormLineTypeNames));
     r.prompt = new QLineEdit(this);
     r.prompt->setObjectName(QString::number(form_row_id(i, kColPrompt)));
-    r.prompt->setMaxLength(84);
+    limit_utf8_edit(r.prompt, kTextBytes<decltype(CFormLine::prompt)>, true);
     r.prompt->setMinimumWidth(r.prompt->fontMetrics().horizontalAdvance(QLatin1Char('M')) * 12);
     r.input = make_list(this, form_row_id(i, kColInput),
                         {QStringLiteral("Reader"), QStringLiteral("Keypad"), QStringLiteral("Both")});
@@ -167,14 +137,14 @@ void CPropForm::commit(CParameters& definition) const { definition.forms = forms
 
 void CPropForm::activate() {
     if (shown_ < 0) return;
-    const int font = sync_font_list(font_, context().customFontLoaded, form().font);
-    if (font != form().font) form().font = font;
+    show_font_choice(font_, fontHint_, context().customFontLoaded, form().font);
     applyRowRules();
 }
 
 void CPropForm::fontChosen(int index) {
     if (index < 0) return;
     form().font = index;
+    show_font_choice(font_, fontHint_, context().customFontLoaded, form().font);
     applyRowRules();
 }
 
@@ -182,8 +152,7 @@ void CPropForm::showForm(int f) {
     if (f == shown_ || f < 0 || f >= kFormCount) return;
     shown_ = f;
     CParamForm& shown = form();
-    // A "Custom" font without a custom font to use shows, and becomes, "Large".
-    shown.font = sync_font_list(font_, context().customFontLoaded, shown.font);
+    show_font_choice(font_, fontHint_, context().customFontLoaded, shown.font);
     clr_->setCurrentIndex(shown.clrTarget);
     next_->setCurrentIndex(shown.nextTarget);
     for (int i = 0; i < kFormLineCount; ++i) {
@@ -210,19 +179,23 @@ void CPropForm::rowChanged(int i) {
     line.setPromptText(to_u16(r.prompt->text()));
     if (r.input->currentIndex() >= 0) line.inputSource = r.input->currentIndex();
     if (r.lookup->currentIndex() >= 0) line.lookupSource = r.lookup->currentIndex();
-    if (line.dataType != kLineFixed && r.cachedVariable > kLastNonConstantCode) {
+    if (!line_keeps_variable(line.dataType, r.cachedVariable)) {
         line.variable = kFieldRefNil;
         r.cachedVariable = kFieldRefNil;
         show_field_ref(r.variable, kFieldRefNil);
     }
-    applyRowRule(i, i < usable_form_rows(form().font, context().customFontLines));
+    applyRowRule(i, i < context().formRows(form().font));
     updateMinMaxWarning();
+}
+
+QString CPropForm::limitMessage() {
+    return QString::fromUtf8(kMinMaxMessage).arg(range::kInputLength.lo).arg(range::kInputLength.hi);
 }
 
 bool CPropForm::limitValid(QLineEdit* edit) const {
     bool ok = false;
     const int value = edit->text().trimmed().toInt(&ok);
-    return ok && value >= kLineLimitMin && value <= kLineLimitMax;
+    return ok && range::kInputLength.contains(value);
 }
 
 void CPropForm::limitEdited(int i, QLineEdit* edit, int& field) {
@@ -233,7 +206,7 @@ void CPropForm::limitEdited(int i, QLineEdit* edit, int& field) {
     const int value = edit->text().trimmed().toInt(&ok);
     if (!limitValid(edit) && !messageShown_) {
         messageShown_ = true;
-        context().dialogs.error(this, QString::fromUtf8(kMinMaxMessage).arg(kLineLimitMin).arg(kLineLimitMax));
+        context().dialogs.error(this, limitMessage());
         messageShown_ = false;
     }
     const int number = ok ? value : 0;
@@ -242,7 +215,7 @@ void CPropForm::limitEdited(int i, QLineEdit* edit, int& field) {
 }
 
 void CPropForm::applyRowRules() {
-    const int usable = usable_form_rows(form().font, context().customFontLines);
+    const int usable = context().formRows(form().font);
     for (int i = 0; i < kFormLineCount; ++i) applyRowRule(i, i < usable);
     dataFile_->setEnabled(saveOnNext_->isChecked());
     updateMinMaxWarning();
@@ -250,10 +223,10 @@ void CPropForm::applyRowRules() {
 
 void CPropForm::applyRowRule(int i, bool usable) {
     Row& r = rows_[i];
-    const RowEnables on = usable ? row_enables(form().lines[i].dataType) : RowEnables{};
+    const LineTakes on = usable ? line_takes(form().lines[i].dataType) : LineTakes{};
     r.type->setEnabled(usable);
     r.prompt->setEnabled(on.prompt);
-    r.input->setEnabled(on.input);
+    r.input->setEnabled(on.source);
     r.minimum->setEnabled(on.limits);
     r.maximum->setEnabled(on.limits);
     r.variable->setEnabled(on.variable);
@@ -265,10 +238,9 @@ void CPropForm::updateMinMaxWarning() {
     // A minimum above the maximum is kept (the terminal reads both), but
     // such a line can never be completed: say so while it is on screen.
     QStringList lines;
-    for (int i = 0; i < kFormLineCount; ++i) {
-        const CFormLine& line = form().lines[i];
-        if (rows_[i].minimum->isEnabled() && line.minimum > line.maximum) lines << QString::number(i + 1);
-    }
+    const int usable = context().formRows(form().font);
+    for (int i = 0; i < usable; ++i)
+        if (limits_exclude_every_input(form().lines[i])) lines << QString::number(i + 1);
     warning_->setText(lines.isEmpty()
                           ? QString()
                           : QStringLiteral("Line %1: the minimum is larger than the maximum, so the "
@@ -277,12 +249,13 @@ void CPropForm::updateMinMaxWarning() {
     warning_->setVisible(!lines.isEmpty());
 }
 
-bool CPropForm::deactivate() {
-    if (shown_ < 0) return true;
+bool CPropForm::deactivate() { return shown_ < 0 || limitsAcceptable(); }
+
+bool CPropForm::limitsAcceptable() {
     for (Row& r : rows_) {
         for (QLineEdit* edit : {r.minimum, r.maximum}) {
             if (!edit->isEnabled() || limitValid(edit)) continue;
-            context().dialogs.error(this, QString::fromUtf8(kMinMaxMessage).arg(kLineLimitMin).arg(kLineLimitMax));
+            context().dialogs.error(this, limitMessage());
             edit->setFocus();
             edit->selectAll();
             return false;
@@ -291,10 +264,28 @@ bool CPropForm::deactivate() {
     return true;
 }
 
+QWidget* CPropForm::showPlace(const PlaceRef& place, const std::string& rule) {
+    if (place.index >= 0 && place.index < kFormCount && place.index != shown_) {
+        if (!limitsAcceptable()) return nullptr;
+        name_->setCurrentIndex(place.index);
+        showForm(place.index);
+    }
+    if (place.part == "CLR") return clr_;
+    if (place.part == "next") return next_;
+    if (place.part != "line" || place.item < 0 || place.item >= kFormLineCount) return name_;
+    const Row& r = rows_[place.item];
+    QWidget* named = r.type;
+    if (rule == "min-above-max") named = r.minimum;
+    else if (rule == "text-cut" || rule == "glyph-missing") named = r.prompt;
+    else if (rule == "search-unusable" || rule == "key-never-matches") named = r.lookup;
+    else if (rule == "ignored-setting" || rule == "read-before-write") named = r.variable;
+    return first_enabled({named, r.type, font_});
+}
+
 void CPropForm::chooseVariable(int i) {
     Row& r = rows_[i];
     VariableModes modes;
-    modes.constantsOff = form().lines[i].dataType != kLineFixed;
+    modes.constantsOff = !line_takes(form().lines[i].dataType).constant;
     const std::optional<int> chosen = CVariableDlg::choose(this, form().lines[i].variable, modes);
     if (!chosen) return;
     r.cachedVariable = *chosen;
@@ -304,7 +295,7 @@ void CPropForm::chooseVariable(int i) {
 
 void CPropForm::openMore(int i) {
     CFormLine& line = form().lines[i];
-    CDlgMore dialog(shown_ + 1, i + 1, line.dataType, line.more, this);
+    CDlgMore dialog(shown_ + 1, i + 1, line.dataType, line.more, this, &context().dialogs);
     if (dialog.exec() == QDialog::Accepted) line.more = dialog.properties();
 }
 

@@ -37,12 +37,6 @@ int form_row_id(int row, FormRowColumn column);
 int form_more_id(int row);
 
 inline constexpr const char* kMinMaxMessage = "Enter an integer between %1 and %2.";
-inline constexpr int kLineLimitMin = 0;
-inline constexpr int kLineLimitMax = 100;
-
-// Rows a form can use with its font: Large 8, Medium 10, Custom as many as
-// the custom font allows (at most 10), anything else 0.
-int usable_form_rows(int font, int customFontLines);
 
 class CPropForm final : public CPropPage {
     Q_OBJECT
@@ -53,6 +47,7 @@ public:
     void commit(CParameters& definition) const override;
     void activate() override;
     bool deactivate() override;
+    QWidget* showPlace(const PlaceRef& place, const std::string& rule) override;
 
     int shownForm() const { return shown_; }
     const CParamForm& workingForm(int f) const { return forms_[f]; }
@@ -82,6 +77,10 @@ private:
     void fontChosen(int index);
     // Message for an edit whose text is not an integer 0..100; false then.
     bool limitValid(QLineEdit* edit) const;
+    static QString limitMessage();
+    // False, with the message and the focus on the edit, while an enabled
+    // limit of the shown form is not an integer 0..100.
+    bool limitsAcceptable();
     CParamForm& form() { return forms_[shown_]; }
 
     std::array<CParamForm, kFormCount> forms_{};
@@ -94,6 +93,7 @@ private:
     QCheckBox* saveOnNext_;
     QComboBox* dataFile_;
     QLabel* warning_;
+    QLabel* fontHint_;
     bool messageShown_ = false; // one limit message at a time
 };
 

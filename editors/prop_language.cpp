@@ -3,12 +3,15 @@
 #include "editors/editor_pages.h"
 #include "editors/language_po.h"
 #include "editors/page_controls.h"
+#include "editors/text_limit_edit.h"
+#include "checks/places.h"
 #include "model/parameters.h"
 #include "widgets/dialogs.h"
 #include "widgets/edit_grid.h"
 
 #include <QComboBox>
 #include <QFile>
+#include <QLineEdit>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -49,6 +52,10 @@ CPropLanguage::CPropLanguage(EditorContext& context) : CPropPage(kPageLanguage, 
         grids_[g] = new CEditGrid(QString::fromUtf8(grids[g].original), QString::fromUtf8(grids[g].translated), group);
         grids_[g]->setObjectName(QString::number(grids[g].id));
         grids_[g]->setMaxLength(grids[g].maxLength);
+        // The limits are bytes of UTF-8: a text is refused beyond them as it
+        // is typed or pasted, and the room left shows while editing.
+        const int bytes = grids[g].maxLength;
+        grids_[g]->prepareEditor = [bytes](QLineEdit* edit) { limit_utf8_edit(edit, bytes, true); };
         const LanguageGroup texts = language_group(g);
         grids_[g]->setRowCountTo(static_cast<int>(texts.originals.size()));
         auto* groupLayout = new QVBoxLayout(group);
@@ -172,6 +179,14 @@ void CPropLanguage::load() {
                 .arg(unknown.size())
                 .arg(list));
     }
+}
+
+QWidget* CPropLanguage::showPlace(const PlaceRef& place, const std::string&) {
+    const int g = place.part == "menu" ? 0 : place.part == "string" ? 1 : place.part == "message" ? 2 : -1;
+    if (g < 0) return grids_[0];
+    CEditGrid* grid = grids_[static_cast<std::size_t>(g)];
+    if (place.item >= 0 && place.item < grid->rowCount()) grid->setCurrentCell(place.item, 1);
+    return grid;
 }
 
 } // namespace formwick

@@ -34,6 +34,7 @@ public:
 
     void loadWorkingCopy(const CParameters& definition) override;
     void commit(CParameters& definition) const override;
+    QWidget* showPlace(const PlaceRef& place, const std::string& rule) override;
     void activate() override;
 
 private:

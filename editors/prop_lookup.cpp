@@ -2,8 +2,11 @@
 
 #include "editors/editor_pages.h"
 #include "editors/file_page_controls.h"
-#include "editors/lookup_file_test.h"
+#include "checks/lookup_file_report.h"
 #include "editors/page_controls.h"
+#include "checks/places.h"
+#include "model/record_layout.h"
+#include "model/value_ranges.h"
 #include "widgets/dialogs.h"
 
 #include <QButtonGroup>
@@ -23,13 +26,6 @@
 #include <algorithm>
 
 namespace formwick {
-
-int csv_record_size(const CParamLookup& lookup) {
-    const int fields = std::clamp(lookup.fieldCount, 1, kLookupFieldCount);
-    int size = 2 + fields;
-    for (int i = 0; i < fields; ++i) size += lookup.fields[i].maxLength;
-    return size;
-}
 
 CPropLookup::CPropLookup(EditorContext& context) : CPropPage(kPageLookup, context) {
     file_ = make_list(this, kLookupPageFile, {QStringLiteral("Lookup 1"), QStringLiteral("Lookup 2"), QStringLiteral("Lookup 3")});
@@ -57,11 +53,20 @@ CPropLookup::CPropLookup(EditorContext& context) : CPropPage(kPageLookup, contex
     fileType_ = make_list(options, kLookupPageFileType, {QStringLiteral("Fixed"), QStringLiteral("CSV")});
     recordSize_ = new QSpinBox(options);
     recordSize_->setObjectName(QString::number(kLookupPageRecordSize));
-    recordSize_->setRange(2, 500);
+    recordSize_->setRange(int(range::kTypedRecordSize.lo), int(range::kTypedRecordSize.hi));
     QStringList counts;
     for (int n = 1; n <= kLookupFieldCount; ++n) counts << QString::number(n);
     fieldCount_ = make_list(options, kLookupPageFieldCount, counts);
     delimiter_ = make_list(options, kLookupPageDelimiter, delimiter_entries());
+    // Shown when the fields of a CSV lookup add up to more than the page
+    // takes: the size is shown as it is, never as the largest allowed.
+    tooLarge_ = new QLabel(options);
+    tooLarge_->setObjectName(QStringLiteral("recordTooLarge"));
+    tooLarge_->setStyleSheet(QStringLiteral("color: #b00000;"));
+    tooLarge_->setText(QStringLiteral("Too large: at most %1 bytes. Shorten the fields' maximum lengths.")
+                           .arg(range::kTypedRecordSize.hi));
+    tooLarge_->setWordWrap(true);
+    tooLarge_->hide();
     auto* optionsLayout = new QGridLayout(options);
     const std::pair<const char*, QWidget*> optionRows[] = {{"File type:", fileType_},
                                                            {"Record size including <CR><LF>:", recordSize_},
@@ -71,7 +76,8 @@ CPropLookup::CPropLookup(EditorContext& context) : CPropPage(kPageLookup, contex
         optionsLayout->addWidget(make_label(options, QString::fromUtf8(optionRows[r].first)), r, 0);
         optionsLayout->addWidget(optionRows[r].second, r, 1);
     }
-    optionsLayout->setRowStretch(4, 1);
+    optionsLayout->addWidget(tooLarge_, 4, 0, 1, 2);
+    optionsLayout->setRowStretch(5, 1);
 
     auto* actions = new QGroupBox(QStringLiteral("Specific actions when"), this);
     const QStringList errorChoices = {QStringLiteral("Show error & Goto main menu"), QStringLiteral("Show error & delete lookup"),
@@ -142,7 +148,9 @@ CPropLookup::CPropLookup(EditorContext& context) : CPropPage(kPageLookup, contex
         updateEnabled();
     });
     connect(recordSize_, &QSpinBox::editingFinished, this, [this] {
-        if (lookup().fileType == 0) lookup().recordSize = recordSize_->value();
+        if (lookup().fileType != 0 || recordSize_->value() == lookup().recordSize) return;
+        lookup().recordSize = std::min(recordSize_->value(), int(range::kTypedRecordSize.hi));
+        showRecordSize();
     });
     connect(fieldCount_, &QComboBox::activated, this, [this](int index) {
         if (index < 0) return;
@@ -189,6 +197,17 @@ void CPropLookup::loadWorkingCopy(const CParameters& definition) {
 
 void CPropLookup::commit(CParameters& definition) const { definition.lookups = lookups_; }
 
+QWidget* CPropLookup::showPlace(const PlaceRef& place, const std::string&) {
+    if (place.index >= 0 && place.index < kLookupCount && place.index != shown_) {
+        file_->setCurrentIndex(place.index);
+        showLookup(place.index);
+    }
+    if (place.part == "file") return first_enabled({testFile_, use_});
+    if (place.part == "field" && place.item >= 0 && place.item < kLookupFieldCount)
+        return first_enabled({rows_[place.item].maxLength, fieldCount_, use_});
+    return first_enabled({fileType_, use_});
+}
+
 void CPropLookup::showLookup(int k) {
     if (k < 0 || k >= kLookupCount) return;
     shown_ = k;
@@ -196,7 +215,7 @@ void CPropLookup::showLookup(int k) {
     use_->setChecked(l.used != 0);
     fileName_->setText(to_qstring(l.fileNameText()));
     fileType_->setCurrentIndex(l.fileType);
-    recordSize_->setValue(l.recordSize);
+    showRecordSize();
     fieldCount_->setCurrentIndex(l.fieldCount - 1);
     delimiter_->setCurrentIndex(l.delimiter);
     badFormat_->setCurrentIndex(l.badFormatAction);
@@ -230,21 +249,30 @@ void CPropLookup::updateEnabled() {
 
 void CPropLookup::updateCsvSize() {
     if (lookup().fileType != 1) return;
-    lookup().recordSize = csv_record_size(lookup());
-    recordSize_->setValue(lookup().recordSize);
+    lookup().recordSize = csv_lookup_record_size(lookup());
+    showRecordSize();
+}
+
+void CPropLookup::showRecordSize() {
+    // A stored size above what the edit takes widens the edit, so the real
+    // size shows; typing stays within the range.
+    const int size = lookup().recordSize;
+    recordSize_->setMaximum(std::max(size, int(range::kTypedRecordSize.hi)));
+    recordSize_->setValue(size);
+    tooLarge_->setVisible(lookup_record_too_large(lookup()));
 }
 
 void CPropLookup::rowEdited(int i, QLineEdit* edit) {
     CLookupFields& field = lookup().fields[i];
     const bool isOffset = edit == rows_[i].offset;
     const int stored = isOffset ? field.offset : field.maxLength;
-    const std::optional<int> value = isOffset ? checked_number(edit, 0, kLookupOffsetRange, context().dialogs)
-                                              : checked_number(edit, 1, kLookupMaxLengthRange, context().dialogs);
+    const ValueRange typed = isOffset ? range::kTypedLookupOffset : range::kTypedLookupMaxLength;
+    const std::optional<int> value = checked_number(edit, int(typed.lo), int(typed.hi), context().dialogs);
     if (value && *value != stored) {
         // The terminal's records keep offsets up to 450 and lengths up to
         // 80; a larger value is refused here with a word, not dropped
         // without one.
-        const int limit = isOffset ? kLookupOffsetStored : kLookupMaxLengthStored;
+        const int limit = int(isOffset ? range::kLookupOffset.hi : range::kLookupMaxLength.hi);
         if (*value <= limit) {
             if (isOffset)
                 field.offset = *value;

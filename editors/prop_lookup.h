@@ -14,6 +14,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
@@ -40,14 +41,6 @@ constexpr int lookup_offset_id(int row) { return 1100 + 3 * row; }
 constexpr int lookup_max_length_id(int row) { return 1101 + 3 * row; }
 constexpr int lookup_key_id(int row) { return 1102 + 3 * row; }
 
-// Validation ranges of the field edits and the largest values stored.
-inline constexpr int kLookupOffsetRange = 500, kLookupOffsetStored = 450;
-inline constexpr int kLookupMaxLengthRange = 100, kLookupMaxLengthStored = 80;
-
-// The record size of a CSV lookup: CR LF, one separator or line end per
-// field, and the maximum lengths of the fields in use.
-int csv_record_size(const CParamLookup& lookup);
-
 class CPropLookup final : public CPropPage {
     Q_OBJECT
 public:
@@ -55,6 +48,7 @@ public:
 
     void loadWorkingCopy(const CParameters& definition) override;
     void commit(CParameters& definition) const override;
+    QWidget* showPlace(const PlaceRef& place, const std::string& rule) override;
 
     int shownLookup() const { return shown_; }
 
@@ -68,6 +62,7 @@ private:
     void showLookup(int k);
     void updateEnabled();
     void updateCsvSize();
+    void showRecordSize();
     void rowEdited(int i, QLineEdit* edit);
     void testWithFile();
     CParamLookup& lookup() { return lookups_[shown_]; }
@@ -80,6 +75,7 @@ private:
     QLineEdit* fileName_;
     QComboBox* fileType_;
     QSpinBox* recordSize_;
+    QLabel* tooLarge_;
     QComboBox* fieldCount_;
     QComboBox* delimiter_;
     QComboBox* badFormat_;

@@ -2,7 +2,9 @@
 
 #include "editors/editor_pages.h"
 #include "editors/page_controls.h"
+#include "editors/text_limit_edit.h"
 #include "editors/variable_dlg.h"
+#include "checks/places.h"
 #include "widgets/icon_button.h"
 
 #include <QCheckBox>
@@ -21,13 +23,14 @@ CPropMenu::CPropMenu(EditorContext& context) : CPropPage(kPageMenu, context) {
     font_ = make_list(this, kMenuFont, {QStringLiteral("Large"), QStringLiteral("Medium")});
     clr_ = make_list(this, kMenuClr, screen_target_entries());
     QHBoxLayout* top = labelled_row(this, {{"Name:", name_}, {"Font:", font_}, {"CLR Key:", clr_}});
+    fontHint_ = make_custom_font_hint(this);
 
     auto* headerGroup = new QGroupBox(QStringLiteral("Menu Header"), this);
     useHeader_ = new QCheckBox(QStringLiteral("Use Menu header"), headerGroup);
     useHeader_->setObjectName(QString::number(kMenuUseHeader));
     header_ = new QLineEdit(headerGroup);
     header_->setObjectName(QString::number(kMenuHeader));
-    header_->setMaxLength(84);
+    limit_utf8_edit(header_, kTextBytes<decltype(CParamMenu::header)>, true);
     auto* headerLayout = new QHBoxLayout(headerGroup);
     headerLayout->addWidget(useHeader_);
     headerLayout->addWidget(header_, 1);
@@ -72,7 +75,7 @@ CPropMenu::CPropMenu(EditorContext& context) : CPropPage(kPageMenu, context) {
     for (int i = 0; i < kMenuItemCount; ++i) {
         itemNames_[i] = new QLineEdit(this);
         itemNames_[i]->setObjectName(QString::number(menu_item_name_id(i)));
-        itemNames_[i]->setMaxLength(84);
+        limit_utf8_edit(itemNames_[i], kTextBytes<decltype(CMenuItem::name)>, true);
         itemNext_[i] = make_list(this, menu_item_next_id(i), screen_target_entries());
         itemsLayout->addWidget(new QLabel(QStringLiteral("#%1").arg(i + 1), this), i + 1, 0);
         itemsLayout->addWidget(itemNames_[i], i + 1, 1);
@@ -95,13 +98,16 @@ CPropMenu::CPropMenu(EditorContext& context) : CPropPage(kPageMenu, context) {
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top);
+    layout->addWidget(fontHint_);
     layout->addWidget(headerGroup);
     layout->addLayout(middle);
     layout->addStretch(1);
 
     connect(name_, &QComboBox::activated, this, &CPropMenu::showMenu);
     connect(font_, &QComboBox::activated, this, [this](int index) {
-        if (index >= 0) menu().font = static_cast<std::uint8_t>(index);
+        if (index < 0) return;
+        menu().font = static_cast<std::uint8_t>(index);
+        show_font_choice(font_, fontHint_, this->context().customFontLoaded, menu().font);
     });
     connect(clr_, &QComboBox::activated, this, [this](int index) {
         if (index >= 0) menu().clrTarget = static_cast<std::uint8_t>(index);
@@ -130,15 +136,14 @@ void CPropMenu::loadWorkingCopy(const CParameters& definition) {
 void CPropMenu::commit(CParameters& definition) const { definition.menus = menus_; }
 
 void CPropMenu::activate() {
-    menu().font = static_cast<std::uint8_t>(sync_font_list(font_, context().customFontLoaded, menu().font));
+    show_font_choice(font_, fontHint_, context().customFontLoaded, menu().font);
 }
 
 void CPropMenu::showMenu(int m) {
     if (m < 0 || m >= kMenuCount) return;
     shown_ = m; // shown again even when it already is
     CParamMenu& shown = menu();
-    // A "Custom" font without a custom font to use shows, and becomes, "Large".
-    shown.font = static_cast<std::uint8_t>(sync_font_list(font_, context().customFontLoaded, shown.font));
+    show_font_choice(font_, fontHint_, context().customFontLoaded, shown.font);
     clr_->setCurrentIndex(shown.clrTarget);
     useHeader_->setChecked(shown.useHeader != 0);
     header_->setText(to_qstring(shown.headerText()));
@@ -153,6 +158,18 @@ void CPropMenu::showMenu(int m) {
         itemNext_[i]->setCurrentIndex(shown.items[i].next);
     }
     updateEnabled();
+}
+
+QWidget* CPropMenu::showPlace(const PlaceRef& place, const std::string& rule) {
+    if (place.index >= 0 && place.index < kMenuCount && place.index != shown_) {
+        name_->setCurrentIndex(place.index);
+        showMenu(place.index);
+    }
+    if (place.part == "CLR") return clr_;
+    if (place.part == "header") return first_enabled({header_, useHeader_});
+    if (place.part == "item" && place.item >= 0 && place.item < kMenuItemCount)
+        return rule == "empty-screen" ? static_cast<QWidget*>(itemNext_[place.item]) : itemNames_[place.item];
+    return rule == "empty-screen" ? static_cast<QWidget*>(itemNames_[0]) : name_;
 }
 
 void CPropMenu::updateEnabled() {

@@ -12,6 +12,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QLabel;
 class QLineEdit;
 
 namespace formwick {
@@ -45,6 +46,7 @@ public:
     void loadWorkingCopy(const CParameters& definition) override;
     void commit(CParameters& definition) const override;
     void activate() override;
+    QWidget* showPlace(const PlaceRef& place, const std::string& rule) override;
 
     int shownMenu() const { return shown_; }
 
@@ -66,6 +68,7 @@ private:
     int shown_ = 0;
     QComboBox* name_;
     QComboBox* font_;
+    QLabel* fontHint_;
     QComboBox* clr_;
     QCheckBox* useHeader_;
     QLineEdit* header_;

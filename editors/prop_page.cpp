@@ -7,4 +7,6 @@ CPropPage::CPropPage(int dialogId, EditorContext& context, QWidget* parent)
     setObjectName(QString::number(dialogId));
 }
 
+QWidget* CPropPage::showPlace(const PlaceRef&, const std::string&) { return nullptr; }
+
 } // namespace formwick

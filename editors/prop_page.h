@@ -17,9 +17,12 @@
 
 #include <QWidget>
 
+#include <string>
+
 namespace formwick {
 
 struct CParameters;
+struct PlaceRef;
 
 class CPropPage : public QWidget {
     Q_OBJECT
@@ -32,6 +35,10 @@ public:
     virtual void commit(CParameters& definition) const = 0;
     virtual void activate() {}
     virtual bool deactivate() { return true; }
+    // Shows the place a finding of rule `rule` names (another form, menu or
+    // file of the page when it names one) and returns the control to give
+    // the focus to; null when the page has none for it.
+    virtual QWidget* showPlace(const PlaceRef& place, const std::string& rule);
 
 protected:
     EditorContext& context() const { return context_; }

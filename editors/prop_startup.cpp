@@ -2,10 +2,14 @@
 
 #include "editors/dlg_preview.h"
 #include "editors/editor_pages.h"
-#include "editors/font_file.h"
+#include "appfile/font_file.h"
 #include "editors/page_controls.h"
+#include "checks/places.h"
 #include "editors/picture_file.h"
+#include "editors/text_limit_edit.h"
 #include "model/parameters.h"
+#include "model/screen_rows.h"
+#include "model/terminal_id.h"
 #include "widgets/dialogs.h"
 
 #include <QCheckBox>
@@ -19,33 +23,10 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
-#include <cstring>
 
 namespace formwick {
 
-std::u16string format_terminal_id(std::u16string_view text) {
-    std::u16string id(text.substr(0, 6));
-    id.insert(0, 6 - id.size(), u' ');
-    std::replace(id.begin(), id.end(), u' ', u'0');
-    return id;
-}
-
-int splash_line_count(bool useSplash, int splashFont, int customFontHeight) {
-    if (!useSplash) return 0;
-    switch (splashFont) {
-    case 1: return 128 / 12;
-    case 2: return custom_font_lines(customFontHeight);
-    default: return 128 / 16;
-    }
-}
-
 namespace {
-
-QStringList entries(std::initializer_list<const char*> texts) {
-    QStringList list;
-    for (const char* t : texts) list << QString::fromUtf8(t);
-    return list;
-}
 
 // Stores a list's chosen index into a byte of the working copy.
 template <class Apply> void on_choice(QComboBox* list, QObject* owner, Apply apply) {
@@ -57,15 +38,16 @@ template <class Apply> void on_choice(QComboBox* list, QObject* owner, Apply app
 } // namespace
 
 CPropStartup::CPropStartup(EditorContext& context) : CPropPage(kPageStartup, context) {
-    startTarget_ = make_list(this, kStartTarget, entries({"Form1", "Menu1"}));
+    startTarget_ = make_list(this, kStartTarget, utf8_entries({"Form1", "Menu1"}));
 
     // ---- splash screen
     auto* splashGroup = new QGroupBox(QStringLiteral("Splash screen"), this);
     useSplash_ = make_check(splashGroup, kStartUseSplash, "Use custom splash screen");
-    splashFont_ = make_list(splashGroup, kStartSplashFont, entries({"Large", "Medium"}));
+    splashFont_ = make_list(splashGroup, kStartSplashFont, utf8_entries({"Large", "Medium"}));
     auto* linesLayout = new QGridLayout;
     for (int i = 0; i < kSplashLineCount; ++i) {
         splashLines_[i] = make_edit(splashGroup, kStartSplashLineFirst + i, 84);
+        limit_utf8_edit(splashLines_[i], kTextBytes<decltype(CSplashLines::text)>, true);
         linesLayout->addWidget(new QLabel(QStringLiteral("#%1").arg(i + 1), splashGroup), i, 0);
         linesLayout->addWidget(splashLines_[i], i, 1);
         connect(splashLines_[i], &QLineEdit::editingFinished, this,
@@ -100,7 +82,7 @@ CPropStartup::CPropStartup(EditorContext& context) : CPropPage(kPageStartup, con
 
     // ---- main menu
     auto* menuGroup = new QGroupBox(QStringLiteral("Main menu"), this);
-    dateFormat_ = make_list(menuGroup, kStartDateFormat, entries({"YY/MM/DD", "DD/MM/YY"}));
+    dateFormat_ = make_list(menuGroup, kStartDateFormat, utf8_entries({"YY/MM/DD", "DD/MM/YY"}));
     auto* imagesGroup = new QGroupBox(QStringLiteral("Menu images"), menuGroup);
     auto* imagesLayout = new QGridLayout(imagesGroup);
     for (int i = 0; i < 3; ++i) {
@@ -125,13 +107,14 @@ CPropStartup::CPropStartup(EditorContext& context) : CPropPage(kPageStartup, con
 
     // ---- backlight, deletion, id
     auto* backlightGroup = new QGroupBox(QStringLiteral("Backlight"), this);
-    brightness_ = make_list(backlightGroup, kStartBrightness, entries({"Low", "Medium", "High"}));
+    brightness_ = make_list(backlightGroup, kStartBrightness, utf8_entries({"Low", "Medium", "High"}));
     backlightTime_ = make_list(backlightGroup, kStartBacklightTime,
-                               entries({"Off", "10 sec.", "20 sec.", "30 sec.", "40 sec.", "50 sec.", "60 sec."}));
+                               utf8_entries({"Off", "10 sec.", "20 sec.", "30 sec.", "40 sec.", "50 sec.", "60 sec."}));
     auto* backlightLayout = new QVBoxLayout(backlightGroup);
     backlightLayout->addLayout(labelled_row(backlightGroup, {{"Brightness level:", brightness_}, {"Time:", backlightTime_}}));
-    deleteData_ = make_list(this, kStartDeleteData, entries({"No", "Manual Input", "Auto Input", "Communication"}));
+    deleteData_ = make_list(this, kStartDeleteData, utf8_entries({"No", "Manual Input", "Auto Input", "Communication"}));
     terminalId_ = make_edit(this, kStartTerminalId, 6);
+    limit_ansi_edit(terminalId_, int(kTerminalIdLength), &context.dialogs);
     terminalId_->setFixedWidth(terminalId_->fontMetrics().horizontalAdvance(QStringLiteral("MMMMMM")) + 16);
 
     // ---- security
@@ -140,6 +123,7 @@ CPropStartup::CPropStartup(EditorContext& context) : CPropPage(kPageStartup, con
     auto* utilitiesGroup = new QGroupBox(QStringLiteral("Utilities menu"), securityGroup);
     lockUtilities_ = make_check(utilitiesGroup, kStartLockUtilities, "Lock utilities menu by password");
     password_ = make_edit(utilitiesGroup, kStartPassword, 10);
+    limit_ansi_edit(password_, kTextBytes<decltype(CParamStartup::password)>, &context.dialogs);
     auto* utilitiesLayout = new QVBoxLayout(utilitiesGroup);
     utilitiesLayout->addWidget(lockUtilities_);
     utilitiesLayout->addLayout(labelled_row(utilitiesGroup, {{"Password: ", password_}}));
@@ -148,16 +132,18 @@ CPropStartup::CPropStartup(EditorContext& context) : CPropPage(kPageStartup, con
     securityLayout->addWidget(utilitiesGroup);
 
     applicationVersion_ = make_edit(this, kStartApplicationVersion, 6);
+    limit_ansi_edit(applicationVersion_, kTextBytes<decltype(CParamStartup::applicationVersion)>, &context.dialogs);
     auto* constantsGroup = new QGroupBox(QStringLiteral("Custom Application Constants"), this);
     auto* constantsLayout = new QGridLayout(constantsGroup);
     for (int i = 0; i < 3; ++i) {
         constants_[i] = make_edit(constantsGroup, kStartConstantFirst + i, 84);
+        limit_utf8_edit(constants_[i], kTextBytes<Text<85>>, true);
         constantsLayout->addWidget(new QLabel(QStringLiteral("#%1").arg(i + 1), constantsGroup), i, 0);
         constantsLayout->addWidget(constants_[i], i, 1);
         connect(constants_[i], &QLineEdit::editingFinished, this,
                 [this, i] { startup_.setConstant(i, to_u16(constants_[i]->text())); });
     }
-    protocol_ = make_list(this, kStartProtocol, entries({"Xaplink", "Ryvo"}));
+    protocol_ = make_list(this, kStartProtocol, utf8_entries({"Xaplink", "Ryvo"}));
 
     auto* left = new QVBoxLayout;
     left->addLayout(labelled_row(this, {{"Program starts from:", startTarget_}}));
@@ -230,6 +216,13 @@ bool CPropStartup::deactivate() {
     return true;
 }
 
+QWidget* CPropStartup::showPlace(const PlaceRef& place, const std::string&) {
+    if (place.part == "splash line" && place.item >= 0 && place.item < kSplashLineCount)
+        return first_enabled({splashLines_[place.item], useSplash_});
+    if (place.part == "Const" && place.item >= 0 && place.item < 3) return constants_[place.item];
+    return startTarget_;
+}
+
 void CPropStartup::showWorkingCopy() {
     startTarget_->setCurrentIndex(startup_.startTarget);
     useSplash_->setChecked(startup_.useCustomSplash != 0);
@@ -261,8 +254,7 @@ void CPropStartup::updateEnabled() {
     loadImage_->setEnabled(splash);
     preview_->setEnabled(splash);
     clearImage_->setEnabled(splash && startup_.hasSplashImage());
-    // The lines follow the font the list shows.
-    const int lines = splash_line_count(splash, splashFont_->currentIndex(), startup_.glyphHeight);
+    const int lines = splash_rows(startup_);
     for (int i = 0; i < kSplashLineCount; ++i) splashLines_[i]->setEnabled(i < lines);
     clearFont_->setEnabled(startup_.hasCustomFont());
     fontInfo_->setText(startup_.hasCustomFont()

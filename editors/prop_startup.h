@@ -51,14 +51,6 @@ inline constexpr const char* kFontFileFilter = "Binairy Font Files (*.BFT)|*.BFT
 inline constexpr const char* kBitmapFileFilter =
     "Picture Files (*.BMP;*.PNG)|*.BMP;*.PNG|BMP Files (*.BMP)|*.BMP|PNG Files (*.PNG)|*.PNG|All Files (*.*)|*.*||";
 
-// The terminal id as stored: right-aligned in 6 characters (longer text
-// cut to its first 6), every space a 0. "12" -> "000012".
-std::u16string format_terminal_id(std::u16string_view text);
-
-// Usable splash lines: 0 without the splash screen, else 128 divided by the
-// chosen font's line height (Large 16, Medium 12, Custom its height).
-int splash_line_count(bool useSplash, int splashFont, int customFontHeight);
-
 class CPropStartup final : public CPropPage {
     Q_OBJECT
 public:
@@ -66,6 +58,7 @@ public:
 
     void loadWorkingCopy(const CParameters& definition) override;
     void commit(CParameters& definition) const override;
+    QWidget* showPlace(const PlaceRef& place, const std::string& rule) override;
     bool deactivate() override;
 
     const CParamStartup& workingCopy() const { return startup_; }

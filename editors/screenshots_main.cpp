@@ -7,7 +7,7 @@
 #include "editors/editor_pages.h"
 #include "editors/editor_sheet.h"
 #include "editors/json_definition_file.h"
-#include "editors/mono_bitmap.h"
+#include "appfile/mono_bitmap.h"
 #include "editors/variable_dlg.h"
 #include "widgets/dialogs.h"
 

@@ -23,6 +23,9 @@ namespace formwick {
 template <std::size_t N> using Text = std::array<char, N>;
 template <std::size_t N> using WideText = std::array<char16_t, N>;
 
+// The bytes of text a field of type T (a Text<N>) holds: N-1.
+template <class T> inline constexpr int kTextBytes = static_cast<int>(std::tuple_size_v<T>) - 1;
+
 // The bytes up to the terminator.
 template <std::size_t N> std::string_view text_bytes(const Text<N>& t) {
     return std::string_view(t.data(), std::find(t.begin(), t.end(), '\0') - t.begin());

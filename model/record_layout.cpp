@@ -1,5 +1,7 @@
 #include "model/record_layout.h"
 
+#include "model/value_ranges.h"
+
 #include <algorithm>
 
 namespace formwick {
@@ -28,5 +30,14 @@ int data_record_length(const CParamData& data) {
     if (data.addTime) add_part(record_time_width(data));
     return size + 2;
 }
+
+int csv_lookup_record_size(const CParamLookup& lookup) {
+    const int fields = std::clamp(lookup.fieldCount, 1, kLookupFieldCount);
+    int size = 2 + fields;
+    for (int i = 0; i < fields; ++i) size += lookup.fields[static_cast<std::size_t>(i)].maxLength;
+    return size;
+}
+
+bool lookup_record_too_large(const CParamLookup& lookup) { return lookup.recordSize > range::kTypedRecordSize.hi; }
 
 } // namespace formwick

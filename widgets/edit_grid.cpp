@@ -17,7 +17,10 @@ public:
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
                           const QModelIndex& index) const override {
         QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
-        if (auto* line = qobject_cast<QLineEdit*>(editor)) line->setMaxLength(grid_->maxLength());
+        if (auto* line = qobject_cast<QLineEdit*>(editor)) {
+            line->setMaxLength(grid_->maxLength());
+            if (grid_->prepareEditor) grid_->prepareEditor(line);
+        }
         return editor;
     }
 

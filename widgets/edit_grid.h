@@ -8,6 +8,10 @@
 
 #include <QTableWidget>
 
+#include <functional>
+
+class QLineEdit;
+
 namespace formwick {
 
 class CEditGrid : public QTableWidget {
@@ -21,6 +25,9 @@ public:
     // The longest text the edited column accepts, in characters.
     void setMaxLength(int characters) { maxLength_ = characters; }
     int maxLength() const { return maxLength_; }
+    // Called on each in-place editor as it opens (after the length limit),
+    // so the owner can add its own rules to it.
+    std::function<void(QLineEdit*)> prepareEditor;
 
 signals:
     void cellEdited(int row, const QString& text);

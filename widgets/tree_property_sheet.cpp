@@ -71,6 +71,11 @@ CTreePropertySheet::CTreePropertySheet(QWidget* parent) : QDialog(parent) {
 
 void CTreePropertySheet::setTreeWidth(int pixels) { tree_->setFixedWidth(pixels); }
 
+void CTreePropertySheet::setFooter(QWidget* footer) {
+    auto* top = static_cast<QVBoxLayout*>(layout());
+    top->insertWidget(top->count() - 1, footer); // above the buttons
+}
+
 QTreeWidgetItem* CTreePropertySheet::nodeFor(const QStringList& path) {
     QTreeWidgetItem* parent = nullptr;
     QTreeWidgetItem* node = nullptr;

@@ -43,6 +43,8 @@ public:
     void setEmptyNodeMessage(const QString& message) { emptyNodeMessage_ = message; }
     // Width of the tree in pixels (at 100 % scaling).
     void setTreeWidth(int pixels);
+    // A widget across the sheet between the pages and the buttons.
+    void setFooter(QWidget* footer);
 
     // Adds a page; returns its index (0, 1, ... in the order added).
     int addPage(const QString& captionPath, QWidget* page);

@@ -1,6 +1,8 @@
 #include "runtime/app/form_run.h"
 
 #include "model/form.h"
+#include "model/line_rules.h"
+#include "model/screen_rows.h"
 #include "runtime/app/app_state.h"
 #include "runtime/app/descriptors.h"
 #include "runtime/app/lookups.h"
@@ -23,8 +25,6 @@ namespace formwick {
 namespace {
 
 constexpr int kPromptMaxChars = 21;
-
-bool takes_input(int type) { return type >= kLineText && type <= kLineBoolean; }
 
 // Lines that going back passes over.
 bool skipped_going_back(int type) {
@@ -219,8 +219,7 @@ int run_form(int f) {
     run.form = app_parameters().forms[f];
     rt_select_font(run.form.font);
     DisplayState& display = display_state();
-    run.visible = kScreenHeight / display.glyphHeight;
-    if (run.visible > kFormLineCount) run.visible = kFormLineCount;
+    run.visible = form_rows(display.glyphHeight);
     run.columns = rt_columns();
 
     bool any = false;

@@ -1,5 +1,6 @@
 #include "runtime/text/rt_printf.h"
 
+#include "model/screen_rows.h"
 #include "runtime/runtime_state.h"
 #include "runtime/services/terminal.h"
 #include "runtime/text/char_map.h"
@@ -30,7 +31,7 @@ int glyph_height() {
 
 int rt_columns() { return kScreenWidth / glyph_width(); }
 
-int rt_rows() { return kScreenHeight / glyph_height(); }
+int rt_rows() { return screen_rows(glyph_height()); }
 
 void rt_goto(int column, int row) {
     DisplayState& d = display_state();

@@ -2,7 +2,7 @@
 #include "test_support.h"
 
 #include "model/choice_names.h"
-#include "appfile/value_ranges.h"
+#include "model/value_ranges.h"
 #include "model/field_refs.h"
 
 #include <nlohmann/json.hpp>

@@ -35,8 +35,14 @@ QString default_label(QCheckBox* box) {
     return qobject_cast<QLabel*>(grid->itemAtPosition(row, 1)->widget())->text();
 }
 
-const OptionPageTable* const kOptionTables[] = {&kEanUpcCode39Table, &k2Of5MsiTelepenUkTable, &kCodabar128IataTable,
-                                                &kCode11KorGs1PdfTable};
+struct OptionPage {
+    int dialogId;
+    const OptionPageTable* table;
+};
+const OptionPage kOptionPages[] = {{kPageOptEanUpcCode39, &kEanUpcCode39Table},
+                                   {kPageOpt2Of5MsiTelepenUk, &k2Of5MsiTelepenUkTable},
+                                   {kPageOptCodabar128Iata, &kCodabar128IataTable},
+                                   {kPageOptCode11KorGs1Pdf, &kCode11KorGs1PdfTable}};
 
 } // namespace
 
@@ -46,7 +52,7 @@ class BarcodePagesTest : public QObject {
 private slots:
     void aNewApplicationReadsTheThirteenClassicSymbologies() {
         BarcodeFixture f;
-        for (const SymbologyBox& type : kSymbologyBoxes) {
+        for (const Symbology& type : kSymbologies) {
             QCheckBox* box = f.box(type.id);
             QCOMPARE(box->text(), QString::fromUtf8(type.label));
             QCOMPARE(box->isChecked(), type.id <= 1018);
@@ -88,10 +94,10 @@ private slots:
     }
 
     void everyOptionBoxFlipsItsOwnBitOnly() {
-        for (const OptionPageTable* table : kOptionTables) {
+        for (const auto [dialogId, table] : kOptionPages) {
             for (const OptionGroup& group : table->groups) {
                 for (const OptionBox& option : group.boxes) {
-                    BarcodeFixture f(table->dialogId);
+                    BarcodeFixture f(dialogId);
                     QCheckBox* box = f.box(option.id);
                     QCOMPARE(box->text(), QString::fromUtf8(option.label));
                     QCOMPARE(default_label(box), option.defaultOn ? QStringLiteral("ON") : QStringLiteral("OFF"));

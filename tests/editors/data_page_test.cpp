@@ -2,7 +2,6 @@
 #include "editors/editor_pages.h"
 #include "editors/editor_sheet.h"
 #include "editors/prop_data.h"
-#include "editors/record_sample.h"
 #include "tests/editors/editor_test_support.h"
 #include "widgets/dialogs.h"
 
@@ -67,10 +66,18 @@ private slots:
         f.at<QCheckBox>(kDataPageAddTime)->click();
         QCOMPARE(f.at<QGroupBox>(kDataPageDateBox)->title(), QStringLiteral("Date format: YYYY/MM/DD"));
         QCOMPARE(f.at<QGroupBox>(kDataPageTimeBox)->title(), QStringLiteral("Time format: HH:MM:SS"));
-        QVERIFY(f.at<QLabel>(kDataPageSample)->text().startsWith(
+        QVERIFY(control<QLabel>(f.page, QString::fromUtf8(kDataSampleName))->text().startsWith(
             QStringLiteral("AAAA\u00B7,BBBBBBB\u00B7\u00B7\u00B7,CCCCCC\u00B7\u00B7,2026/12/31,23:59:58<CR><LF>\n47 characters")));
         f.ok();
         QCOMPARE(f.definition.dataFiles[0].recordLength, 47);
+    }
+
+    void theSampleLineHasANameOfItsOwn() {
+        // 1279 belongs to the Language page's grid.
+        DataFixture f;
+        QVERIFY(control<QLabel>(f.page, QString::fromUtf8(kDataSampleName)));
+        QCOMPARE(f.sheet->findChildren<QWidget*>(QStringLiteral("1279")).size(), 1);
+        QVERIFY(!f.page->findChild<QWidget*>(QStringLiteral("1279")));
     }
 
     void twoUndelimitedFieldsMakeTwelve() {
@@ -150,18 +157,6 @@ private slots:
         QCOMPARE(f.at<QComboBox>(kDataPageStorage)->currentIndex(), 1);
         control<QPushButton>(f.sheet.get(), "IDCANCEL")->click();
         QVERIFY(json_of(f.definition) == before);
-    }
-
-    void sampleShowsAlignmentAndTabs() {
-        CParamData data;
-        data.fieldCount = 2;
-        data.useDelimiter = 1;
-        data.delimiter = 3;
-        data.fields[0] = {1, 0, 0, 6, 3}; // numeric, right filled with 0
-        data.fields[1] = {2, 0, 1, 3, 1}; // text, right aligned
-        const RecordSample sample = record_sample(data);
-        QCOMPARE(QString::fromUtf8(sample.text), QStringLiteral("009999<TAB>\u00B7BB<CR><LF>"));
-        QCOMPARE(sample.length, 12);
     }
 };
 

@@ -1,6 +1,6 @@
 // Reading .BFT font files: each check, its message, and what happens to the
 // font already loaded.
-#include "editors/font_file.h"
+#include "appfile/font_file.h"
 
 #include <QTemporaryDir>
 #include <QTest>

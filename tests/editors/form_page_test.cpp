@@ -109,7 +109,7 @@ private slots:
         QCOMPARE(f.list(kFormFont)->count(), 2);
         f.sheet->showPage(kPageMenu);
         f.sheet->context().customFontLoaded = true;
-        f.sheet->context().customFontLines = 5;
+        f.sheet->context().customGlyphHeight = 25; // 5 rows
         f.sheet->showPage(kPageForm);
         QCOMPARE(f.list(kFormFont)->count(), 3);
         QCOMPARE(f.list(kFormFont)->itemText(2), QStringLiteral("Custom"));
@@ -118,13 +118,48 @@ private slots:
         QVERIFY(f.at<QWidget>(4, kColType)->isEnabled());
         QVERIFY(!f.at<QWidget>(5, kColType)->isEnabled()); // 5 lines only
 
+        // Without the custom font the stored "Custom" is kept and shown,
+        // with the hint that the terminal falls back to Large.
         f.sheet->showPage(kPageMenu);
         f.sheet->context().customFontLoaded = false;
         f.sheet->showPage(kPageForm);
+        QCOMPARE(f.list(kFormFont)->count(), 3);
+        QCOMPARE(f.list(kFormFont)->currentText(), QStringLiteral("Custom"));
+        QVERIFY(control<QLabel>(f.page, "customFontHint")->isVisibleTo(f.page));
+        QCOMPARE(f.form()->workingForm(0).font, 2);
+        QVERIFY(f.at<QWidget>(7, kColType)->isEnabled()); // Large's 8 rows
+        choose(f.list(kFormFont), 0);
         QCOMPARE(f.list(kFormFont)->count(), 2);
-        QCOMPARE(f.list(kFormFont)->currentIndex(), 0);
+        QVERIFY(!control<QLabel>(f.page, "customFontHint")->isVisibleTo(f.page));
         QCOMPARE(f.form()->workingForm(0).font, 0);
         QVERIFY(!f.at<QWidget>(8, kColType)->isEnabled());
+    }
+
+    void aStoredCustomFontIsKeptOnFormsTheUserLooksAt() {
+        FormFixture f([](CParameters& d) { d.forms[3].font = 2; });
+        choose(f.list(kFormName), 3);
+        QCOMPARE(f.list(kFormFont)->currentText(), QStringLiteral("Custom"));
+        QVERIFY(control<QLabel>(f.page, "customFontHint")->isVisibleTo(f.page));
+        choose(f.list(kFormName), 0);
+        QVERIFY(!control<QLabel>(f.page, "customFontHint")->isVisibleTo(f.page));
+        f.ok();
+        QCOMPARE(f.definition.forms[3].font, 2);
+    }
+
+    void anOutOfRangeLimitKeepsItsFormShown() {
+        FormFixture f;
+        f.setType(0, kLineInteger);
+        type_into(f.at<QLineEdit>(0, kColMax), QStringLiteral("150"));
+        f.dialogs.shown.clear();
+        choose(f.list(kFormName), 1);
+        QCOMPARE(f.dialogs.texts(), QStringList{QStringLiteral("Enter an integer between 0 and 100.")});
+        QCOMPARE(f.form()->shownForm(), 0);
+        QCOMPARE(f.list(kFormName)->currentIndex(), 0);
+        QCOMPARE(f.at<QLineEdit>(0, kColMax)->text(), QStringLiteral("150"));
+        // Mended, the switch goes ahead.
+        type_into(f.at<QLineEdit>(0, kColMax), QStringLiteral("50"));
+        choose(f.list(kFormName), 1);
+        QCOMPARE(f.form()->shownForm(), 1);
     }
 
     void limitsAreCheckedAndStoredAsTheyRead() {
@@ -172,6 +207,32 @@ private slots:
         const std::string stored(text_bytes(f.form()->workingForm(0).lines[0].prompt));
         QCOMPARE(stored.size(), std::size_t(84));
         QCOMPARE(QString::fromUtf8(stored), QString(42, QChar(0x00E9)));
+        // The edit shows what is stored: the paste was cut where it ended.
+        QCOMPARE(f.at<QLineEdit>(0, kColPrompt)->text(), QString(42, QChar(0x00E9)));
+    }
+
+    void aFullPromptRefusesTypingAndShowsNoRoomLeft() {
+        FormFixture f;
+        f.setType(0, kLineText);
+        auto* prompt = f.at<QLineEdit>(0, kColPrompt);
+        f.sheet->show();
+        prompt->setFocus();
+        QTest::keyClicks(prompt, QStringLiteral("Qty"));
+        auto* room = prompt->findChild<QLabel*>("roomLeft");
+        QVERIFY(room);
+        QTRY_VERIFY(room->isVisible());
+        QCOMPARE(room->text(), QStringLiteral("81 left"));
+        prompt->insert(QString(40, QChar(0x00E9))); // 80 bytes
+        QCOMPARE(prompt->text(), QStringLiteral("Qty") + QString(40, QChar(0x00E9)));
+        QCOMPARE(room->text(), QStringLiteral("1 left"));
+        QTest::keyClick(prompt, Qt::Key_X);
+        QTest::keyClick(prompt, Qt::Key_Y);
+        QCOMPARE(room->text(), QStringLiteral("0 left"));
+        QVERIFY(prompt->text().endsWith(QChar(0x00E9) + QStringLiteral("x")));
+        const QString out = qEnvironmentVariable("FORMWICK_SHOT_DIR");
+        if (!out.isEmpty()) QVERIFY(f.sheet->grab().save(out + QStringLiteral("/prompt_room.png")));
+        f.at<QLineEdit>(0, kColMin)->setFocus();
+        QTRY_VERIFY(!room->isVisible());
     }
 
     void showingTheShownFormChangesNothing() {
@@ -197,7 +258,8 @@ private slots:
                    });
         QCOMPARE(f.form()->workingForm(1).lines[2].more.addPrefix, std::uint8_t(0));
 
-        // OK stores the dialog's copy: prefix in the code page, mark as UTF-8.
+        // OK stores the dialog's copy: prefix in the code page (which has no
+        // place for the CJK character, so the edit refused it), mark as UTF-8.
         with_modal([&] { static_cast<QPushButton*>(f.at(form_more_id(2)))->click(); },
                    [](QWidget* d) {
                        d->findChild<QCheckBox*>("1186")->click();
@@ -208,7 +270,7 @@ private slots:
                    });
         const CMoreProperties& more = f.form()->workingForm(1).lines[2].more;
         QCOMPARE(more.addPrefix, std::uint8_t(1));
-        QCOMPARE(std::string(text_bytes(more.prefix)), std::string("N\xBA\x80?")); // Windows-1252
+        QCOMPARE(std::string(text_bytes(more.prefix)), std::string("N\xBA\x80")); // Windows-1252
         QCOMPARE(std::string(text_bytes(more.inputMark)), std::string("\xE2\x86\x92"));
         QVERIFY(json_of(f.definition) == before); // the sheet has not been closed yet
     }

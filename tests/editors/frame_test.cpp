@@ -54,8 +54,7 @@ private slots:
         QVERIFY(definition.startup.setCustomFont(body));
         CEditorSheet sheet(definition, dialogs);
         QVERIFY(sheet.context().customFontLoaded);
-        QCOMPARE(sheet.context().customFontLines, 10); // 128 / 12
-        QCOMPARE(custom_font_lines(0), 8);             // a height of 0 counts as 16
+        QCOMPARE(sheet.context().formRows(2), 10); // 128 / 12
     }
 
     void okAndCancelWithoutEditsLeaveTheDefinitionAsItWas() {

@@ -10,6 +10,7 @@
 
 #include <QComboBox>
 #include <QFile>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
 
@@ -57,6 +58,19 @@ private slots:
             }
         }
         QCOMPARE(f.grid(kLanguageMessages)->item(32, 0)->text(), QStringLiteral("Database has wrong format."));
+    }
+
+    void cellsRefuseTextBeyondTheirBytes() {
+        LanguageFixture f;
+        CEditGrid* menus = f.grid(kLanguageMenus);
+        f.sheet->show();
+        menus->setCurrentCell(0, 1);
+        menus->editItem(menus->item(0, 1));
+        auto* editor = menus->findChild<QLineEdit*>();
+        QVERIFY(editor);
+        editor->selectAll();
+        editor->insert(QString(50, QChar(0x00E9))); // 100 bytes as UTF-8
+        QCOMPARE(editor->text(), QString(42, QChar(0x00E9)));
     }
 
     void okStoresEveryCellAndMarksTheTextsUsed() {

@@ -1,13 +1,14 @@
 // The Lookup page through its controls, and "Test with file..." on real files.
 #include "editors/editor_pages.h"
 #include "editors/editor_sheet.h"
-#include "editors/lookup_file_test.h"
+#include "checks/lookup_file_report.h"
 #include "editors/prop_lookup.h"
 #include "tests/editors/editor_test_support.h"
 #include "widgets/dialogs.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -68,6 +69,31 @@ private slots:
         f.ok();
         QCOMPARE(f.definition.lookups[0].recordSize, 40);
         QCOMPARE(f.definition.lookups[0].fieldCount, 3);
+    }
+
+    void aCsvRecordAboveWhatThePageTakesShowsItsRealSize() {
+        LookupFixture f;
+        f.sheet->reject();
+        CParamLookup& l = f.definition.lookups[1];
+        l.used = 1;
+        l.fileType = 1;
+        l.fieldCount = 10;
+        for (CLookupFields& field : l.fields) field.maxLength = 80;
+        l.recordSize = 812;
+        f.open(kPageLookup);
+        auto* tooLarge = control<QLabel>(f.page, "recordTooLarge");
+        QVERIFY(!tooLarge->isVisibleTo(f.page));
+        choose(f.at(kLookupPageFile), 1);
+        QCOMPARE(f.at<QSpinBox>(kLookupPageRecordSize)->value(), 812);
+        QVERIFY(tooLarge->isVisibleTo(f.page));
+        // Shortened below the limit, the mark goes.
+        for (int row = 0; row < 6; ++row) type_into(f.at(lookup_max_length_id(row)), QStringLiteral("40"));
+        QCOMPARE(f.at<QSpinBox>(kLookupPageRecordSize)->value(), 572);
+        type_into(f.at(lookup_max_length_id(6)), QStringLiteral("8"));
+        QCOMPARE(f.at<QSpinBox>(kLookupPageRecordSize)->value(), 500);
+        QVERIFY(!tooLarge->isVisibleTo(f.page));
+        f.ok();
+        QCOMPARE(f.definition.lookups[1].recordSize, 500);
     }
 
     void valuesBeyondWhatIsStoredAreRefusedWithAWord() {

@@ -7,6 +7,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -116,13 +117,27 @@ private slots:
         f.sheet->showPage(kPageMenu);
         QCOMPARE(fonts->itemText(2), QStringLiteral("Custom"));
         choose(fonts, 2);
+        // The custom font goes: the stored "Custom" stays, shown with the
+        // hint that the terminal uses Large meanwhile.
         f.sheet->showPage(kPageForm);
         f.sheet->context().customFontLoaded = false;
         f.sheet->showPage(kPageMenu);
-        QCOMPARE(fonts->count(), 2);
-        QCOMPARE(fonts->currentText(), QStringLiteral("Large"));
+        QCOMPARE(fonts->count(), 3);
+        QCOMPARE(fonts->currentText(), QStringLiteral("Custom"));
+        QVERIFY(control<QLabel>(f.page, "customFontHint")->isVisibleTo(f.page));
         f.ok();
-        QCOMPARE(f.definition.menus[0].font, std::uint8_t(0));
+        QCOMPARE(f.definition.menus[0].font, std::uint8_t(2));
+    }
+
+    void aStoredCustomFontIsKeptOnMenusTheUserLooksAt() {
+        MenuFixture f;
+        f.sheet->reject();
+        f.definition.menus[2].font = 2;
+        f.open(kPageMenu);
+        choose(f.at<QComboBox>(kMenuName), 2);
+        QCOMPARE(f.at<QComboBox>(kMenuFont)->currentText(), QStringLiteral("Custom"));
+        f.ok();
+        QCOMPARE(f.definition.menus[2].font, std::uint8_t(2));
     }
 
     void cancelLeavesTheDefinitionAsItWas() {

@@ -1,6 +1,6 @@
 // Pictures to the packed monochrome form: the slot size rules, the bit
 // layout, the black-and-white threshold, and picture files through Qt.
-#include "editors/mono_bitmap.h"
+#include "appfile/mono_bitmap.h"
 #include "editors/picture_file.h"
 #include "model/startup.h"
 

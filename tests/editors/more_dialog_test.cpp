@@ -2,8 +2,10 @@
 // check boxes.
 #include "editors/dlg_more.h"
 #include "tests/editors/editor_test_support.h"
+#include "widgets/dialogs.h"
 
 #include <QCheckBox>
+#include <QLineEdit>
 
 using namespace formwick;
 using namespace formwick::test;
@@ -33,6 +35,18 @@ private slots:
             for (int k = 0; k < 8; ++k)
                 QVERIFY2(on(d, ids[k]) == c.on[k], qPrintable(QStringLiteral("type %1 id %2").arg(c.type).arg(ids[k])));
         }
+    }
+
+    void prefixRefusesWhatTheCodePageCannotHoldAndSaysSo() {
+        CScriptedDialogs dialogs;
+        CDlgMore d(1, 1, kLineText, CMoreProperties{}, nullptr, &dialogs);
+        control<QCheckBox>(&d, kMoreAddPrefix)->click();
+        auto* prefix = control<QLineEdit>(&d, kMorePrefix);
+        prefix->insert(QStringLiteral("A中B"));
+        QCOMPARE(prefix->text(), QStringLiteral("AB"));
+        QCoreApplication::processEvents();
+        QCOMPARE(dialogs.texts().size(), 1);
+        QVERIFY(dialogs.texts()[0].startsWith(QStringLiteral("The character \"中\" cannot be stored here")));
     }
 
     void kindAndBoxesEnableTheirEdits() {

@@ -5,7 +5,7 @@
 #include "editors/dlg_preview.h"
 #include "editors/editor_pages.h"
 #include "editors/editor_sheet.h"
-#include "editors/font_file.h"
+#include "appfile/font_file.h"
 #include "editors/prop_form.h"
 #include "editors/prop_menu.h"
 #include "editors/prop_startup.h"
@@ -159,6 +159,32 @@ private slots:
         QCOMPARE(QString::fromStdString(std::string(text_bytes(f.definition.startup.terminalId))), stored);
     }
 
+    void ansiTextsRefuseCharactersTheCodePageCannotHold() {
+        StartupFixture f;
+        f.at<QCheckBox>(kStartLockUtilities)->click();
+        const struct {
+            int id;
+            QString typed, kept;
+        } cases[] = {{kStartPassword, QStringLiteral("pa\u03A9ss\u0416"), QStringLiteral("pass")},
+                     {kStartTerminalId, QStringLiteral("\u03A912"), QStringLiteral("000012")},
+                     {kStartApplicationVersion, QStringLiteral("v\u20AC1"), QStringLiteral("v\u20AC1")}};
+        for (const auto& c : cases) {
+            f.dialogs.shown.clear();
+            type_into(f.at(c.id), c.typed);
+            QCoreApplication::processEvents();
+            QCOMPARE(f.at<QLineEdit>(c.id)->text(), c.kept);
+            const QStringList errors = f.shown(QStringLiteral("error"));
+            if (c.kept == QStringLiteral("v\u20AC1")) {
+                QVERIFY(errors.isEmpty()); // the euro sign is in the code page
+                continue;
+            }
+            QCOMPARE(errors.size(), 1);
+            QVERIFY2(errors[0].contains(QStringLiteral("\"\u03A9\"")), qPrintable(errors[0]));
+        }
+        f.ok();
+        QCOMPARE(QString::fromStdString(std::string(text_bytes(f.definition.startup.password))), QStringLiteral("pass"));
+    }
+
     void splashLinesFollowTheFont() {
         StartupFixture f;
         f.loadFont(24, 12);
@@ -261,7 +287,7 @@ private slots:
         StartupFixture f;
         f.loadFont(24, 12);
         f.sheet->showPage(kPageMenu);
-        QCOMPARE(f.sheet->context().customFontLines, 5);
+        QCOMPARE(f.sheet->context().formRows(2), 5);
         auto* menuFonts = control<QComboBox>(f.sheet->pageById(kPageMenu), kMenuFont);
         QCOMPARE(menuFonts->count(), 3);
         f.sheet->showPage(kPageStartup);

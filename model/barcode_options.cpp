@@ -1,7 +1,6 @@
-#include "editors/barcode_option_tables.h"
+#include "model/barcode_options.h"
 
-#include "editors/editor_pages.h"
-
+#include <algorithm>
 #include <array>
 
 namespace formwick {
@@ -140,14 +139,74 @@ constexpr ExclusiveGroup kCode11Exclusive[] = {{kCode11Checks}, {kKoreanInclude}
 // Italian Pharmaceutical modes.
 constexpr int kItalianModes[] = {1043, 1044};
 
+const OptionBox* find_box(const OptionPageTable& table, int id) {
+    for (const OptionGroup& group : table.groups)
+        for (const OptionBox& box : group.boxes)
+            if (box.id == id) return &box;
+    return nullptr;
+}
+
+bool contains(std::span<const int> ids, int id) { return std::find(ids.begin(), ids.end(), id) != ids.end(); }
+
 } // namespace
 
-const OptionPageTable kEanUpcCode39Table{kPageOptEanUpcCode39, kEanUpcMasks, kEanUpcGroups, kEanUpcExclusive,
-                                         1048, kItalianModes};
-const OptionPageTable k2Of5MsiTelepenUkTable{kPageOpt2Of5MsiTelepenUk, k2Of5Masks, k2Of5Groups, k2Of5Exclusive};
-const OptionPageTable kCodabar128IataTable{kPageOptCodabar128Iata, kCodabarMasks, kCodabarGroups,
-                                           kCodabarExclusive};
-const OptionPageTable kCode11KorGs1PdfTable{kPageOptCode11KorGs1Pdf, kCode11Masks, kCode11Groups,
-                                            kCode11Exclusive};
+const OptionPageTable kEanUpcCode39Table{kEanUpcMasks, kEanUpcGroups, kEanUpcExclusive, 1048, kItalianModes};
+const OptionPageTable k2Of5MsiTelepenUkTable{k2Of5Masks, k2Of5Groups, k2Of5Exclusive};
+const OptionPageTable kCodabar128IataTable{kCodabarMasks, kCodabarGroups, kCodabarExclusive};
+const OptionPageTable kCode11KorGs1PdfTable{kCode11Masks, kCode11Groups, kCode11Exclusive};
+
+bool option_set(const OptionPageTable& table, std::span<const int> masks, int id) {
+    const OptionBox* box = find_box(table, id);
+    if (!box || box->mask < 0 || static_cast<std::size_t>(box->mask) >= masks.size()) return false;
+    return (masks[static_cast<std::size_t>(box->mask)] & box->bit) != 0;
+}
+
+bool option_box_enabled(const OptionPageTable& table, std::span<const int> masks, int id) {
+    for (const ExclusiveGroup& group : table.exclusive) {
+        if (!contains(group.ids, id)) continue;
+        const auto winner = std::find_if(group.ids.begin(), group.ids.end(),
+                                         [&](int other) { return option_set(table, masks, other); });
+        if (winner != group.ids.end() && *winner != id) return false;
+    }
+    if (table.dependentId == id)
+        return std::any_of(table.enablers.begin(), table.enablers.end(),
+                           [&](int enabler) { return option_set(table, masks, enabler); });
+    return true;
+}
+
+const Symbology kSymbologies[19] = {
+    {1006, "EAN / UPC", 0x1, true},
+    {1007, "Code 39", 0x2, true},
+    {1008, "Codabar / NW7", 0x4, true},
+    {1009, "Industrial 2 of 5", 0x8, true},
+    {1010, "Interleaved 2 of 5", 0x10, true},
+    {1011, "SCode", 0x20, true},
+    {1012, "Matrix 2 of 5", 0x40, true},
+    {1013, "IATA", 0x80, true},
+    {1014, "Code 93", 0x100, true},
+    {1015, "Code 128 / GS1-128", 0x200, true},
+    {1016, "MSI / Plessey", 0x400, true},
+    {1017, "Telepen", 0x800, true},
+    {1018, "UK / Plessey", 0x1000, true},
+    {1019, "Tri-Optic", 0x2000, false},
+    {1020, "Chinese post", 0x4000, false},
+    {1021, "GS1 Databar", 0x8000, false},
+    {1022, "PDF417", 0x10000, false},
+    {1023, "Code 11", 0x20000, false},
+    {1024, "Korean post", 0x30000, false},
+};
+
+bool symbology_on(int enabledTypes, const Symbology& type) { return (enabledTypes & type.bits) != 0; }
+
+int switch_symbology(int enabledTypes, const Symbology& type, bool on) {
+    return on ? (enabledTypes | type.bits) : (enabledTypes & ~type.bits);
+}
+
+int default_enabled_types() {
+    int types = 0;
+    for (const Symbology& type : kSymbologies)
+        if (type.defaultOn) types |= type.bits;
+    return types;
+}
 
 } // namespace formwick

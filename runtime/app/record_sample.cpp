@@ -1,4 +1,4 @@
-#include "editors/record_sample.h"
+#include "runtime/app/record_sample.h"
 
 #include "runtime/app/record_builder.h"
 #include "runtime/app/value_fit.h"

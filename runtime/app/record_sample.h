@@ -1,7 +1,7 @@
 // A sample record of a data file as the terminal will write it, for the
 // Data page: each field filled with placeholder characters and fitted by
 // the runtime's own rules, the separators, the date and time in their
-// formats, and the line end. Plain code, no Qt.
+// formats, and the line end, built by the runtime's own record builder.
 #pragma once
 
 #include "model/data_file.h"

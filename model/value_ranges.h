@@ -1,9 +1,11 @@
 // The allowed values of every chosen (coded) field of the model.
 //
-// One table serves both ways into the model: the JSON reader refuses a value
-// outside its range with a message, and the application file loader leaves
-// the record's default in place of it. Keeping them equal means every value
-// the JSON format accepts survives a build and a load.
+// One table serves every way into the model: the JSON reader refuses a value
+// outside its range with a message, the application file loader leaves the
+// record's default in place of it, and the editor pages limit their controls
+// to it. Keeping them equal means every value the JSON format accepts
+// survives a build and a load, and every value a page stores is one the
+// files accept.
 #pragma once
 
 #include <cstdint>
@@ -59,6 +61,14 @@ inline constexpr ValueRange kYearDigits{0, 1};
 inline constexpr ValueRange kDateOrder{0, 2};
 inline constexpr ValueRange kStorageMode{0, 1};
 inline constexpr ValueRange kFieldSize{0, 100};
+
+// What the pages accept as typed where it is wider than what is stored: the
+// lookup record size of a fixed file, and a lookup field's offset and
+// maximum length (typed values above the stored range are refused with a
+// word).
+inline constexpr ValueRange kTypedRecordSize{2, 500};
+inline constexpr ValueRange kTypedLookupOffset{0, 500};
+inline constexpr ValueRange kTypedLookupMaxLength{1, 100};
 } // namespace range
 
 } // namespace formwick

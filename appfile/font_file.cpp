@@ -1,4 +1,4 @@
-#include "editors/font_file.h"
+#include "appfile/font_file.h"
 
 #include <algorithm>
 #include <cstdio>

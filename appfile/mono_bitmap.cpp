@@ -1,4 +1,4 @@
-#include "editors/mono_bitmap.h"
+#include "appfile/mono_bitmap.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "editors/lookup_file_test.h"
+#include "checks/lookup_file_report.h"
 
 #include "checks/check_definition.h"
 #include "model/parameters.h"
