@@ -4,9 +4,10 @@
 #   - a Qt or window-system header in a folder whose row has no "Qt".
 #
 # usage: cmake -DROOT=TREE -DTABLE=layers.txt -P check_layers.cmake
-# A quoted include is read from the project root ("model/parameters.h");
-# one that names no folder of the table is looked up beside the including
-# file, and one found nowhere (a generated header, a moc file) is left alone.
+# A quoted include is read from the project root ("model/parameters.h"),
+# or beside the including file when it is found there and not at the root;
+# one that names no folder of the table and is found nowhere (a generated
+# header, a moc file) is left alone.
 cmake_minimum_required(VERSION 3.25)
 
 if(NOT ROOT OR NOT TABLE)
@@ -112,17 +113,14 @@ foreach(source IN LISTS sources)
     elseif(line MATCHES "#[ \t]*include[ \t]*\"([^\"]+)\"")
       set(name "${CMAKE_MATCH_1}")
       folder_of("${name}" to)
-      if(to STREQUAL "" OR NOT EXISTS "${ROOT}/${name}")
-        # Not from the root: beside the including file, or generated.
-        if(NOT EXISTS "${here}/${name}")
-          continue()
-        endif()
+      if((to STREQUAL "" OR NOT EXISTS "${ROOT}/${name}") AND EXISTS "${here}/${name}")
+        # Not from the root but beside the including file.
         file(REAL_PATH "${here}/${name}" beside)
         file(RELATIVE_PATH beside "${ROOT}" "${beside}")
         folder_of("${beside}" to)
-        if(to STREQUAL "")
-          continue()
-        endif()
+      endif()
+      if(to STREQUAL "")
+        continue() # a generated header or a moc file
       endif()
       may_use("${from}" "${to}" allowed)
       if(NOT allowed)
