@@ -1,11 +1,13 @@
 #include "editors/prop_language.h"
 
+#include "appfile/language_po.h"
+#include "appfile/po_file.h"
 #include "editors/editor_pages.h"
-#include "editors/language_po.h"
 #include "editors/page_controls.h"
 #include "editors/text_limit_edit.h"
 #include "checks/places.h"
 #include "model/parameters.h"
+#include "runtime/ui/texts.h"
 #include "widgets/dialogs.h"
 #include "widgets/edit_grid.h"
 
@@ -22,9 +24,6 @@ namespace formwick {
 
 namespace {
 
-// Larger files are refused unread: a translation of these texts is a few
-// kilobytes.
-constexpr qint64 kMaxPoFileSize = 10 * 1024 * 1024;
 // At most this many unknown entries are named in the notice.
 constexpr int kUnknownShown = 10;
 
@@ -56,8 +55,7 @@ CPropLanguage::CPropLanguage(EditorContext& context) : CPropPage(kPageLanguage, 
         // is typed or pasted, and the room left shows while editing.
         const int bytes = grids[g].maxLength;
         grids_[g]->prepareEditor = [bytes](QLineEdit* edit) { limit_utf8_edit(edit, bytes, true); };
-        const LanguageGroup texts = language_group(g);
-        grids_[g]->setRowCountTo(static_cast<int>(texts.originals.size()));
+        grids_[g]->setRowCountTo(static_cast<int>(rt_builtin_groups()[std::size_t(g)].size()));
         auto* groupLayout = new QVBoxLayout(group);
         groupLayout->addWidget(grids_[g]);
         if (g < 2)
@@ -110,10 +108,10 @@ void CPropLanguage::syncFontLists() {
 
 void CPropLanguage::showTranslations(const CParamLanguage& language, bool translated) {
     for (int g = 0; g < 3; ++g) {
-        const LanguageGroup texts = language_group(g);
-        for (int i = 0; i < static_cast<int>(texts.originals.size()); ++i) {
+        const auto originals = rt_builtin_groups()[std::size_t(g)];
+        for (int i = 0; i < static_cast<int>(originals.size()); ++i) {
             const QString shown = translated ? QString::fromStdString(translation(language, g, i)) : QString();
-            grids_[g]->setRow(i, QString::fromUtf8(texts.originals[static_cast<std::size_t>(i)]), shown);
+            grids_[g]->setRow(i, QString::fromUtf8(originals[static_cast<std::size_t>(i)]), shown);
         }
     }
 }
@@ -139,7 +137,7 @@ void CPropLanguage::save() {
                                                         QString::fromUtf8(kPoFileFilter),
                                                         QStringLiteral("translations.po"));
     if (path.isEmpty()) return;
-    const std::string text = language_to_po(withCells());
+    const std::string text = language_to_po(withCells(), rt_builtin_groups());
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(text.data(), qint64(text.size())) != qint64(text.size()) ||
         !file.commit()) {
@@ -151,23 +149,20 @@ void CPropLanguage::load() {
     const QString path = context().dialogs.openFileName(this, QStringLiteral("Load translations"),
                                                         QString::fromUtf8(kPoFileFilter));
     if (path.isEmpty()) return;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxPoFileSize) {
-        const QString why = file.isOpen() ? QStringLiteral("the file is too large") : file.errorString();
-        context().dialogs.error(this, QStringLiteral("Cannot read %1: %2").arg(path, why));
+    std::string text, error;
+    if (!read_po_file(QFile::encodeName(path).toStdString(), text, error)) {
+        context().dialogs.error(this, QStringLiteral("Cannot read %1: %2").arg(path, QString::fromStdString(error)));
         return;
     }
-    const QByteArray bytes = file.readAll();
     CParamLanguage loaded = withCells();
-    std::vector<std::string> unknown;
-    std::string error;
-    if (!apply_po(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())), loaded, unknown,
-                  error)) {
+    PoApplyReport report;
+    if (!apply_po(text, rt_builtin_groups(), loaded, report, error)) {
         context().dialogs.error(this, QStringLiteral("%1 is not a valid PO file (%2). Nothing was loaded.")
                                           .arg(path, QString::fromStdString(error)));
         return;
     }
     showTranslations(loaded, true);
+    const std::vector<std::string>& unknown = report.unknown;
     if (!unknown.empty()) {
         QString list;
         for (std::size_t i = 0; i < unknown.size() && i < kUnknownShown; ++i)

@@ -69,6 +69,9 @@ template <std::size_t N> const char* translated(const Text<N>& slot) {
 std::span<const char* const> rt_builtin_labels() { return kLabels; }
 std::span<const char* const> rt_builtin_box_words() { return kBoxWords; }
 std::span<const char* const> rt_builtin_messages() { return kMessages; }
+std::array<std::span<const char* const>, 3> rt_builtin_groups() {
+    return {rt_builtin_labels(), rt_builtin_box_words(), rt_builtin_messages()};
+}
 
 const char* rt_text(int id) {
     const CParamLanguage* language = rt_state.language;

@@ -8,6 +8,7 @@
 // the slot is not empty.
 #pragma once
 
+#include <array>
 #include <span>
 
 namespace formwick {
@@ -79,5 +80,8 @@ const char* rt_text(int id);
 std::span<const char* const> rt_builtin_labels();
 std::span<const char* const> rt_builtin_box_words();
 std::span<const char* const> rt_builtin_messages();
+// The three groups in the order of the translation groups: labels (menus),
+// box words (strings), messages.
+std::array<std::span<const char* const>, 3> rt_builtin_groups();
 
 } // namespace formwick

@@ -3,6 +3,7 @@
 #include "appfile/image_map.h"
 #include "full_definition.h"
 #include "test_support.h"
+#include "tests/support/hex_patch.h"
 
 #include <sys/stat.h>
 
@@ -22,35 +23,6 @@ Loaded load(const std::filesystem::path& path, CParameters& p) {
     CBuildApplication builder(path, sink);
     bool ok = builder.load(p);
     return {ok, sink.messages, builder.failure()};
-}
-
-std::string text_of(const std::vector<std::string>& lines) {
-    std::string s;
-    for (const auto& l : lines) s += l + "\r\n";
-    return s;
-}
-
-// The same records with some image bytes replaced and checksums made right
-// again, for files that are well formed but carry other values.
-std::vector<std::string> patched(const std::vector<std::string>& lines, std::uint32_t address,
-                                 const std::vector<std::uint8_t>& bytes) {
-    std::vector<std::string> out;
-    std::uint32_t segment = 0;
-    for (const std::string& line : lines) {
-        if (line.starts_with(":02000004")) segment = static_cast<std::uint32_t>(hex_word_at(line, 9)) << 16;
-        if (line.substr(7, 2) != "00") {
-            out.push_back(line);
-            continue;
-        }
-        std::uint32_t at = segment + static_cast<std::uint32_t>(hex_word_at(line, 3));
-        std::vector<std::uint8_t> data(static_cast<std::size_t>(hex_byte_at(line, 1)));
-        for (std::size_t i = 0; i < data.size(); ++i) {
-            data[i] = static_cast<std::uint8_t>(hex_byte_at(line, 9 + 2 * i));
-            if (at + i >= address && at + i < address + bytes.size()) data[i] = bytes[at + i - address];
-        }
-        out.push_back(hex_record(0, static_cast<std::uint16_t>(at), data.data(), data.size()));
-    }
-    return out;
 }
 
 // Index of the first line holding a data record at `address`.
@@ -145,7 +117,7 @@ TEST_F(BuildLoad, EmptyBlockRangeStopsTheLoadWithTheBlocksBefore) {
     auto lines = lines_of(path);
     std::size_t first = line_at(lines, image::menu_address(2));
     lines.erase(lines.begin() + first, lines.begin() + first + 60); // 956 bytes = 59 full records + 1
-    write_file(path, text_of(lines));
+    write_file(path, crlf_text(lines));
     CParameters p = full;
     Loaded r = load(path, p);
     EXPECT_FALSE(r.ok);
@@ -197,7 +169,7 @@ TEST_P(DamagedFiles, AreRefusedOrReadSafely) {
     const DamagedCase& c = GetParam();
     TempDir dir;
     build_file(CParameters{}, dir / "ok.HIX");
-    write_file(dir / "bad.HIX", text_of(c.damage(lines_of(dir / "ok.HIX"))));
+    write_file(dir / "bad.HIX", crlf_text(c.damage(lines_of(dir / "ok.HIX"))));
     CParameters p = full_definition();
     Loaded r = load(dir / "bad.HIX", p);
     EXPECT_EQ(r.failure, c.failure);
@@ -222,10 +194,10 @@ std::vector<std::string> drop_last(std::vector<std::string> l) {
 const DamagedCase kDamaged[] = {
     {"NoEndRecord", drop_last, AppFileFailure::NoEndRecord, "", nullptr},
     {"WrongHeader",
-     [](auto l) { return patched(l, image::kHeaderAddress, {'X', 'P', 'P'}); },
+     [](auto l) { return patch_hex_records(l, image::kHeaderAddress, {'X', 'P', 'P'}); },
      AppFileFailure::NotApplication, "Not a Formwick application generator build file for the R58 / KTM3300", nullptr},
     {"OtherVersion",
-     [](auto l) { return patched(l, image::kHeaderAddress + 27, {'2'}); },
+     [](auto l) { return patch_hex_records(l, image::kHeaderAddress + 27, {'2'}); },
      AppFileFailure::OtherVersion, "This Formwick application does not support interpreter file version : :V00.02",
      nullptr},
     {"HeaderNot29Bytes",
@@ -267,10 +239,10 @@ const DamagedCase kDamaged[] = {
      },
      AppFileFailure::Damaged, "Damaged application file: line # holds data outside the application image", nullptr},
     {"ReadModeOutOfRange",
-     [](auto l) { return patched(l, image::kBarcodeAddress, {3}); },
+     [](auto l) { return patch_hex_records(l, image::kBarcodeAddress, {3}); },
      AppFileFailure::None, "", [](const CParameters& p) { EXPECT_EQ(p.barcode.readMode, 0); }},
     {"FormFontByteFromHalfRange",
-     [](auto l) { return patched(l, image::form_address(0), {0x80, 0x90, 0xFF, 0x02, 0x81}); },
+     [](auto l) { return patch_hex_records(l, image::form_address(0), {0x80, 0x90, 0xFF, 0x02, 0x81}); },
      AppFileFailure::None, "",
      [](const CParameters& p) {
          EXPECT_EQ(p.forms[0].font, 0);
@@ -292,7 +264,7 @@ TEST(DamagedFileMessages, DataOutsideTheImageNamesItsLine) {
     // Into the unused range between the lookups and the forms.
     std::size_t at = line_at(lines, image::form_address(0));
     lines.insert(lines.begin() + static_cast<long>(at), hex_record(0, 0x1800, data, 2));
-    write_file(dir / "bad.HIX", text_of(lines));
+    write_file(dir / "bad.HIX", crlf_text(lines));
     CParameters p;
     Loaded r = load(dir / "bad.HIX", p);
     EXPECT_EQ(r.messages, std::vector<std::string>{"Damaged application file: line " + std::to_string(at + 1) +
@@ -307,7 +279,7 @@ TEST(DamagedFileMessages, IncompleteCustomFontIsRefused) {
     build_file(p, dir / "ok.HIX");
     auto lines = lines_of(dir / "ok.HIX");
     lines.erase(lines.end() - 2); // the last 4 bytes of the body
-    write_file(dir / "bad.HIX", text_of(lines));
+    write_file(dir / "bad.HIX", crlf_text(lines));
     CParameters q;
     Loaded r = load(dir / "bad.HIX", q);
     EXPECT_EQ(r.messages, std::vector<std::string>{"Damaged application file: the custom font holds 96 of its 100 bytes"});
@@ -318,10 +290,10 @@ TEST(DamagedFileMessages, RangeChecksLeaveTheDefaults) {
     build_file(CParameters{}, dir / "ok.HIX");
     auto lines = lines_of(dir / "ok.HIX");
     // Lookup 1: field 1 offset 451 and maxLength 81; Data 1: yearDigits 2.
-    lines = patched(lines, image::lookup_address(0) + 37, {0xC3, 0x01, 81, 0});
-    lines = patched(lines, image::data_address(0) + 35, {2});
-    lines = patched(lines, image::kLanguageAddress, {3, 1, 9});
-    write_file(dir / "odd.HIX", text_of(lines));
+    lines = patch_hex_records(lines, image::lookup_address(0) + 37, {0xC3, 0x01, 81, 0});
+    lines = patch_hex_records(lines, image::data_address(0) + 35, {2});
+    lines = patch_hex_records(lines, image::kLanguageAddress, {3, 1, 9});
+    write_file(dir / "odd.HIX", crlf_text(lines));
     CParameters p = full_definition();
     ASSERT_TRUE(load(dir / "odd.HIX", p).ok);
     EXPECT_EQ(p.lookups[0].fields[0].offset, 0);

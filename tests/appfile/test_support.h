@@ -1,12 +1,14 @@
-// Small helpers of the application file tests: a private folder per test,
-// whole-file reads and writes, and the definition as canonical JSON for
-// comparing two definitions field by field.
+// Small helpers of the application file tests: the definition as canonical
+// JSON for comparing two definitions field by field, building and reading
+// back files. Folders and whole files come from tests/support.
 #pragma once
 
 #include "appfile/build_application.h"
 #include "appfile/definition_json.h"
 #include "appfile/hex_file.h"
 #include "appfile/text_file.h"
+#include "tests/support/files.h"
+#include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
@@ -16,31 +18,6 @@
 #include <string>
 
 namespace formwick::testing {
-
-class TempDir {
-public:
-    TempDir() {
-        char name[] = "/tmp/formwick-test-XXXXXX";
-        path_ = mkdtemp(name);
-    }
-    ~TempDir() { std::filesystem::remove_all(path_); }
-    std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
-    const std::filesystem::path& path() const { return path_; }
-
-private:
-    std::filesystem::path path_;
-};
-
-inline std::string read_file(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-inline void write_file(const std::filesystem::path& path, const std::string& text) {
-    std::ofstream(path, std::ios::binary) << text;
-}
 
 inline std::string json_of(const CParameters& p) {
     CollectingSink sink;

@@ -5,7 +5,7 @@
 #include <nlohmann/json.hpp>
 
 using formwick::test::Cli;
-using formwick::test::read_file;
+using formwick::testing::read_file;
 
 namespace {
 

@@ -2,12 +2,11 @@
 #include "runtime/db/database.h"
 #include "runtime/services/terminal.h"
 #include "simulator/core/ramdisk/ram_disk.h"
+#include "tests/support/command.h"
+#include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -20,8 +19,6 @@ namespace {
 class CheckIndex : public ::testing::Test {
 protected:
     CheckIndex() {
-        char name[] = "/tmp/formwick-check-XXXXXX";
-        dir = mkdtemp(name);
         std::ofstream(dir / "ART.TXT", std::ios::binary) << "A1;Apple\r\nB2;Pear\r\nC3;Plum\r\n";
         CRamDisk disk(dir);
         ScopedServices services(Terminal{nullptr, nullptr, nullptr, nullptr, nullptr, &disk});
@@ -34,23 +31,19 @@ protected:
         EXPECT_EQ(db_open(d, handle), 0); // builds the missing index
         EXPECT_EQ(db_close(handle), 0);
     }
-    ~CheckIndex() override { fs::remove_all(dir); }
-
     struct Result {
         int status;
-        std::string out;
+        std::string out; // stdout and stderr
     };
     Result run(const std::string& options) {
-        std::string command = std::string(FORMWICK_CLI) + " check-index " + (dir / "ART.TXT").string() + " " +
-                              (dir / "ART.IDX").string() + " " + options + " >" + (dir / "out").string() + " 2>&1";
-        int raw = std::system(command.c_str());
-        std::ifstream in(dir / "out");
-        std::ostringstream s;
-        s << in.rdbuf();
-        return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, s.str()};
+        const auto r = formwick::testing::run_command(std::string(FORMWICK_CLI) + " check-index " + (dir / "ART.TXT").string() +
+                                                          " " + (dir / "ART.IDX").string() + " " + options,
+                                                      dir);
+        return {r.status, r.out + r.err};
     }
 
-    fs::path dir;
+    formwick::testing::TempDir folder{"formwick-check"};
+    const fs::path dir = folder.path();
 };
 
 TEST_F(CheckIndex, SoundIndexExitsWith0) {

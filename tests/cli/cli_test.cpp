@@ -4,18 +4,15 @@
 #include "appfile/definition_json.h"
 
 #include "cli_runner.h"
-#include "read_whole_file.h"
 
 #include <gtest/gtest.h>
-
-#include <sys/wait.h>
 
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
 using namespace formwick;
-using formwick::test::read_file;
+using formwick::testing::read_file;
 namespace fs = std::filesystem;
 
 namespace {
@@ -135,6 +132,55 @@ TEST(Example, ArticlesMatchTheLookupLayout) {
         ++count;
     }
     EXPECT_GE(count, 3);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(Cli, TranslationsUsageAndRefusals) {
+    write("app.json", read_file(example));
+    write("de.po", "msgctxt \"menu\"\nmsgid \"Input\"\nmsgstr \"Eingabe\"\n");
+    const struct {
+        std::string args;
+        int status;
+        const char* err;
+    } cases[] = {
+        {"translations", 2, "usage: formwick-cli translations"},
+        {"translations frobnicate " + at("app.json") + " x.po", 2, "usage: formwick-cli translations"},
+        {"translations export " + at("app.json"), 2, "usage: formwick-cli translations"},
+        {"translations import " + at("app.json") + " " + at("de.po") + " --out x", 2, "usage: formwick-cli translations"},
+        {"translations import " + at("app.json") + " " + at("missing.po"), 1, "missing.po: No such file or directory"},
+        {"translations import " + at("missing.json") + " " + at("de.po"), 1, "missing.json: No such file or directory"},
+        {"translations export " + at("app.json") + " " + at("no/such/folder.po"), 1, "folder.po: cannot write beside it"},
+        {"translations import " + at("app.json") + " " + at("de.po") + " -o " + at("no/such/out.json"), 1,
+         "out.json: cannot write beside it"},
+    };
+    for (const auto& c : cases) {
+        Result r = run(c.args);
+        EXPECT_EQ(r.status, c.status) << c.args << "\n" << r.err;
+        EXPECT_NE(r.err.find(c.err), std::string::npos) << c.args << "\n" << r.err;
+    }
+    // Nothing was written anywhere, and the definition is as it was.
+    EXPECT_EQ(read_file(dir / "app.json"), read_file(example));
+    std::size_t files = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(dir)) ++files;
+    EXPECT_EQ(files, 4u); // app.json, de.po, out, err
+}
+
+TEST_F(Cli, TranslationsImportWritesOverTheDefinitionOrToOut) {
+    write("app.json", read_file(example));
+    write("de.po", "msgctxt \"menu\"\nmsgid \"Input\"\nmsgstr \"Eingabe\"\n");
+    ASSERT_EQ(run("translations import " + at("app.json") + " " + at("de.po") + " -o " + at("out.HIX")).status, 0);
+    EXPECT_EQ(read_file(dir / "app.json"), read_file(example));
+    EXPECT_EQ(read_file(dir / "out.HIX").substr(0, 1), ":"); // the name asks for an application file
+    Result r = run("translations import " + at("app.json") + " " + at("de.po"));
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "1 translations imported, 0 fuzzy entries skipped, 0 entries left out\n");
+    ASSERT_EQ(run("translations export " + at("app.json") + " " + at("back.po")).status, 0);
+    EXPECT_NE(read_file(dir / "back.po").find("msgctxt \"menu\"\nmsgid \"Input\"\nmsgstr \"Eingabe\"\n"), std::string::npos);
+    ASSERT_EQ(run("translations export " + at("out.HIX") + " " + at("hix.po")).status, 0);
+    EXPECT_NE(read_file(dir / "hix.po").find("msgstr \"Eingabe\""), std::string::npos);
 }
 
 } // namespace

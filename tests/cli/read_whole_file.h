@@ -1,18 +1,9 @@
-// The whole of a file as bytes, for tests that look at what a command wrote.
+// Kept for the tests that still include it by this name; the helper lives
+// in tests/support/files.h.
 #pragma once
 
-#include <filesystem>
-#include <fstream>
-#include <sstream>
-#include <string>
+#include "tests/support/files.h"
 
 namespace formwick::test {
-
-inline std::string read_file(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
+using formwick::testing::read_file;
 } // namespace formwick::test

@@ -1,17 +1,17 @@
 // formwick-cli run over the example application: its key script passes, a
 // wrong expectation fails with a report, and the options do what they say.
-#include "read_whole_file.h"
+#include "tests/support/command.h"
+#include "tests/support/files.h"
+#include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>
-
-#include <sys/wait.h>
 
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
 namespace fs = std::filesystem;
-using formwick::test::read_file;
+using formwick::testing::read_file;
 
 namespace {
 
@@ -19,25 +19,13 @@ const std::string kExamples = FORMWICK_EXAMPLES;
 
 class CliRun : public ::testing::Test {
   protected:
-    CliRun() {
-        char name[] = "/tmp/formwick-cli-run-XXXXXX";
-        dir = mkdtemp(name);
-        fs::create_directory(dir / "tmp");
-    }
-    ~CliRun() override { fs::remove_all(dir); }
+    CliRun() { fs::create_directory(dir / "tmp"); }
 
-    struct Result {
-        int status;
-        std::string out, err;
-    };
+    using Result = formwick::testing::CommandResult;
     // Runs `formwick-cli run` with its temporary files under dir/tmp.
     Result run(const std::string& args) {
-        const std::string command = "TMPDIR=" + (dir / "tmp").string() + " " + FORMWICK_CLI +
-                                    " run " + args + " >" + (dir / "out").string() + " 2>" +
-                                    (dir / "err").string();
-        const int raw = std::system(command.c_str());
-        return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, read_file(dir / "out"),
-                read_file(dir / "err")};
+        return formwick::testing::run_command("TMPDIR=" + (dir / "tmp").string() + " " + FORMWICK_CLI + " run " + args,
+                                              dir);
     }
     std::string example_args(const std::string& script) const {
         return kExamples + "/stock.json --script " + script + " --file " + kExamples +
@@ -61,7 +49,8 @@ class CliRun : public ::testing::Test {
         return path.string();
     }
 
-    fs::path dir;
+    formwick::testing::TempDir folder{"formwick-cli-run"};
+    const fs::path dir = folder.path();
 };
 
 TEST_F(CliRun, TheExampleScriptPassesShowsItsScreensAndStoresTheCounts) {

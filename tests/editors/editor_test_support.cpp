@@ -1,4 +1,5 @@
 #include "tests/editors/editor_test_support.h"
+#include "tests/support/files.h"
 
 #include "appfile/build_application.h"
 #include "appfile/definition_json.h"
@@ -82,11 +83,6 @@ std::string build_load_and_run(const CParameters& definition, const std::filesys
     return result.ok ? std::string() : failed("run") + "\n" + out.str();
 }
 
-std::string file_text(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+std::string file_text(const std::filesystem::path& path) { return formwick::testing::read_file(path); }
 
 } // namespace formwick::test

@@ -8,9 +8,15 @@
 // TerminalStop{1}, which run() catches.
 //
 // Waits block on a condition variable and wake on a key, on the stop or on
-// their time-out; nothing spins. The key queue, the multi-tap state, the
-// count-down and the description of the runtime's current wait share one
-// lock, held only for short updates.
+// their time-out. On the real clock (under the window) nothing spins. On a
+// virtual clock, with more than one processor, the runtime's waits and the
+// driver's wait_idle() and advance() first yield the processor for at most
+// 200 us, with the lock released, before they sleep (spin_for_wake): the
+// two sides hand the terminal to each other for every scripted key, and a
+// sleep and wake-up through the kernel would cost more than the work in
+// between. The key queue, the multi-tap state, the count-down and the
+// description of the runtime's current wait share one lock, held only for
+// short updates.
 //
 // Time. Under the window the clock is real and a tick thread ticks every
 // 20 ms. In headless runs the clock is virtual: time passes only when the

@@ -16,6 +16,38 @@
 //   runtime thread reaches the runtime is kept: that run never enters it.
 // - News (frames, LED, tones, barcode requests, run ends) reaches the
 //   observer on the session's event thread (session_events.h).
+//
+// Threads: who owns what and who may call what.
+//
+//   window      the caller; lives as long as the session. Owns the session.
+//               Calls start, stop, restart, wait_ended, wait_waiting,
+//               running, key_press, set_alpha_mode, set_trigger_held,
+//               answer_barcode and flush_events, and reads frames from
+//               display() (frame_with_state) to paint. Never called back
+//               directly: the observer posts to it.
+//   events      one for the session's life (SessionEvents). Owns only the
+//               news not yet delivered. Calls the observer, and nothing
+//               else, with no lock of the session, host or display held.
+//   runtime     one per run (runner_), from start() to the run's end; it
+//               first joins the run before it. While inside host().run() it
+//               owns the runtime's globals and the installed services, and
+//               is the only caller of the runtime and of the services:
+//               the host's waits, keys, clock, LED and beeper, the display
+//               (which draws under its draw lock), the RAM disk and the
+//               barcode desk (read). Its refreshes, LED changes, tones and
+//               its end become posts to the event thread.
+//   tick        one per real-clock run, owned by the host (CTerminal),
+//               started and ended inside run(). Every 20 ms: the key
+//               count-down and the multi-tap commit under the host's lock,
+//               the LED timers, and the tick callbacks (the busy
+//               animation), which draw on the display under its draw lock.
+//               Headless runs on a virtual clock have no tick thread: the
+//               driver's advance() runs the ticks.
+//
+// Locks, each held only for short updates and never while waiting for a
+// run: the session's mutex_ (the fields below it), the host's lock (key
+// queue, multi-tap, count-down, the runtime's current wait), the display's
+// draw lock, the barcode desk's and the event queue's own.
 #pragma once
 
 #include "model/parameters.h"

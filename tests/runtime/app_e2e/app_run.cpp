@@ -28,26 +28,11 @@ std::string upper(std::string s) {
     return s;
 }
 
-// A folder name from the test's name (table rows carry a "/").
-std::string folder_name() {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::string name = std::string(info->test_suite_name()) + "_" + info->name();
-    for (char& c : name)
-        if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-    return "formwick_e2e_" + std::to_string(::getpid()) + "_" + name;
-}
-
 } // namespace
 
-AppRun::AppRun() : folder(fs::temp_directory_path() / folder_name()) {
-    fs::remove_all(folder);
-    fs::create_directories(folder);
-}
+AppRun::AppRun() = default;
 
-AppRun::~AppRun() {
-    rt_state_reset();
-    fs::remove_all(folder);
-}
+AppRun::~AppRun() { rt_state_reset(); }
 
 void AppRun::TearDown() {
     for (const std::string& finding : index_findings(app, folder)) ADD_FAILURE() << finding;

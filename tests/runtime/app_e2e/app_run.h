@@ -4,6 +4,7 @@
 #pragma once
 
 #include "model/parameters.h"
+#include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
@@ -39,7 +40,8 @@ protected:
     std::vector<std::pair<std::string, std::int32_t>> index_of(const std::string& index_name) const;
 
     CParameters app;
-    std::filesystem::path folder;
+    formwick::testing::TempDir tmp{"formwick-e2e"};
+    const std::filesystem::path folder = tmp.path();
 };
 
 // Rows of a table of cases print as their name in test reports; each

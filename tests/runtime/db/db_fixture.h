@@ -7,6 +7,7 @@
 #include "runtime/db/index_check.h"
 #include "runtime/services/terminal.h"
 #include "simulator/core/ramdisk/ram_disk.h"
+#include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
@@ -46,13 +47,6 @@ inline DatabaseDescriptor fixed(const char* file, const char* index, int record_
 class DbTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        std::string name = std::string(info->test_suite_name()) + "_" + info->name();
-        for (char& c : name)
-            if (c == '/') c = '_';
-        folder = std::filesystem::temp_directory_path() / ("fw_db_" + std::to_string(::getpid()) + "_" + name);
-        std::filesystem::remove_all(folder);
-        std::filesystem::create_directories(folder);
         disk = std::make_unique<CRamDisk>(folder);
         install(disk.get());
         db_runtime_start();
@@ -62,7 +56,6 @@ protected:
     void TearDown() override {
         services_uninstall();
         disk.reset();
-        std::filesystem::remove_all(folder);
     }
 
     void install(FileService* files) {
@@ -93,7 +86,8 @@ protected:
         return all;
     }
 
-    std::filesystem::path folder;
+    formwick::testing::TempDir tmp{"formwick-db"};
+    const std::filesystem::path folder = tmp.path();
     std::unique_ptr<CRamDisk> disk;
 };
 

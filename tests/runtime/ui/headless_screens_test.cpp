@@ -12,6 +12,7 @@
 #include "runtime/ui/utility_screens.h"
 #include "simulator/core/display/screen.h"
 #include "simulator/core/display/screen_reader.h"
+#include "tests/support/temp_dir.h"
 #include "simulator/core/ramdisk/ram_disk.h"
 #include "simulator/core/runner/headless_run.h"
 
@@ -52,17 +53,8 @@ private:
 
 class HeadlessScreens : public ::testing::Test {
 protected:
-    HeadlessScreens() {
-        rt_state_reset();
-        folder = fs::temp_directory_path() / ("formwick_ui_" + std::to_string(::getpid()) + "_" +
-                                              ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(folder);
-        fs::create_directories(folder);
-    }
-    ~HeadlessScreens() override {
-        rt_state_reset();
-        fs::remove_all(folder);
-    }
+    HeadlessScreens() { rt_state_reset(); }
+    ~HeadlessScreens() override { rt_state_reset(); }
 
     // Plays `script` against `routine`; the printed screens are in `out`.
     void play(const std::string& script_text, const std::function<void()>& routine) {
@@ -83,7 +75,8 @@ protected:
         std::ofstream(folder / name, std::ios::binary) << std::string(size, 'x');
     }
 
-    fs::path folder;
+    formwick::testing::TempDir tmp{"formwick-ui"};
+    const fs::path folder = tmp.path();
     CStatDisplay display;
     TextScreen screen{display};
     std::ostringstream out;

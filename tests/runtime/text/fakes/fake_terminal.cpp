@@ -75,7 +75,7 @@ void FakeDisplay::putc(int code) {
     switch (code) {
     case 1: state_.reverse = false; return;
     case 2: state_.reverse = true; return;
-    case 7: return;
+    case 7: sound(5, 127, TONE_1500HZ); return; // the bell, as the display emulation rings it
     case 8:
         if (state_.cursorColumn > 0) --state_.cursorColumn;
         else if (state_.cursorRow > 0) { --state_.cursorRow; state_.cursorColumn = state_.columns - 1; }
@@ -83,7 +83,11 @@ void FakeDisplay::putc(int code) {
         glyph(' ');
         return;
     case 9: escape_ = true; return;
-    case 10: state_.cursorColumn = 0; if (state_.cursorRow < state_.rows - 1) ++state_.cursorRow; return;
+    case 10:
+        state_.cursorColumn = 0;
+        if (state_.cursorRow < state_.rows - 1) ++state_.cursorRow;
+        else scroll_up(state_.glyphHeight);
+        return;
     case 12:
         cells.clear();
         images.clear();
@@ -95,6 +99,21 @@ void FakeDisplay::putc(int code) {
         glyph(code);
         ++state_.cursorColumn;
     }
+}
+
+// Moves what is drawn up by `pixels`, as the emulation moves its pixel
+// buffer; glyphs and images pushed above the top are gone.
+void FakeDisplay::scroll_up(int pixels) {
+    std::map<std::pair<int, int>, Cell> moved;
+    for (const auto& [pos, cell] : cells)
+        if (pos.first - pixels >= 0) moved[{pos.first - pixels, pos.second}] = cell;
+    cells = std::move(moved);
+    std::vector<DrawnImage> kept;
+    for (DrawnImage image : images) {
+        image.y -= pixels;
+        if (image.y + image.height > 0) kept.push_back(image);
+    }
+    images = std::move(kept);
 }
 
 void FakeDisplay::line(int x0, int y0, int x1, int y1, int mode) { lines.push_back({x0, y0, x1, y1, mode}); }

@@ -1,6 +1,7 @@
 // Small fakes of the terminal services for the presentation tests: a
 // display that remembers glyphs by pixel position (so a screen can be read
-// back as text), scripted keys and barcodes, and recorders for sound, LED,
+// back as text; its control codes are checked against the display
+// emulation in fake_display_test.cpp), scripted keys and barcodes, and recorders for sound, LED,
 // clock and RAM disk files.
 #pragma once
 
@@ -68,6 +69,7 @@ public:
 
 private:
     std::string row_view(int y, char (*shown)(const Cell&)) const;
+    void scroll_up(int pixels);
     DisplayState state_;
     bool escape_ = false;
 };

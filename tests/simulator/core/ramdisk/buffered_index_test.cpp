@@ -2,6 +2,7 @@
 // the file services must be exactly what a written-through file would give,
 // and the host file must hold it all once the last handle is closed.
 #include "simulator/core/ramdisk/ram_disk.h"
+#include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
@@ -21,14 +22,6 @@ namespace {
 
 class BufferedIndexTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        folder = fs::temp_directory_path() / ("fw_buffered_" + std::to_string(::getpid()) + "_" +
-                                              ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(folder);
-        fs::create_directories(folder);
-    }
-    void TearDown() override { fs::remove_all(folder); }
-
     std::string get(const std::string& name) {
         std::ifstream in(folder / name, std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(in), {});
@@ -37,7 +30,8 @@ protected:
         std::ofstream(folder / name, std::ios::binary) << text;
     }
 
-    fs::path folder;
+    formwick::testing::TempDir tmp{"formwick-buffered"};
+    const fs::path folder = tmp.path();
 };
 
 TEST(RamDiskNames, OnlyIndexFilesAreBuffered) {

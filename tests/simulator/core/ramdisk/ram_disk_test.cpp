@@ -1,4 +1,5 @@
 #include "simulator/core/ramdisk/ram_disk.h"
+#include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
@@ -14,14 +15,7 @@ namespace {
 
 class RamDiskTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        root = fs::temp_directory_path() / ("fw_ramdisk_" + std::to_string(::getpid()) + "_" +
-                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(root);
-        folder = root / "RAM_DISK";
-        fs::create_directories(folder);
-    }
-    void TearDown() override { fs::remove_all(root); }
+    void SetUp() override { fs::create_directories(folder); }
 
     static void put(const fs::path& p, const std::string& text) { std::ofstream(p, std::ios::binary) << text; }
     static std::string get(const fs::path& p) {
@@ -29,7 +23,8 @@ protected:
         return std::string(std::istreambuf_iterator<char>(in), {});
     }
 
-    fs::path root, folder;
+    formwick::testing::TempDir tmp{"formwick-ramdisk"};
+    const fs::path root = tmp.path(), folder = root / "RAM_DISK";
 };
 
 TEST_F(RamDiskTest, WritesReadsSeeksAndTruncates) {

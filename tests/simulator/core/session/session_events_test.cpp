@@ -1,6 +1,7 @@
 // News from a run reaches the observer on the session's own thread, with
 // no lock of the display or the host held.
 #include "session_observer_log.h"
+#include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
@@ -12,9 +13,9 @@ namespace {
 using namespace std::chrono_literals;
 
 TEST(SessionEvents, FramesLedAndTonesReachTheObserverOnItsOwnThread) {
-    TempFolder folder;
+    formwick::testing::TempDir folder{"formwick-session"};
     ObserverLog log;
-    TerminalSession session(folder.path, &log);
+    TerminalSession session(folder.path(), &log);
     // The observer reads the display and the host from its call: under the
     // draw lock or the key lock of another thread this would block the run,
     // on the same thread the key lock would deadlock.
@@ -53,9 +54,9 @@ TEST(SessionEvents, FramesLedAndTonesReachTheObserverOnItsOwnThread) {
 // deadlock, and (under the thread sanitizer) the preview never reads the
 // cursor while the runtime sets it.
 TEST(SessionEvents, AlphaTapsWhileTheRuntimeDrawsNeverDeadlock) {
-    TempFolder folder;
+    formwick::testing::TempDir folder{"formwick-session"};
     ObserverLog log;
-    TerminalSession session(folder.path, &log);
+    TerminalSession session(folder.path(), &log);
     log.onFrame = [&] { (void)session.display().frame(); };
     std::atomic<bool> drawing{false};
     session.start(

@@ -33,15 +33,4 @@ bool ObserverLog::wait(const std::function<bool()>& done, std::chrono::milliseco
     return changed_.wait_for(lock, limit, done);
 }
 
-TempFolder::TempFolder() {
-    char pattern[] = "/tmp/formwick-session-XXXXXX";
-    const char* made = mkdtemp(pattern);
-    path = made ? made : "/tmp/formwick-session";
-}
-
-TempFolder::~TempFolder() {
-    std::error_code ec;
-    std::filesystem::remove_all(path, ec);
-}
-
 } // namespace formwick::test

@@ -39,11 +39,4 @@ private:
     std::condition_variable changed_;
 };
 
-// A temporary RAM disk folder, removed with everything in it.
-struct TempFolder {
-    TempFolder();
-    ~TempFolder();
-    std::filesystem::path path;
-};
-
 } // namespace formwick::test

@@ -1,5 +1,6 @@
 // Runs of a session: one at a time, each with the services to itself.
 #include "session_observer_log.h"
+#include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
@@ -14,12 +15,12 @@ using namespace std::chrono_literals;
 // hurry: no routine ever starts while another is still inside, and each one
 // sees the session's own services installed.
 TEST(SessionRuns, TwoRunsNeverOverlapAndEachHasTheServices) {
-    TempFolder folder;
+    formwick::testing::TempDir folder{"formwick-session"};
     ObserverLog log;
     std::atomic<int> inside{0}, most{0}, runs{0};
     std::atomic<bool> foreignServices{false};
     {
-        TerminalSession session(folder.path, &log);
+        TerminalSession session(folder.path(), &log);
         auto routine = [&] {
             const int now = ++inside;
             int seen = most.load();
@@ -56,8 +57,8 @@ TEST(SessionRuns, TwoRunsNeverOverlapAndEachHasTheServices) {
 }
 
 TEST(SessionRuns, RestartRunsTheSameRoutineOnTheNewKeyList) {
-    TempFolder folder;
-    TerminalSession session(folder.path);
+    formwick::testing::TempDir folder{"formwick-session"};
+    TerminalSession session(folder.path());
     std::atomic<int> starts{0};
     session.start(
         [&] {
@@ -82,9 +83,9 @@ TEST(SessionRuns, RestartRunsTheSameRoutineOnTheNewKeyList) {
 }
 
 TEST(SessionRuns, ARuntimeFailureIsReportedAndTheNextStartWorks) {
-    TempFolder folder;
+    formwick::testing::TempDir folder{"formwick-session"};
     ObserverLog log;
-    TerminalSession session(folder.path, &log);
+    TerminalSession session(folder.path(), &log);
     session.start([] { throw std::runtime_error("broken table"); }, key_list(TerminalModel::KTM3300));
     ASSERT_TRUE(session.wait_ended(2s));
     session.flush_events();

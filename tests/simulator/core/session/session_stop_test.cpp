@@ -1,6 +1,7 @@
 // The stop of a session: kept when early, quick when the run waits, and
 // never a wait for the window thread.
 #include "session_observer_log.h"
+#include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
@@ -31,9 +32,9 @@ struct BusyRoutine {
 // can reach the runtime. The host clears its own stop when a run begins, so
 // only the session's mark keeps this stop from being lost.
 TEST(SessionStop, AStopBeforeTheRuntimeThreadEntersIsKept) {
-    TempFolder folder;
+    formwick::testing::TempDir folder{"formwick-session"};
     ObserverLog log;
-    TerminalSession session(folder.path, &log);
+    TerminalSession session(folder.path(), &log);
     BusyRoutine a;
     session.start(a.routine(), key_list(TerminalModel::KTM3300));
     while (!a.inside) std::this_thread::yield();
@@ -50,8 +51,8 @@ TEST(SessionStop, AStopBeforeTheRuntimeThreadEntersIsKept) {
 }
 
 TEST(SessionStop, NeverWaitsForABusyRuntime) {
-    TempFolder folder;
-    TerminalSession session(folder.path);
+    formwick::testing::TempDir folder{"formwick-session"};
+    TerminalSession session(folder.path());
     BusyRoutine busy;
     session.start(busy.routine(), key_list(TerminalModel::KTM3300));
     while (!busy.inside) std::this_thread::yield();
@@ -84,9 +85,9 @@ TEST(SessionStop, EndsARunThatWaits) {
     };
     for (const WaitCase& c : cases) {
         SCOPED_TRACE(c.name);
-        TempFolder folder;
+        formwick::testing::TempDir folder{"formwick-session"};
         ObserverLog log;
-        TerminalSession session(folder.path, &log);
+        TerminalSession session(folder.path(), &log);
         session.set_trigger_held(true);
         session.start(c.routine, key_list(TerminalModel::KTM3300));
         if (std::string(c.name) == "barcode dialog")
@@ -110,9 +111,9 @@ TEST(SessionStop, EndsARunThatWaits) {
 }
 
 TEST(SessionStop, TheBarcodeDialogAnswerReachesTheRuntimeAndALateAnswerIsDropped) {
-    TempFolder folder;
+    formwick::testing::TempDir folder{"formwick-session"};
     ObserverLog log;
-    TerminalSession session(folder.path, &log);
+    TerminalSession session(folder.path(), &log);
     session.set_trigger_held(true);
     std::string read;
     std::atomic<int> result{99};

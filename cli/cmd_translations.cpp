@@ -1,0 +1,102 @@
+// formwick-cli translations export DEFINITION OUT.po
+// formwick-cli translations import DEFINITION IN.po [-o OUT]
+//
+// The Language page's Save and Load for translators who work on PO files
+// with their own tools.
+#include "appfile/language_po.h"
+#include "appfile/po_file.h"
+#include "cli/command.h"
+#include "cli/definition_files.h"
+#include "cli/definition_writer.h"
+#include "runtime/ui/texts.h"
+
+#include <cstdio>
+
+namespace formwick::cli {
+
+namespace {
+
+constexpr const char* kUsage = "usage: formwick-cli translations export DEFINITION OUT.po\n"
+                               "       formwick-cli translations import DEFINITION IN.po [-o OUT]\n";
+
+int usage() {
+    std::fputs(kUsage, stderr);
+    return kExitUsage;
+}
+
+int run_export(const std::string& definition, const std::string& out) {
+    CParameters p;
+    if (!load_definition(definition, p)) return kExitRefused;
+    return replace_file(out, language_to_po(p.language, rt_builtin_groups())) ? kExitOk : kExitRefused;
+}
+
+// The target keeps the definition's format unless OUT's name says .json or .hix.
+bool json_output(const std::string& definition, const std::filesystem::path& out) {
+    std::string extension = out.extension().string();
+    for (char& c : extension) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    if (extension == ".json") return true;
+    if (extension == ".hix") return false;
+    return holds_json_definition(definition);
+}
+
+int run_import(const std::string& definition, const std::string& in, const std::string& out) {
+    CParameters p;
+    if (!load_definition(definition, p)) return kExitRefused;
+    std::string text, error;
+    if (!read_po_file(in, text, error)) {
+        std::fprintf(stderr, "%s: %s\n", in.c_str(), error.c_str());
+        return kExitRefused;
+    }
+    PoApplyReport report;
+    if (!apply_po(text, rt_builtin_groups(), p.language, report, error)) {
+        std::fprintf(stderr, "%s: %s; nothing was imported\n", in.c_str(), error.c_str());
+        return kExitRefused;
+    }
+    for (const std::string& entry : report.unknown)
+        std::fprintf(stderr, "%s: not a text of the terminal, left out: %s\n", in.c_str(), entry.c_str());
+    for (const std::string& entry : report.cut)
+        std::fprintf(stderr, "%s: %s: the translation is longer than its slot and was cut\n", in.c_str(), entry.c_str());
+    const std::string target = out.empty() ? definition : out;
+    if (!replace_definition(target, p, json_output(definition, target))) return kExitRefused;
+    std::printf("%d translations imported, %d fuzzy entries skipped, %zu entries left out\n", report.translated,
+                report.fuzzy, report.unknown.size());
+    return kExitOk;
+}
+
+int run_translations(const Args& args) {
+    if (args[0] == "export") {
+        if (args.size() != 3) return usage();
+        return run_export(args[1], args[2]);
+    }
+    if (args[0] == "import") {
+        std::string out;
+        std::vector<std::string> files;
+        for (std::size_t i = 1; i < args.size(); ++i) {
+            if (args[i] == "-o" && i + 1 < args.size()) out = args[++i];
+            else if (args[i].starts_with("-") && args[i] != "-") return usage();
+            else files.push_back(args[i]);
+        }
+        if (files.size() != 2) return usage();
+        return run_import(files[0], files[1], out);
+    }
+    return usage();
+}
+
+const Registration reg({"translations", "export DEF OUT.po | import DEF IN.po [-o OUT]",
+                        "the Language page's translations as a PO file, and back", 48, 3, 5, run_translations});
+
+const HelpRegistration help(
+    "translations",
+    "export writes every runtime text of DEF (menus, strings, messages) as a gettext PO file, as the\n"
+    "Language page's Save does: msgctxt \"menu\", \"string\" or \"message\", msgid the terminal's own\n"
+    "text, msgstr the translation (empty when none).\n\n"
+    "import applies IN.po to DEF as the Language page's Load does: entries that are no text of the\n"
+    "terminal are listed on stderr and left out, fuzzy entries are skipped, a damaged file names its\n"
+    "line and changes nothing. The definition is written to OUT, or over DEF without -o; the old file\n"
+    "is replaced only once the new one is complete. OUT keeps DEF's format unless its name ends in\n"
+    ".json or .hix.\n\n"
+    "exit status: 0 written, 1 a file was refused or not written (the reason is on stderr), 2 usage\n");
+
+} // namespace
+
+} // namespace formwick::cli
