@@ -186,8 +186,8 @@ bool PtyPeer::spawn_receiver(const std::vector<std::string>& extra, const ChildS
         why = "the YMODEM receiver rb is not installed (Debian package lrzsz)";
         return false;
     }
-    // -u keeps the name's case, -y replaces a file of the same name.
-    std::vector<std::string> argv = {rb, "-u", "-y"};
+    std::vector<std::string> argv = {rb};
+    argv.insert(argv.end(), receiverOptions_.begin(), receiverOptions_.end());
     argv.insert(argv.end(), extra.begin(), extra.end());
     return receiver_.spawn(argv, received(), io, dir_ / "rb.log", why);
 }

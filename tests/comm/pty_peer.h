@@ -72,6 +72,9 @@ class PtyPeer {
 
     // Starts socat; false with the reason when the harness cannot run.
     bool start(std::string& why);
+    // The options every rb start begins with; by default -u (keep the name's
+    // case) and -y (replace a file of the same name).
+    void set_receiver_options(std::vector<std::string> options) { receiverOptions_ = std::move(options); }
     // Starts rb with `extra` options on the far end; false with the reason.
     bool start_receiver(const std::vector<std::string>& extra, std::string& why);
     // Starts rb on pipes and socat between them and the sender's end.
@@ -98,6 +101,7 @@ class PtyPeer {
     std::filesystem::path dir_;
     Child socat_;
     Child receiver_;
+    std::vector<std::string> receiverOptions_ = {"-u", "-y"};
     int held_ = -1;       // the read end of rb's input pipe, in pipe wiring
     int heldSender_ = -1; // see hold_sender_end()
 };
