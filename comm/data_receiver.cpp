@@ -104,15 +104,18 @@ void DataReceiver::link_failed(const std::string& reason) {
     receiver_->abort(Millis{0}); // abandons the file under way
     files_ = receiver_->files();
     if (!files_.empty() && files_.back().state == ReceivedFile::State::Broken) files_.back().message = text;
+    receiver_.reset(); // from here on files() are the ones kept above
     report_ended_files();
     end(LoaderStatus::LinkError, text);
 }
 
 Millis DataReceiver::deadline() const { return receiver_ ? receiver_->deadline() : Millis::max(); }
 
+const std::vector<ReceivedFile>& DataReceiver::files() const { return receiver_ ? receiver_->files() : files_; }
+
 bool DataReceiver::all_arrived() const {
     if (last_.status != LoaderStatus::Complete) return false;
-    for (const ReceivedFile& f : files_)
+    for (const ReceivedFile& f : files())
         if (f.state != ReceivedFile::State::Complete) return false;
     return true;
 }
@@ -120,7 +123,6 @@ bool DataReceiver::all_arrived() const {
 void DataReceiver::after_step() {
     if (!receiver_) return;
     const ymodem::Bytes out = receiver_->take_output();
-    files_ = receiver_->files();
     report_ended_files();
     std::string error;
     if (!out.empty() && !link_.write(out, error)) {
@@ -131,12 +133,13 @@ void DataReceiver::after_step() {
         LoaderStatus status = status_of(receiver_->outcome());
         std::string text = receiver_->message();
         if (status == LoaderStatus::Complete) {
+            const auto& files = receiver_->files();
             std::size_t whole = 0;
-            for (const ReceivedFile& f : files_) whole += f.state == ReceivedFile::State::Complete ? 1 : 0;
+            for (const ReceivedFile& f : files) whole += f.state == ReceivedFile::State::Complete ? 1 : 0;
             text = count_of(whole, "file", "files") + " received into " + folder_.string();
-            if (whole != files_.size()) {
+            if (whole != files.size()) {
                 status = LoaderStatus::FilesMissing;
-                text += "; " + count_of(files_.size() - whole, "file", "files") + " did not arrive";
+                text += "; " + count_of(files.size() - whole, "file", "files") + " did not arrive";
             }
         }
         end(status, std::move(text));
@@ -148,22 +151,24 @@ void DataReceiver::after_step() {
 }
 
 void DataReceiver::report_ended_files() {
-    for (; reported_ < files_.size(); ++reported_) {
-        if (files_[reported_].state == ReceivedFile::State::Receiving) break;
-        observer_.file_ended(files_[reported_]);
+    const auto& files = this->files();
+    for (; reported_ < files.size(); ++reported_) {
+        if (files[reported_].state == ReceivedFile::State::Receiving) break;
+        observer_.file_ended(files[reported_]);
     }
 }
 
 LoaderEvent DataReceiver::progress_event() const {
+    const auto& files = this->files();
     LoaderEvent event;
-    if (files_.empty() || files_.back().state != ReceivedFile::State::Receiving) {
+    if (files.empty() || files.back().state != ReceivedFile::State::Receiving) {
         event.status = LoaderStatus::Waiting;
-        event.text = files_.empty() ? "Waiting for the sender on " + device_ + " (" +
+        event.text = files.empty() ? "Waiting for the sender on " + device_ + " (" +
                                           std::to_string(settings_.baud) + " baud)"
                                     : "Waiting for the next file on " + device_;
         return event;
     }
-    const ReceivedFile& f = files_.back();
+    const ReceivedFile& f = files.back();
     event.status = LoaderStatus::Receiving;
     if (f.size) {
         event.position = *f.size == 0 ? 0 : static_cast<int>(f.received * 100 / *f.size);
@@ -177,7 +182,10 @@ LoaderEvent DataReceiver::progress_event() const {
 
 void DataReceiver::end(LoaderStatus status, std::string text) {
     if (receiver_) {
+        files_ = receiver_->files();
         receiver_.reset();
+    }
+    if (sink_) { // a batch ran: its port is open
         sink_.reset();
         link_.close();
     }

@@ -62,7 +62,7 @@ class DataReceiver final : public SerialTransfer {
 
     const LoaderEvent& last_event() const { return last_; }
     // Every file of the last batch begun, as far as it came.
-    const std::vector<ReceivedFile>& files() const { return files_; }
+    const std::vector<ReceivedFile>& files() const;
     // True when the batch ended as it should and every file arrived whole.
     bool all_arrived() const;
 
@@ -80,7 +80,7 @@ class DataReceiver final : public SerialTransfer {
     std::filesystem::path folder_;
     std::unique_ptr<FolderSink> sink_;
     std::unique_ptr<YmodemReceiver> receiver_; // set while a batch runs
-    std::vector<ReceivedFile> files_;
+    std::vector<ReceivedFile> files_; // of the batch that ended
     std::size_t reported_ = 0; // files already passed to file_ended
     LoaderEvent last_;
 };

@@ -149,6 +149,22 @@ TEST_F(ReceiveCli, NameThatClimbsOutStaysInTheFolder) {
     EXPECT_EQ(read_file(inbox() / "evil.txt"), read_file(peer.folder() / "evil.txt"));
 }
 
+TEST_F(ReceiveCli, UnsafeNameCancelsTheBatchAndTellsTheSender) {
+    write_random(peer.folder() / ".profile", 100, 6);
+    write_random(peer.folder() / "After.txt", 100, 7);
+    start_sb({".profile", "After.txt"});
+    if (HasFatalFailure() || IsSkipped()) return;
+    const Result r = receive();
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find(".profile did not arrive: a name that begins with a dot is not taken\n"), std::string::npos)
+        << r.err;
+    EXPECT_TRUE(r.err.ends_with("Refused \".profile\": a name that begins with a dot is not taken\n")) << r.err;
+    const int sb = peer.sender().wait(milliseconds(30000));
+    EXPECT_NE(sb, -1) << "sb did not stop\n" << peer.sender_log();
+    EXPECT_NE(sb, 0) << peer.sender_log();
+    EXPECT_TRUE(names_in(inbox()).empty());
+}
+
 TEST_F(ReceiveCli, SilentSender) {
     std::string why;
     if (!peer.start(why)) GTEST_SKIP() << why;

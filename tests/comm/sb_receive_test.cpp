@@ -134,15 +134,21 @@ TEST_F(SbReceive, AbortReachesTheSender) {
 TEST_F(SbReceive, NoiseOnTheLine) {
     on_pty({"-k", file.filename()});
     if (HasFatalFailure() || IsSkipped()) return;
-    // At every tenth of the file a burst of noise joins the line; it never
-    // holds two CANs, which would be a cancel.
+    // At every tenth of the file a burst of noise joins the line. It holds no
+    // CAN (two are a cancel) and no EOT: the NAK that answers a lone EOT
+    // would reach sb as the answer to its next block, and the ACK that
+    // follows its resend would then be taken for the one after (a weakness
+    // of the protocol's single-byte answers, on the sender's side).
     std::mt19937 random(11);
     int last_tenth = 0;
     recorder.on_event = [&](const LoaderEvent& e) {
         if (e.status != LoaderStatus::Receiving || e.position / 10 == last_tenth) return;
         last_tenth = e.position / 10;
         std::string noise(24, '\0');
-        for (char& c : noise) c = static_cast<char>(random() % 0x18);
+        for (char& c : noise) {
+            c = static_cast<char>(random() % 0x18);
+            if (c == 0x04) c = 0x05;
+        }
         noise[0] = 0x02; // looks like the start of a long block
         ASSERT_TRUE(peer.write_from_far_end(noise));
     };
