@@ -19,6 +19,7 @@ DataFilesReceiver::~DataFilesReceiver() {
 bool DataFilesReceiver::receive(int port, const QString& folder) {
     if (receiver_.running()) return false;
     results_.clear();
+    arrived_ = 0;
     device_ = device_for_port(port, deviceFolder_).toStdString();
     receiver_.set_port(device_);
     receiver_.set_folder(folder.toStdString());
@@ -40,7 +41,9 @@ void DataFilesReceiver::loader_event(const LoaderEvent& event) {
 void DataFilesReceiver::file_ended(const ReceivedFile& file) {
     const QString line = QString::fromStdString(file_result_text(file));
     results_ << line;
-    emit fileEnded(line, file.state == ReceivedFile::State::Complete);
+    const bool whole = file.state == ReceivedFile::State::Complete;
+    arrived_ += whole ? 1 : 0;
+    emit fileEnded(line, whole);
 }
 
 } // namespace formwick

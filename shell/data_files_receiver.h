@@ -29,6 +29,8 @@ public:
     void set_device_folder(const QString& folder) { deviceFolder_ = folder; }
     // The result lines of the files of the last batch, in order.
     const QStringList& results() const { return results_; }
+    // How many files of the last batch arrived whole.
+    int arrived() const { return arrived_; }
     bool all_arrived() const { return receiver_.all_arrived(); }
 
 signals:
@@ -45,6 +47,7 @@ private:
     QString deviceFolder_ = QStringLiteral("/dev");
     std::string device_;
     QStringList results_;
+    int arrived_ = 0;
 };
 
 } // namespace formwick

@@ -29,6 +29,8 @@ void remember_receive_folder(const QString& folder) {
 }
 
 QString received_files_message(const QStringList& results, const QString& final_text) {
+    // A batch that broke off says why once: the file under way already does.
+    if (!results.isEmpty() && results.back().endsWith(QStringLiteral(": ") + final_text)) return results.join(u'\n');
     QString text = results.join(u'\n');
     if (!text.isEmpty()) text += QStringLiteral("\n\n");
     return text + final_text;
@@ -43,10 +45,14 @@ void CFormwickDlg::cmd_receive_data_files() {
         connect(progress_, &CProgressWnd::cancelRequested, receiver, &DataFilesReceiver::abort);
         connect(receiver, &DataFilesReceiver::progress, this, [this, receiver](int, int status, const QString& text) {
             const auto s = static_cast<LoaderStatus>(status);
-            // The list is shown when something came (or the batch ended as
-            // it should); a batch that never began has said why in the
-            // progress window, and a cancel needs no answer.
-            if (is_under_way(s) || (receiver->results().isEmpty() && s != LoaderStatus::Complete)) return;
+            // The list is shown when a batch ended, or broke off after a file
+            // had begun; a batch that never began has said why in the
+            // progress window. After Cancel it is shown only when some file
+            // arrived whole before.
+            if (is_under_way(s)) return;
+            if (s == LoaderStatus::Aborted ? receiver->arrived() == 0
+                                           : receiver->results().isEmpty() && s != LoaderStatus::Complete)
+                return;
             const QString message = received_files_message(receiver->results(), text);
             const bool whole = receiver->all_arrived();
             // After the event has been handled: a message box runs its own loop.

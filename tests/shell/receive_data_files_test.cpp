@@ -81,6 +81,16 @@ class ReceiveDataFilesTest : public QObject {
     }
 
 private slots:
+    void message_lists_each_file_and_says_why_once() {
+        QCOMPARE(received_files_message({"A.TXT arrived: 3 bytes", "B.TXT arrived as B (2).TXT: 0 bytes"},
+                                        "2 files received into /x"),
+                 QStringLiteral("A.TXT arrived: 3 bytes\nB.TXT arrived as B (2).TXT: 0 bytes\n\n2 files received into /x"));
+        QCOMPARE(received_files_message({"A.TXT arrived: 3 bytes", "B.TXT did not arrive: The sender cancelled the transfer"},
+                                        "The sender cancelled the transfer"),
+                 QStringLiteral("A.TXT arrived: 3 bytes\nB.TXT did not arrive: The sender cancelled the transfer"));
+        QCOMPARE(received_files_message({}, "0 files received into /x"), QStringLiteral("0 files received into /x"));
+    }
+
     void init() {
         QSettings("Formwick", "Formwick").clear();
         folder = std::make_unique<QTemporaryDir>();
@@ -185,10 +195,10 @@ private slots:
         QVERIFY(window->progress_window().isHidden());
         QVERIFY(peer.sender().wait(std::chrono::milliseconds(20000)) > 0);
         QVERIFY(QDir(path("inbox")).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).isEmpty());
-        // What arrived is listed: nothing whole, the file that broke off.
-        QTRY_VERIFY_WITH_TIMEOUT(dialogs->shown.size() == 2, 10000);
-        QCOMPARE(dialogs->shown[1].kind, QStringLiteral("error"));
-        QCOMPARE(dialogs->shown[1].text, "BIG.DAT did not arrive: Transfer aborted\n\nTransfer aborted");
+        // Nothing arrived whole, and the user knows they cancelled: no message.
+        QCoreApplication::processEvents(); // where a message would be posted
+        QCOMPARE(dialogs->shown.size(), std::size_t(1));
+        QCOMPARE(receiver()->results(), QStringList({"BIG.DAT did not arrive: Transfer aborted"}));
     }
 };
 
