@@ -3,6 +3,7 @@
 // Data Files, receive_data_files.cpp).
 #include "comm/loader_event.h"
 #include "shell/com_select_dialog.h"
+#include "shell/data_files_receiver.h"
 #include "shell/formwick_dlg.h"
 #include "widgets/dialogs.h"
 
@@ -21,7 +22,9 @@ void CFormwickDlg::cmd_com_port() {
 }
 
 void CFormwickDlg::cmd_transmit() {
-    if (transmitter_.running()) return;
+    // One transfer at a time: both share the port and the progress window.
+    const auto* receiver = findChild<DataFilesReceiver*>();
+    if (transmitter_.running() || (receiver && receiver->running())) return;
     const QString path = dialogs_.openFileName(this, QStringLiteral("Transmit Build Application"),
                                                QString::fromLatin1(kTransmitFilter), last_folder());
     if (path.isEmpty()) return;
