@@ -1,44 +1,52 @@
-// formwick-cli transmit FILE --port DEVICE [--baud N] [--wait SECONDS]: sends
-// a file to a terminal waiting to receive it (YMODEM batch), with a progress
-// line; Ctrl-C aborts and tells the terminal.
+// formwick-cli transmit FILE --port DEVICE... [--ports-from LIST] [--baud N]
+// [--wait SECONDS]: sends a file to a terminal waiting to receive it (YMODEM
+// batch), or to every terminal of a fleet at once, with a progress line per
+// port; Ctrl-C aborts and tells the terminals.
 #include "cli/command.h"
+#include "cli/progress_line.h"
+#include "cli/serial_options.h"
+#include "comm/file_bytes.h"
 #include "comm/loader.h"
 #include "comm/posix_transfer.h"
 
-#include <atomic>
-#include <csignal>
+#include <algorithm>
 #include <cstdio>
+#include <fstream>
 #include <string>
-
-#include <unistd.h>
+#include <thread>
+#include <vector>
 
 namespace formwick::cli {
 
 namespace {
 
-constexpr const char* kUsage = "FILE --port DEVICE [--baud N] [--wait SECONDS]";
+constexpr const char* kUsage = "FILE --port DEVICE [--port DEVICE...] [--ports-from LIST] [--baud N] [--wait SECONDS]";
 
 const HelpRegistration help("transmit",
-                                "Sends FILE (an application file or any other file) over the serial port\n"
-                                "DEVICE to a terminal or program that receives YMODEM (1K blocks, CRC-16).\n"
-                                "\n"
-                                "options:\n"
-                                "  --port DEVICE   the serial device, e.g. /dev/ttyUSB0 or /dev/ttyS0\n"
-                                "  --baud N        the line speed (default 115200; 8 data bits, no parity, 1 stop bit)\n"
-                                "  --wait SECONDS  how long to wait for the receiver to start (default 60)\n"
-                                "\n"
-                                "Ctrl-C aborts the transfer and tells the receiver.\n"
-                                "\n"
-                                "exit status: 0 the file was sent, 1 it was not (the reason is on stderr), 2 usage\n");
-
-std::atomic<bool> g_stop{false};
-
-extern "C" void request_stop(int) { g_stop.store(true); }
+                            "Sends FILE (an application file or any other file) over the serial port\n"
+                            "DEVICE to a terminal or program that receives YMODEM (1K blocks, CRC-16).\n"
+                            "Given several ports, it sends to all of them at once: a terminal that is\n"
+                            "missing, busy or silent does not hold up the others.\n"
+                            "\n"
+                            "options:\n"
+                            "  --port DEVICE      the serial device, e.g. /dev/ttyUSB0 or /dev/ttyS0 (repeat for more)\n"
+                            "  --ports-from LIST  a file naming one device a line (blank lines and # comments skipped)\n"
+                            "  --baud N           the line speed (default 115200; 8 data bits, no parity, 1 stop bit)\n"
+                            "  --wait SECONDS     how long to wait for the receiver to start (default 60)\n"
+                            "\n"
+                            "With several ports every line starts with its device, each port ends with its\n"
+                            "own result line, and a summary follows: \"7 of 8 terminals received APP.HIX;\n"
+                            "/dev/ttyUSB3: no answer\".\n"
+                            "\n"
+                            "Ctrl-C aborts the transfer and tells the receivers.\n"
+                            "\n"
+                            "exit status: 0 the file was sent (to every port), 1 it was not (the reason is on\n"
+                            "stderr), 2 usage\n");
 
 struct TransmitArgs {
-    std::string file, port;
-    int baud = kDefaultBaud;
-    int wait_seconds = 60;
+    std::string file;
+    std::vector<std::string> ports;
+    LineOptions line;
 };
 
 bool usage(const std::string& why) {
@@ -46,10 +54,17 @@ bool usage(const std::string& why) {
     return false;
 }
 
-bool parse_number(const std::string& text, int low, int high, int& value) {
-    if (text.empty() || text.size() > 9 || text.find_first_not_of("0123456789") != std::string::npos) return false;
-    value = std::stoi(text);
-    return value >= low && value <= high;
+bool read_port_list(const std::string& list, std::vector<std::string>& ports) {
+    std::ifstream in(list);
+    if (!in) return usage("cannot read the port list " + list);
+    std::string line;
+    while (std::getline(in, line)) {
+        const std::size_t first = line.find_first_not_of(" \t\r");
+        if (first == std::string::npos || line[first] == '#') continue;
+        const std::size_t last = line.find_last_not_of(" \t\r");
+        ports.push_back(line.substr(first, last - first + 1));
+    }
+    return true;
 }
 
 bool parse_args(const Args& args, TransmitArgs& t) {
@@ -62,82 +77,112 @@ bool parse_args(const Args& args, TransmitArgs& t) {
         }
         if (i + 1 == args.size()) return usage("option " + a + " needs a value or is unknown");
         const std::string& v = args[++i];
-        if (a == "--port") {
-            t.port = v;
-        } else if (a == "--baud") {
-            if (!parse_number(v, 1, 99999999, t.baud) || !is_supported_baud(t.baud))
-                return usage("unsupported baud rate " + v);
-        } else if (a == "--wait") {
-            if (!parse_number(v, 1, 86400, t.wait_seconds)) return usage("--wait takes 1 to 86400 seconds, not " + v);
+        std::string error;
+        if (parse_line_option(a, v, t.line, error)) {
+            if (!error.empty()) return usage(error);
+        } else if (a == "--port") {
+            t.ports.push_back(v);
+        } else if (a == "--ports-from") {
+            if (!read_port_list(v, t.ports)) return false;
         } else {
             return usage("unknown option " + a);
         }
     }
     if (t.file.empty()) return usage("names no file");
-    if (t.port.empty()) return usage("needs --port DEVICE");
+    // The same device twice would only find itself busy.
+    std::vector<std::string> unique;
+    for (const std::string& p : t.ports)
+        if (std::find(unique.begin(), unique.end(), p) == unique.end()) unique.push_back(p);
+    t.ports = std::move(unique);
+    if (t.ports.empty()) return usage("needs --port DEVICE");
     return true;
 }
 
-// The progress line: rewritten in place on a terminal, else one line per
-// tenth of the file so that logs stay short.
-class ProgressLine final : public LoaderObserver {
-  public:
-    ProgressLine() : tty_(::isatty(STDOUT_FILENO) != 0) {}
-
-    void loader_event(const LoaderEvent& e) override {
-        if (!is_under_way(e.status)) {
-            end_line();
-            std::FILE* to = is_failure(e.status) ? stderr : stdout;
-            std::fprintf(to, "%s\n", e.text.c_str());
-            return;
-        }
-        if (tty_) {
-            std::printf("\r%-70s %3d%%", e.text.c_str(), e.position);
-            std::fflush(stdout);
-            open_ = true;
-        } else if (e.status != shown_status_ || e.position / 10 != shown_position_ / 10) {
-            std::printf("%3d%% %s\n", e.position, e.text.c_str());
-            std::fflush(stdout);
-        }
-        shown_status_ = e.status;
-        shown_position_ = e.position;
+// The few words the summary gives a port that did not receive the file.
+std::string short_reason(const LoaderEvent& e) {
+    switch (e.status) {
+    case LoaderStatus::NoReceiver:
+        return "no answer";
+    case LoaderStatus::NoAnswer:
+        return "stopped answering";
+    case LoaderStatus::CancelledByReceiver:
+        return "cancelled";
+    case LoaderStatus::Refused:
+        return "refused the blocks";
+    case LoaderStatus::Aborted:
+        return "aborted";
+    case LoaderStatus::PortError:
+    case LoaderStatus::LinkError: {
+        const std::size_t colon = e.text.rfind(": ");
+        return colon == std::string::npos ? e.text : e.text.substr(colon + 2);
     }
+    default:
+        return e.text;
+    }
+}
+
+class PortProgress final : public LoaderObserver {
+  public:
+    explicit PortProgress(std::string prefix) : line_(std::move(prefix)) {}
+    void loader_event(const LoaderEvent& event) override { line_.show(event); }
 
   private:
-    void end_line() {
-        if (!open_) return;
-        std::printf("\n");
-        open_ = false;
-    }
-
-    bool tty_;
-    bool open_ = false;
-    LoaderStatus shown_status_ = LoaderStatus::Complete;
-    int shown_position_ = -1;
+    ProgressLine line_;
 };
+
+// Sends `file` over `device`; the final event.
+LoaderEvent send_to(const TransmitArgs& t, const std::string& device, const std::string& prefix) {
+    LoaderSettings settings;
+    settings.baud = t.line.baud;
+    settings.timeouts.start = std::chrono::seconds(t.line.wait_seconds);
+    PosixSerialPort port;
+    PortProgress progress(prefix);
+    Loader loader(port, progress, settings);
+    loader.set_port(device);
+    loader.set_path(t.file);
+    if (loader.start(steady_now())) drive_transfer(loader, port, g_stop);
+    return loader.last_event();
+}
 
 int run_transmit(const Args& args) {
     TransmitArgs t;
     if (!parse_args(args, t)) return kExitUsage;
+    std::vector<std::uint8_t> ignored;
+    std::string error;
+    if (!read_file_bytes(t.file, ignored, error)) {
+        std::fprintf(stderr, "Cannot read %s: %s\n", t.file.c_str(), error.c_str());
+        return kExitRefused;
+    }
 
-    LoaderSettings settings;
-    settings.baud = t.baud;
-    settings.timeouts.start = std::chrono::seconds(t.wait_seconds);
-    PosixSerialPort port;
-    ProgressLine progress;
-    Loader loader(port, progress, settings);
-    loader.set_port(t.port);
-    loader.set_path(t.file);
+    const StopOnSignal stop;
+    if (t.ports.size() == 1)
+        return send_to(t, t.ports[0], "").status == LoaderStatus::Complete ? kExitOk : kExitRefused;
 
-    std::signal(SIGINT, request_stop);
-    std::signal(SIGTERM, request_stop);
-    if (loader.start(steady_now())) drive_transfer(loader, port, g_stop);
-    std::signal(SIGINT, SIG_DFL);
-    std::signal(SIGTERM, SIG_DFL);
-    return loader.last_event().status == LoaderStatus::Complete ? kExitOk : kExitRefused;
+    // Every port at once, each its own transfer on a thread of its own.
+    std::vector<LoaderEvent> ends(t.ports.size());
+    {
+        std::vector<std::jthread> senders;
+        for (std::size_t i = 0; i < t.ports.size(); ++i)
+            senders.emplace_back([&, i] { ends[i] = send_to(t, t.ports[i], t.ports[i] + ": "); });
+    }
+    std::size_t sent = 0;
+    std::string failures;
+    for (std::size_t i = 0; i < t.ports.size(); ++i) {
+        if (ends[i].status == LoaderStatus::Complete) {
+            ++sent;
+            continue;
+        }
+        failures += "; " + t.ports[i] + ": " + short_reason(ends[i]);
+    }
+    const std::string name = std::filesystem::path(t.file).filename().string();
+    const bool all = sent == t.ports.size();
+    std::fprintf(all ? stdout : stderr, "%zu of %zu terminals received %s%s\n", sent, t.ports.size(), name.c_str(),
+                 failures.c_str());
+    return all ? kExitOk : kExitRefused;
 }
 
-const Registration reg({"transmit", "FILE --port DEVICE [options]", "send a file to a terminal over a serial port (YMODEM)", 80, 1, 7,
+const Registration reg({"transmit", "FILE --port DEVICE [options]",
+                        "send a file to one terminal or many at once over serial ports (YMODEM)", 80, 1, 100000,
                         run_transmit});
 
 } // namespace

@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include <sys/stat.h>
+
 namespace formwick {
 
 bool read_file_bytes(const std::filesystem::path& path, std::vector<std::uint8_t>& bytes, std::string& error) {
@@ -34,6 +36,16 @@ bool read_file_bytes(const std::filesystem::path& path, std::vector<std::uint8_t
         return false;
     }
     return true;
+}
+
+} // namespace formwick
+
+namespace formwick {
+
+ymodem::FileStamp file_stamp(const std::filesystem::path& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) return {};
+    return {static_cast<std::int64_t>(st.st_mtime), static_cast<std::uint32_t>(st.st_mode)};
 }
 
 } // namespace formwick

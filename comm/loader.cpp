@@ -61,7 +61,8 @@ bool Loader::start(Millis now) {
         end(LoaderStatus::FileError, "Cannot read " + path_.string() + ": " + error);
         return false;
     }
-    auto sender = std::make_unique<YmodemSender>(path_.filename().string(), std::move(contents), settings_.timeouts);
+    auto sender = std::make_unique<YmodemSender>(path_.filename().string(), std::move(contents), settings_.timeouts,
+                                                 file_stamp(path_));
     sender->start(now);
     if (!sender->running()) {
         end(LoaderStatus::Unsupported, sender->message());

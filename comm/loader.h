@@ -32,6 +32,7 @@
 
 #include "comm/loader_event.h"
 #include "comm/serial_link.h"
+#include "comm/serial_transfer.h"
 #include "comm/ymodem_sender.h"
 
 #include <filesystem>
@@ -49,10 +50,10 @@ struct LoaderSettings {
     YmodemTimeouts timeouts;
 };
 
-class Loader {
+class Loader final : public SerialTransfer {
   public:
     Loader(SerialLink& link, LoaderObserver& observer, LoaderSettings settings = {});
-    ~Loader();
+    ~Loader() override;
     Loader(const Loader&) = delete;
     Loader& operator=(const Loader&) = delete;
 
@@ -60,15 +61,14 @@ class Loader {
     void set_path(std::filesystem::path file) { path_ = std::move(file); }
     void set_settings(const LoaderSettings& settings) { settings_ = settings; }
     bool start(Millis now);
-    void abort(Millis now);
+    void abort(Millis now) override;
 
-    void receive(std::span<const std::uint8_t> bytes, Millis now);
-    void tick(Millis now);
-    void link_failed(const std::string& reason);
+    void receive(std::span<const std::uint8_t> bytes, Millis now) override;
+    void tick(Millis now) override;
+    void link_failed(const std::string& reason) override;
 
-    bool running() const { return sender_ != nullptr; }
-    // When tick() is due; meaningful while running.
-    Millis deadline() const;
+    bool running() const override { return sender_ != nullptr; }
+    Millis deadline() const override;
     // The last event sent to the observer.
     const LoaderEvent& last_event() const { return last_; }
 

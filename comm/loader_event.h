@@ -1,5 +1,5 @@
-// What a loader reports while it sends a file: progress events with a
-// position, a status and a text. The window that shows them needs only the
+// What a loader reports while it sends a file, and a data receiver while it
+// receives a batch: progress events with a position, a status and a text. The window that shows them needs only the
 // ranges of the status:
 //
 //   1000..1999  ended as the user wanted (sent, or aborted by the user):
@@ -9,7 +9,7 @@
 //               closes it, so the reason can be read
 //
 // The position is the percentage (0..100) of the file the receiver has
-// acknowledged. Every transfer ends with exactly one event whose status is
+// acknowledged (or, receiving, of the file under way that has arrived). Every transfer ends with exactly one event whose status is
 // not "under way"; a start that fails gives that event at once.
 #pragma once
 
@@ -24,6 +24,7 @@ enum class LoaderStatus : int {
     Waiting = 2000,   // the port is open; waiting for the receiver's first request
     Sending = 2001,   // blocks going out; the text counts the bytes acknowledged
     Finishing = 2002, // the file is acknowledged; closing the batch
+    Receiving = 2003, // a file arriving; the text counts its bytes
 
     FileError = 3000,           // the file is missing, unreadable or not a file
     PortError = 3001,           // the port does not exist, is busy or refuses the settings
@@ -33,6 +34,11 @@ enum class LoaderStatus : int {
     CancelledByReceiver = 3005, // the receiver sent a cancel
     Refused = 3006,             // the receiver refused a block every try
     Unsupported = 3007,         // the receiver wants a variant that is not sent, or the name cannot be sent
+    NoSender = 3008,            // receiving: no file came in time
+    CancelledBySender = 3009,   // receiving: the sender sent a cancel
+    FileRefused = 3010,         // receiving: a file was refused (its name, its size) or could not be written
+    FilesMissing = 3011,        // receiving: the batch ended, but not every file arrived whole
+    LineError = 3012,           // receiving: blocks kept arriving damaged or out of step
 };
 
 inline bool is_under_way(LoaderStatus s) { return static_cast<int>(s) >= 2000 && static_cast<int>(s) < 3000; }

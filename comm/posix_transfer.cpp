@@ -14,7 +14,7 @@ Millis steady_now() {
     return std::chrono::duration_cast<Millis>(std::chrono::steady_clock::now().time_since_epoch());
 }
 
-void drive_transfer(Loader& loader, PosixSerialPort& port, const std::atomic<bool>& stop) {
+void drive_transfer(SerialTransfer& loader, PosixSerialPort& port, const std::atomic<bool>& stop) {
     std::uint8_t buffer[4096];
     bool aborted = false;
     while (loader.running()) {

@@ -21,13 +21,10 @@ Bytes frame_block(std::uint8_t number, const std::uint8_t* data, std::size_t siz
     return block;
 }
 
-Bytes header_block(std::string_view name, std::uint64_t size) {
-    if (name.empty() || name.find('\0') != std::string_view::npos || name.find('/') != std::string_view::npos)
-        return {};
-    std::string text(name);
-    text.push_back('\0');
-    text += std::to_string(size);
-    text.push_back('\0');
+Bytes header_block(const FileHeader& header) {
+    const std::string& name = header.name;
+    if (name.empty() || name.find('\0') != std::string::npos || name.find('/') != std::string::npos) return {};
+    const std::string text = header_text(header);
     // Room for at least one trailing zero, so a receiver reading the size
     // as a string always finds its end.
     if (text.size() >= kLongBlock) return {};

@@ -4,8 +4,8 @@
 //   STX n ~n <1024 data bytes> CRChi CRClo    a long block
 //
 // n is the block number modulo 256 and ~n its complement; the CRC (crc16.h)
-// covers the data bytes only. Block 0 of a file is its header: the file name,
-// a NUL, the size in decimal, a NUL, the rest zero. Data blocks count from 1;
+// covers the data bytes only. Block 0 of a file is its header (the name, size,
+// time and mode, ymodem_header.h), the rest zero. Data blocks count from 1;
 // the last one is padded with SUB (0x1A) and the receiver cuts the file to
 // the size of the header. An all-zero block 0 ends the batch.
 //
@@ -13,6 +13,8 @@
 // or block 1 with CRC-16, ACK accepts a block, NAK asks for it again, two CAN
 // in a row cancel. The sender ends a file with EOT and cancels with CANs.
 #pragma once
+
+#include "comm/ymodem_header.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -41,9 +43,9 @@ using Bytes = std::vector<std::uint8_t>;
 Bytes frame_block(std::uint8_t number, const std::uint8_t* data, std::size_t size, std::size_t block_size,
                   std::uint8_t pad);
 
-// The header of one file. Short unless the name needs the long block; empty
+// The header of one file. Short unless the text needs the long block; empty
 // when the name is empty, holds a NUL or '/', or does not fit a long block.
-Bytes header_block(std::string_view name, std::uint64_t size);
+Bytes header_block(const FileHeader& header);
 
 // The all-zero block 0 that ends the batch.
 Bytes end_of_batch_block();

@@ -19,15 +19,16 @@ std::string seconds(Millis t) {
 
 } // namespace
 
-YmodemSender::YmodemSender(std::string name, std::vector<std::uint8_t> contents, YmodemTimeouts timeouts)
-    : name_(std::move(name)), contents_(std::move(contents)), timeouts_(timeouts),
+YmodemSender::YmodemSender(std::string name, std::vector<std::uint8_t> contents, YmodemTimeouts timeouts,
+                           FileStamp stamp)
+    : name_(std::move(name)), contents_(std::move(contents)), timeouts_(timeouts), stamp_(stamp),
       blocks_(data_block_count(contents_.size())) {
     if (timeouts_.tries < 1) timeouts_.tries = 1;
 }
 
 void YmodemSender::start(Millis now) {
     if (phase_ != SenderPhase::Idle) return;
-    current_ = header_block(name_, contents_.size());
+    current_ = header_block({name_, contents_.size(), stamp_});
     if (current_.empty()) {
         phase_ = SenderPhase::Ended;
         finish(SenderOutcome::BadName, "The file name \"" + name_ + "\" cannot be sent");

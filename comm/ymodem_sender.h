@@ -5,7 +5,7 @@
 //
 //   receiver                    sender
 //   'C'                  ->
-//                        <-     block 0: name, size
+//                        <-     block 0: name, size, time, mode
 //   ACK 'C'              ->
 //                        <-     block 1, 2, ... (each waits for its ACK;
 //   ACK                  ->      NAK or no answer sends it again)
@@ -72,7 +72,9 @@ enum class SenderOutcome {
 
 class YmodemSender {
   public:
-    YmodemSender(std::string name, std::vector<std::uint8_t> contents, YmodemTimeouts timeouts = {});
+    // `stamp` is the file's time and mode, sent in the header when known.
+    YmodemSender(std::string name, std::vector<std::uint8_t> contents, YmodemTimeouts timeouts = {},
+                 ymodem::FileStamp stamp = {});
 
     void start(Millis now);
     void receive(std::span<const std::uint8_t> bytes, Millis now);
@@ -117,6 +119,7 @@ class YmodemSender {
     std::string name_;
     std::vector<std::uint8_t> contents_;
     YmodemTimeouts timeouts_;
+    ymodem::FileStamp stamp_;
 
     SenderPhase phase_ = SenderPhase::Idle;
     SenderOutcome outcome_ = SenderOutcome::Running;

@@ -1,7 +1,9 @@
 // The main window's Communication commands: the serial port, Transmit, and
-// the progress window that follows a transfer.
+// the progress window that follows a transfer (of Transmit and of Receive
+// Data Files, receive_data_files.cpp).
 #include "comm/loader_event.h"
 #include "shell/com_select_dialog.h"
+#include "shell/data_files_receiver.h"
 #include "shell/formwick_dlg.h"
 #include "widgets/dialogs.h"
 
@@ -20,7 +22,9 @@ void CFormwickDlg::cmd_com_port() {
 }
 
 void CFormwickDlg::cmd_transmit() {
-    if (transmitter_.running()) return;
+    // One transfer at a time: both share the port and the progress window.
+    const auto* receiver = findChild<DataFilesReceiver*>();
+    if (transmitter_.running() || (receiver && receiver->running())) return;
     const QString path = dialogs_.openFileName(this, QStringLiteral("Transmit Build Application"),
                                                QString::fromLatin1(kTransmitFilter), last_folder());
     if (path.isEmpty()) return;
@@ -29,6 +33,12 @@ void CFormwickDlg::cmd_transmit() {
 }
 
 void CFormwickDlg::on_progress(int position, int status, const QString& text) {
+    // After Cancel the window stays hidden: the final "Aborted" event that
+    // follows once the other side has stopped only updates its text.
+    if (status == static_cast<int>(LoaderStatus::Aborted) && progress_->isHidden()) {
+        progress_->set_text(text);
+        return;
+    }
     progress_->set_text(text);
     progress_->set_pos(position);
     // Ended as the user wanted: the window goes 5 s later. A failure stays

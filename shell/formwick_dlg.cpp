@@ -82,6 +82,7 @@ void CFormwickDlg::fill_context_menu(QMenu& menu) {
     QAction* transmit = item("transmit", "Transmit Build Application", &CFormwickDlg::cmd_transmit);
     transmit->setEnabled(!transmitter_.running());
     communication->addAction(transmit);
+    communication->addAction(item("receive", "Receive Data Files...", &CFormwickDlg::cmd_receive_data_files));
     // Communication follows the base's submenus, before the separator above Exit.
     const qsizetype exitAt = base.indexOf(exit);
     QAction* afterSubmenus = exitAt > 0 && base[exitAt - 1]->isSeparator() ? base[exitAt - 1] : exit;

@@ -71,6 +71,7 @@ public:
     void cmd_select_model(TerminalModel model);
     void cmd_com_port();
     void cmd_transmit();
+    void cmd_receive_data_files(); // receive_data_files.cpp
     void cmd_help();
     void cmd_about();
     void cmd_record_test();

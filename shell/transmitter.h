@@ -5,26 +5,11 @@
 #pragma once
 
 #include "comm/loader.h"
-#include "comm/serial_link.h"
+#include "shell/serial_transfer_driver.h"
 
 #include <QObject>
-#include <QSerialPort>
-#include <QTimer>
 
 namespace formwick {
-
-// The serial link of the loader over a QSerialPort. Opening the port does
-// not flush it, so a receiver's request sent just before is kept.
-class QtSerialLink final : public SerialLink {
-public:
-    explicit QtSerialLink(QSerialPort& port) : port_(port) {}
-    bool open(const std::string& device, int baud, std::string& error) override;
-    bool write(std::span<const std::uint8_t> bytes, std::string& error) override;
-    void close() override;
-
-private:
-    QSerialPort& port_;
-};
 
 class Transmitter final : public QObject, private LoaderObserver {
     Q_OBJECT
@@ -49,14 +34,9 @@ signals:
 
 private:
     void loader_event(const LoaderEvent& event) override;
-    void on_ready_read();
-    void on_error(QSerialPort::SerialPortError error);
-    void rearm();
 
-    QSerialPort port_;
-    QtSerialLink link_{port_};
+    SerialTransferDriver driver_;
     Loader loader_;
-    QTimer tick_;
     QString deviceFolder_ = QStringLiteral("/dev");
     std::string device_;
 };

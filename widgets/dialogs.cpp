@@ -57,6 +57,10 @@ QString CQtDialogs::saveFileName(QWidget* parent, const QString& title, const QS
     return QFileDialog::getSaveFileName(parent, title, suggested, qt_file_filter(filter));
 }
 
+QString CQtDialogs::existingFolder(QWidget* parent, const QString& title, const QString& folder) {
+    return QFileDialog::getExistingDirectory(parent, title, folder);
+}
+
 void CScriptedDialogs::error(QWidget*, const QString& text) {
     shown.push_back({QStringLiteral("error"), QStringLiteral("Error"), text});
 }
@@ -84,6 +88,14 @@ QString CScriptedDialogs::openFileName(QWidget*, const QString& title, const QSt
 QString CScriptedDialogs::saveFileName(QWidget*, const QString& title, const QString&,
                                        const QString& suggested) {
     shown.push_back({QStringLiteral("save"), title, suggested});
+    if (fileNames.empty()) return QString();
+    const QString name = fileNames.front();
+    fileNames.pop_front();
+    return name;
+}
+
+QString CScriptedDialogs::existingFolder(QWidget*, const QString& title, const QString& folder) {
+    shown.push_back({QStringLiteral("folder"), title, folder});
     if (fileNames.empty()) return QString();
     const QString name = fileNames.front();
     fileNames.pop_front();

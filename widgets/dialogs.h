@@ -32,6 +32,8 @@ public:
                                  const QString& folder = QString()) = 0;
     virtual QString saveFileName(QWidget* parent, const QString& title, const QString& filter,
                                  const QString& suggested) = 0;
+    // Chooses an existing folder, starting in `folder`; empty when cancelled.
+    virtual QString existingFolder(QWidget* parent, const QString& title, const QString& folder) = 0;
 };
 
 // "Text files (*.txt)|*.txt|All files (*.*)|*.*||" -> Qt's ";;" form, with
@@ -47,14 +49,16 @@ public:
                          const QString& folder = QString()) override;
     QString saveFileName(QWidget* parent, const QString& title, const QString& filter,
                          const QString& suggested) override;
+    QString existingFolder(QWidget* parent, const QString& title, const QString& folder) override;
 };
 
 // Records every dialog and answers from queues; an empty queue answers
-// Cancel, or an empty file name.
+// Cancel, or an empty file name. Folders are answered from `fileNames` too;
+// the folder a folder dialog starts in is recorded as its text.
 class CScriptedDialogs final : public CDialogs {
 public:
     struct Shown {
-        QString kind; // "error", "information", "question", "open", "save"
+        QString kind; // "error", "information", "question", "open", "save", "folder"
         QString title;
         QString text;
     };
@@ -66,6 +70,7 @@ public:
                          const QString& folder = QString()) override;
     QString saveFileName(QWidget* parent, const QString& title, const QString& filter,
                          const QString& suggested) override;
+    QString existingFolder(QWidget* parent, const QString& title, const QString& folder) override;
 
     // The texts of every box shown, in order.
     QStringList texts() const;

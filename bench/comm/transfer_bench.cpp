@@ -15,18 +15,31 @@
 // waits its batch_end half second); data_fraction counts only from the first block
 // sent to the last one acknowledged. load_1m is the load average as the run
 // ended; the machine is shared, so read the figures with it.
+//
+// Fleet: eight pty pairs, an rb on each, the file sent to all eight at once
+// (a thread and a paced link each, as formwick-cli transmit does), against
+// one paced transfer of the same file run just before: fleet_vs_one is the
+// ratio of the two times (the goal is at most 1.3).
+//
+// Receive: 1 MB from sb (1K blocks) into the data receiver, the bytes from
+// sb held back to the pace of the line (PacedReceive) and our answers paced
+// too; data_fraction is the line rate reached from the first data to the
+// last byte of the file.
 #include "appfile/build_application.h"
 #include "appfile/definition_json.h"
+#include "comm/data_receiver.h"
 #include "comm/loader.h"
 #include "comm/posix_transfer.h"
 #include "model/messages.h"
 #include "paced_link.h"
+#include "paced_receive.h"
 #include "pty_peer.h"
 
 #include <benchmark/benchmark.h>
 
 #include <fstream>
 #include <random>
+#include <thread>
 
 using namespace formwick;
 namespace fs = std::filesystem;
@@ -111,6 +124,111 @@ void transfer(benchmark::State& state, bool megabyte, bool paced) {
     }
 }
 
+// One paced transfer of `file` to the receiver of `peer`; the seconds it took, or
+// a negative figure when it failed.
+double paced_send(test::PtyPeer& peer, const fs::path& file) {
+    PosixSerialPort port;
+    bench::PacedLink pacer(port);
+    Timing timing;
+    Loader loader(pacer, timing);
+    loader.set_port(peer.sender_end());
+    loader.set_path(file);
+    const Millis began = steady_now();
+    if (loader.start(began)) drive_transfer(loader, port, std::atomic<bool>{false});
+    if (timing.last.status != LoaderStatus::Complete) return -1;
+    return (steady_now() - began).count() / 1000.0;
+}
+
+void fleet(benchmark::State& state, bool megabyte) {
+    constexpr int kPorts = 8;
+    for (auto _ : state) {
+        test::PtyPeer single;
+        std::string why;
+        if (!single.start(why) || !single.start_receiver({}, why)) {
+            state.SkipWithError(why.c_str());
+            return;
+        }
+        const fs::path file = megabyte ? megabyte_file(single.folder()) : application_file(single.folder());
+        const double one = paced_send(single, file);
+        std::vector<std::unique_ptr<test::PtyPeer>> peers;
+        for (int i = 0; i < kPorts; ++i) {
+            peers.push_back(std::make_unique<test::PtyPeer>());
+            if (!peers.back()->start(why) || !peers.back()->start_receiver({}, why)) {
+                state.SkipWithError(why.c_str());
+                return;
+            }
+        }
+        std::vector<double> took(kPorts);
+        const Millis began = steady_now();
+        {
+            std::vector<std::jthread> senders;
+            for (int i = 0; i < kPorts; ++i) senders.emplace_back([&, i] { took[i] = paced_send(*peers[i], file); });
+        }
+        const double all = (steady_now() - began).count() / 1000.0;
+        if (one < 0 || *std::min_element(took.begin(), took.end()) < 0) {
+            state.SkipWithError("a transfer failed");
+            return;
+        }
+        state.SetIterationTime(all);
+        state.counters["bytes"] = static_cast<double>(fs::file_size(file));
+        state.counters["one_s"] = one;
+        state.counters["fleet_s"] = all;
+        state.counters["fleet_vs_one"] = all / one;
+        state.counters["load_1m"] = load_average();
+    }
+}
+
+// When the file under way started arriving and when it was all there.
+struct ReceiveTiming final : DataReceiverObserver {
+    void loader_event(const LoaderEvent& e) override {
+        const Millis now = steady_now();
+        if (e.status == LoaderStatus::Receiving && first_data.count() == 0 && e.position > 0) first_data = now;
+        if (e.status == LoaderStatus::Receiving && e.position == 100 && all_there.count() == 0) all_there = now;
+        last = e;
+    }
+    void file_ended(const ReceivedFile&) override {}
+    Millis first_data{0}, all_there{0};
+    LoaderEvent last;
+};
+
+void BM_PacedReceive1MB(benchmark::State& state) {
+    for (auto _ : state) {
+        test::PtyPeer peer;
+        std::string why;
+        const fs::path file = megabyte_file(peer.folder());
+        fs::create_directory(peer.folder() / "in");
+        if (!peer.start(why) || !peer.start_sender({"-k", file.filename()}, why) || !peer.hold_far_end(why)) {
+            state.SkipWithError(why.c_str());
+            return;
+        }
+        PosixSerialPort port;
+        bench::PacedLink pacer(port);
+        ReceiveTiming timing;
+        DataReceiver receiver(pacer, timing);
+        receiver.set_port(peer.sender_end());
+        receiver.set_folder(peer.folder() / "in");
+        bench::PacedReceive paced(receiver, kDefaultBaud);
+        const Millis began = steady_now();
+        if (receiver.start(began)) drive_transfer(paced, port, std::atomic<bool>{false});
+        const Millis ended = steady_now();
+        if (!receiver.all_arrived()) {
+            state.SkipWithError(timing.last.text.c_str());
+            return;
+        }
+        const double size = static_cast<double>(fs::file_size(file));
+        // The first event with data comes after the first block: count it in.
+        const double data = (timing.all_there - timing.first_data).count() / 1000.0 + 1029.0 / kLineBytesPerSecond;
+        state.SetIterationTime((ended - began).count() / 1000.0);
+        state.counters["bytes"] = size;
+        state.counters["line_fraction"] = size / ((ended - began).count() / 1000.0) / kLineBytesPerSecond;
+        state.counters["data_fraction"] = size / data / kLineBytesPerSecond;
+        state.counters["load_1m"] = load_average();
+    }
+}
+
+void BM_FleetHix(benchmark::State& state) { fleet(state, false); }
+void BM_Fleet1MB(benchmark::State& state) { fleet(state, true); }
+
 void BM_RawHix(benchmark::State& state) { transfer(state, false, false); }
 void BM_Raw1MB(benchmark::State& state) { transfer(state, true, false); }
 void BM_PacedHix(benchmark::State& state) { transfer(state, false, true); }
@@ -120,5 +238,8 @@ BENCHMARK(BM_RawHix)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 BENCHMARK(BM_Raw1MB)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 BENCHMARK(BM_PacedHix)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 BENCHMARK(BM_Paced1MB)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+BENCHMARK(BM_FleetHix)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+BENCHMARK(BM_Fleet1MB)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+BENCHMARK(BM_PacedReceive1MB)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 
 } // namespace

@@ -2,6 +2,7 @@
 // events a progress window gets, from the start to every kind of end.
 #include "comm/loader.h"
 
+#include "fake_link.h"
 #include "recording_observer.h"
 
 #include <gtest/gtest.h>
@@ -14,38 +15,12 @@
 
 using namespace formwick;
 using namespace formwick::ymodem;
+using formwick::test::FakeLink;
 using formwick::test::RecordingObserver;
 namespace fs = std::filesystem;
 
 namespace {
 
-class FakeLink final : public SerialLink {
-  public:
-    bool open(const std::string& d, int b, std::string& error) override {
-        device = d;
-        baud = b;
-        if (!open_error.empty()) error = open_error;
-        is_open = open_error.empty();
-        return is_open;
-    }
-    bool write(std::span<const std::uint8_t> bytes, std::string& error) override {
-        if (!write_error.empty()) {
-            error = write_error;
-            return false;
-        }
-        written.insert(written.end(), bytes.begin(), bytes.end());
-        return true;
-    }
-    void close() override {
-        if (is_open) ++closes;
-        is_open = false;
-    }
-
-    std::string device, open_error, write_error;
-    int baud = 0, closes = 0;
-    bool is_open = false;
-    Bytes written;
-};
 
 class LoaderTest : public ::testing::Test {
   protected:

@@ -47,6 +47,14 @@ std::string find_ymodem_receiver() {
     return "";
 }
 
+std::string find_ymodem_sender() {
+    for (const char* name : {"sb", "lsb"}) {
+        const std::string found = find_program(name);
+        if (!found.empty()) return found;
+    }
+    return "";
+}
+
 Child::~Child() { stop(); }
 
 bool Child::spawn(const std::vector<std::string>& argv, const fs::path& folder, const ChildStdio& io,
@@ -121,6 +129,21 @@ PtyPeer::~PtyPeer() {
     if (!dir_.empty()) fs::remove_all(dir_, ec);
     if (held_ >= 0) ::close(held_);
     if (heldSender_ >= 0) ::close(heldSender_);
+    if (heldFar_ >= 0) ::close(heldFar_);
+}
+
+bool PtyPeer::hold_far_end(std::string& why) {
+    heldFar_ = ::open(receiver_end().c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (heldFar_ < 0) why = "cannot open " + receiver_end() + ": " + std::strerror(errno);
+    return heldFar_ >= 0;
+}
+
+bool PtyPeer::write_from_far_end(const std::string& bytes) {
+    const int fd = heldFar_ >= 0 ? heldFar_ : ::open(receiver_end().c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool ok = ::write(fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size());
+    if (fd != heldFar_) ::close(fd);
+    return ok;
 }
 
 bool PtyPeer::hold_sender_end(std::string& why) {
@@ -156,40 +179,72 @@ bool PtyPeer::start_socat(const std::string& far_end, const ChildStdio& io, std:
 }
 
 bool PtyPeer::start_receiver(const std::vector<std::string>& extra, std::string& why) {
-    return spawn_receiver(extra, {receiver_end(), -1, -1}, why);
+    std::vector<std::string> argv;
+    return rb_argv(extra, argv, why) && spawn_peer(argv, received(), {receiver_end(), -1, -1}, why);
 }
 
 bool PtyPeer::start_with_pipes(const std::vector<std::string>& extra, std::string& why) {
-    int to_rb[2], from_rb[2];
-    if (::pipe2(to_rb, O_CLOEXEC) != 0) {
-        why = std::string("cannot make a pipe: ") + std::strerror(errno);
-        return false;
-    }
-    if (::pipe2(from_rb, O_CLOEXEC) != 0) {
-        why = std::string("cannot make a pipe: ") + std::strerror(errno);
-        ::close(to_rb[0]);
-        ::close(to_rb[1]);
-        return false;
-    }
-    const bool ok = spawn_receiver(extra, {"", to_rb[0], from_rb[1]}, why) &&
-                    start_socat("STDIO,ignoreeof", {"", from_rb[0], to_rb[1]}, why);
-    // Held open so that socat's writes to an ended rb do not fail (and end
-    // socat) before it has relayed rb's last bytes.
-    held_ = to_rb[0];
-    for (int fd : {to_rb[1], from_rb[0], from_rb[1]}) ::close(fd);
-    return ok;
+    std::vector<std::string> argv;
+    return rb_argv(extra, argv, why) && pipes_to_socat(argv, received(), why);
 }
 
-bool PtyPeer::spawn_receiver(const std::vector<std::string>& extra, const ChildStdio& io, std::string& why) {
+bool PtyPeer::rb_argv(const std::vector<std::string>& extra, std::vector<std::string>& argv, std::string& why) const {
     const std::string rb = find_ymodem_receiver();
     if (rb.empty()) {
         why = "the YMODEM receiver rb is not installed (Debian package lrzsz)";
         return false;
     }
-    // -u keeps the name's case, -y replaces a file of the same name.
-    std::vector<std::string> argv = {rb, "-u", "-y"};
+    argv = {rb};
+    argv.insert(argv.end(), receiverOptions_.begin(), receiverOptions_.end());
     argv.insert(argv.end(), extra.begin(), extra.end());
-    return receiver_.spawn(argv, received(), io, dir_ / "rb.log", why);
+    return true;
+}
+
+bool PtyPeer::sb_argv(const std::vector<std::string>& args, std::vector<std::string>& argv, std::string& why) const {
+    const std::string sb = find_ymodem_sender();
+    if (sb.empty()) {
+        why = "the YMODEM sender sb is not installed (Debian package lrzsz)";
+        return false;
+    }
+    argv = {sb};
+    argv.insert(argv.end(), args.begin(), args.end());
+    return true;
+}
+
+bool PtyPeer::start_sender_with_pipes(const std::vector<std::string>& args, std::string& why) {
+    std::vector<std::string> argv;
+    return sb_argv(args, argv, why) && pipes_to_socat(argv, dir_, why);
+}
+
+bool PtyPeer::pipes_to_socat(const std::vector<std::string>& argv, const fs::path& folder, std::string& why) {
+    int to_peer[2], from_peer[2];
+    if (::pipe2(to_peer, O_CLOEXEC) != 0) {
+        why = std::string("cannot make a pipe: ") + std::strerror(errno);
+        return false;
+    }
+    if (::pipe2(from_peer, O_CLOEXEC) != 0) {
+        why = std::string("cannot make a pipe: ") + std::strerror(errno);
+        ::close(to_peer[0]);
+        ::close(to_peer[1]);
+        return false;
+    }
+    const bool ok = spawn_peer(argv, folder, {"", to_peer[0], from_peer[1]}, why) &&
+                    start_socat("STDIO,ignoreeof", {"", from_peer[0], to_peer[1]}, why);
+    // Held open so that socat's writes to an ended peer do not fail (and end
+    // socat) before it has relayed the peer's last bytes.
+    held_ = to_peer[0];
+    for (int fd : {to_peer[1], from_peer[0], from_peer[1]}) ::close(fd);
+    return ok;
+}
+
+bool PtyPeer::start_sender(const std::vector<std::string>& args, std::string& why) {
+    std::vector<std::string> argv;
+    return sb_argv(args, argv, why) && spawn_peer(argv, dir_, {receiver_end(), -1, -1}, why);
+}
+
+bool PtyPeer::spawn_peer(const std::vector<std::string>& argv, const fs::path& folder, const ChildStdio& io,
+                         std::string& why) {
+    return receiver_.spawn(argv, folder, io, dir_ / "rb.log", why);
 }
 
 std::string PtyPeer::receiver_log() const {

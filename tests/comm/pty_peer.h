@@ -1,9 +1,11 @@
-// The independent receiver of the transfer tests: lrzsz's rb on one end of a
-// pseudo-terminal pair made by socat, the sender on the other end.
+// The independent peer of the transfer tests: lrzsz's rb (or sb) on one end
+// of a pseudo-terminal pair made by socat, our side on the other end.
 //
 //   sender -- DIR/A ==socat== DIR/B -- rb (stdin and stdout), in DIR/received
+//   receiver -- DIR/A ==socat== DIR/B -- sb FILES, in DIR
 //
-// or, with start_with_pipes(), rb on pipes to socat's own stdin and stdout:
+// or, with start_with_pipes(), rb (or sb) on pipes to socat's own stdin and
+// stdout:
 //
 //   sender -- DIR/A ==socat== pipes -- rb
 //
@@ -29,8 +31,10 @@ namespace formwick::test {
 // The full path of an executable found on PATH, or "" when there is none.
 std::string find_program(const std::string& name);
 
-// The lrzsz YMODEM receiver under whichever name this system gives it.
+// The lrzsz YMODEM receiver and sender under whichever name this system
+// gives them.
 std::string find_ymodem_receiver();
+std::string find_ymodem_sender();
 
 // What a child gets as stdin and stdout: a terminal device opened for both,
 // or two descriptors of the parent; nothing when neither is given.
@@ -72,34 +76,56 @@ class PtyPeer {
 
     // Starts socat; false with the reason when the harness cannot run.
     bool start(std::string& why);
+    // The options every rb start begins with; by default -u (keep the name's
+    // case) and -y (replace a file of the same name).
+    void set_receiver_options(std::vector<std::string> options) { receiverOptions_ = std::move(options); }
     // Starts rb with `extra` options on the far end; false with the reason.
     bool start_receiver(const std::vector<std::string>& extra, std::string& why);
     // Starts rb on pipes and socat between them and the sender's end.
     bool start_with_pipes(const std::vector<std::string>& extra, std::string& why);
+    // Starts sb with `args` (options, then files) in folder() on the far end,
+    // or on pipes; its log is sb.log.
+    bool start_sender(const std::vector<std::string>& args, std::string& why);
+    bool start_sender_with_pipes(const std::vector<std::string>& args, std::string& why);
 
     // Keeps the sender's end open in this process too, for a sender that is
     // another program: when it exits, socat sees no hang-up and so does not
     // hang up rb's end while rb still has the last block to read (a tty
     // hang-up throws away input not yet read). A cable keeps the line too.
     bool hold_sender_end(std::string& why);
+    // The same for the far end, for a peer (sb) that exits once it has sent
+    // the end of its batch, before our side has read it: socat would hang
+    // up our end and the last block would be lost.
+    bool hold_far_end(std::string& why);
+    // Writes `bytes` into the far end as if its program had: noise on the line.
+    bool write_from_far_end(const std::string& bytes);
 
     std::string sender_end() const { return (dir_ / "A").string(); }
     std::string receiver_end() const { return (dir_ / "B").string(); }
     const std::filesystem::path& folder() const { return dir_; }
     std::filesystem::path received() const { return dir_ / "received"; }
+    // The peer program (rb or sb).
     Child& receiver() { return receiver_; }
-    // rb's messages, with its carriage returns turned into line ends.
+    Child& sender() { return receiver_; }
+    // rb's (or sb's) messages, with its carriage returns turned into line ends.
     std::string receiver_log() const;
+    std::string sender_log() const { return receiver_log(); }
 
   private:
     bool start_socat(const std::string& far_end, const ChildStdio& io, std::string& why);
-    bool spawn_receiver(const std::vector<std::string>& extra, const ChildStdio& io, std::string& why);
+    bool rb_argv(const std::vector<std::string>& extra, std::vector<std::string>& argv, std::string& why) const;
+    bool sb_argv(const std::vector<std::string>& args, std::vector<std::string>& argv, std::string& why) const;
+    bool spawn_peer(const std::vector<std::string>& argv, const std::filesystem::path& folder, const ChildStdio& io,
+                    std::string& why);
+    bool pipes_to_socat(const std::vector<std::string>& argv, const std::filesystem::path& folder, std::string& why);
 
     std::filesystem::path dir_;
     Child socat_;
     Child receiver_;
+    std::vector<std::string> receiverOptions_ = {"-u", "-y"};
     int held_ = -1;       // the read end of rb's input pipe, in pipe wiring
     int heldSender_ = -1; // see hold_sender_end()
+    int heldFar_ = -1;    // see hold_far_end()
 };
 
 } // namespace formwick::test

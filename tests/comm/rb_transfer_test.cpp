@@ -91,6 +91,24 @@ TEST_F(RbTransfer, OneMegabyteArrivesIdentical) {
     expect_received(file);
 }
 
+TEST_F(RbTransfer, ReceiverKeepsTheNameAsWrittenAndTheTime) {
+    // Without -u, rb turns an all-capital name to lower case unless the
+    // header's mode says the file comes from a system that keeps case.
+    peer.set_receiver_options({});
+    const fs::path file = peer.folder() / "APP.HIX";
+    write_random(file, 3000);
+    const auto written = fs::file_time_type::clock::from_sys(std::chrono::sys_seconds(std::chrono::seconds(1614834367)));
+    fs::last_write_time(file, written);
+    start_receiver();
+    EXPECT_EQ(send(file).status, LoaderStatus::Complete) << peer.receiver_log();
+    expect_received(file);
+    const fs::path got = peer.received() / "APP.HIX";
+    ASSERT_TRUE(fs::exists(got));
+    const auto seconds = std::chrono::floor<std::chrono::seconds>(
+        fs::file_time_type::clock::to_sys(fs::last_write_time(got)));
+    EXPECT_EQ(seconds.time_since_epoch().count(), 1614834367); // 2021-03-04 05:06:07 UTC
+}
+
 TEST_F(RbTransfer, BlocksTheReceiverFindsDamagedAreSentAgain) {
     // rb's --errors spoils the CRC of its input every so many bytes, so it
     // refuses those blocks and the sender must send them again.

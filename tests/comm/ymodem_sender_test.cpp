@@ -16,6 +16,9 @@ namespace {
 
 Bytes bytes_of(std::string_view text) { return Bytes(text.begin(), text.end()); }
 
+// A literal with its inner NULs, without the one that ends it.
+template <std::size_t N> std::string with_nuls(const char (&text)[N]) { return std::string(text, N - 1); }
+
 TEST(Crc16, KnownValues) {
     const Bytes check = bytes_of("123456789");
     EXPECT_EQ(crc16(check.data(), check.size()), 0x31C3);
@@ -46,27 +49,59 @@ TEST(YmodemFrame, DataBlockLayout) {
 }
 
 TEST(YmodemFrame, HeaderBlock) {
-    const Bytes header = header_block("STOCK.HIX", 89174);
+    // The name, then size, time and mode as a stock receiver reads them.
+    const Bytes header = header_block({"STOCK.HIX", 89174, {01234567012, 0100644}});
     ASSERT_EQ(header.size(), kShortBlock + kFrameOverhead);
     EXPECT_EQ(header[0], kSoh);
     EXPECT_EQ(header[1], 0);
     EXPECT_EQ(header[2], 0xFF);
-    const std::string text(header.begin() + 3, header.begin() + 3 + 16);
-    EXPECT_EQ(text, std::string("STOCK.HIX\0" "89174\0", 16));
-    EXPECT_EQ(header[3 + 16], 0);
+    const std::string expected = with_nuls("STOCK.HIX\0" "89174 1234567012 100644 0\0");
+    EXPECT_EQ(std::string(header.begin() + 3, header.begin() + 3 + expected.size()), expected);
+    EXPECT_EQ(header[3 + expected.size()], 0);
 
     // A name too long for the short block takes the long one.
-    EXPECT_EQ(header_block(std::string(200, 'n'), 1).size(), kLongBlock + kFrameOverhead);
+    EXPECT_EQ(header_block({std::string(200, 'n'), 1, {}}).size(), kLongBlock + kFrameOverhead);
     for (std::string_view bad : {std::string_view(""), std::string_view("dir/file"), std::string_view("a\0b", 3)})
-        EXPECT_TRUE(header_block(bad, 1).empty()) << bad;
+        EXPECT_TRUE(header_block({std::string(bad), 1, {}}).empty()) << bad;
     // The name, a NUL, the size, a NUL and at least one zero must fit.
-    EXPECT_FALSE(header_block(std::string(1020, 'n'), 1).empty());
-    EXPECT_TRUE(header_block(std::string(1021, 'n'), 1).empty());
+    EXPECT_FALSE(header_block({std::string(1020, 'n'), 1, {}}).empty());
+    EXPECT_TRUE(header_block({std::string(1021, 'n'), 1, {}}).empty());
 
     const Bytes end = end_of_batch_block();
     ASSERT_EQ(end.size(), kShortBlock + kFrameOverhead);
     EXPECT_EQ(Bytes(end.begin(), end.begin() + 3), Bytes({kSoh, 0, 0xFF}));
     EXPECT_EQ(std::accumulate(end.begin() + 3, end.end(), 0), 0); // zero data, and the CRC of zeros is 0
+}
+
+TEST(YmodemHeader, TextAndParse) {
+    struct Case {
+        std::string text;   // the data of block 0 up to its zeros
+        FileHeader header;  // as read back
+        bool written;       // header_text(header) gives `text`
+    };
+    const Case cases[] = {
+        {with_nuls("A.TXT\0" "12 17 100644 0\0"), {"A.TXT", 12, {017, 0100644}}, true},
+        {with_nuls("A.TXT\0" "12 17\0"), {"A.TXT", 12, {017, {}}}, true},
+        {with_nuls("A.TXT\0" "12\0"), {"A.TXT", 12, {}}, true},
+        {with_nuls("A.TXT\0\0"), {"A.TXT", {}, {}}, true},
+        {with_nuls("A.TXT"), {"A.TXT", {}, {}}, false},
+        // What a stock sender adds after the serial (files and bytes left) is ignored.
+        {with_nuls("b.dat\0" "1048576 14736573064 100600 0 3 1049601\0"),
+         {"b.dat", 1048576, {014736573064, 0100600}}, false},
+        // A field that is not a number ends what is read.
+        {with_nuls("C\0" "99 x 644\0"), {"C", 99, {}}, false},
+        {with_nuls("C\0" "-5\0"), {"C", {}, {}}, false},
+        {with_nuls("C\0" "12abc\0"), {"C", {}, {}}, false},
+        {with_nuls("C\0" "7 8\0"), {"C", 7, {}}, false}, // 8 is no octal digit
+        {std::string(128, '\0'), {"", {}, {}}, false},            // the end of the batch
+    };
+    for (const Case& c : cases) {
+        const auto* data = reinterpret_cast<const std::uint8_t*>(c.text.data());
+        EXPECT_EQ(parse_header(data, c.text.size()), c.header) << c.text;
+        if (c.written) {
+            EXPECT_EQ(header_text(c.header), c.text);
+        }
+    }
 }
 
 TEST(YmodemFrame, DataBlocksOfAFile) {
@@ -138,7 +173,7 @@ TEST(YmodemSender, WholeBatch) {
     EXPECT_TRUE(c.sender.running());
     EXPECT_EQ(c.sender.phase(), SenderPhase::Waiting);
     EXPECT_TRUE(c.wait(Millis(10)).empty());
-    EXPECT_EQ(c.say(kCrcRequest), header_block("F.HIX", 2000));
+    EXPECT_EQ(c.say(kCrcRequest), header_block({"F.HIX", 2000, {}}));
     EXPECT_EQ(c.say({kAck, kCrcRequest}), c.data(1));
     EXPECT_EQ(c.sender.acknowledged(), 0u);
     EXPECT_EQ(c.say(kAck), c.data(2));
@@ -158,7 +193,7 @@ TEST(YmodemSender, WholeBatch) {
 
 TEST(YmodemSender, EmptyFileGoesFromHeaderToEot) {
     Conversation c(0);
-    EXPECT_EQ(c.say(kCrcRequest), header_block("F.HIX", 0));
+    EXPECT_EQ(c.say(kCrcRequest), header_block({"F.HIX", 0, {}}));
     EXPECT_EQ(c.say({kAck, kCrcRequest}), Bytes{kEot});
 }
 

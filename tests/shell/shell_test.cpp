@@ -386,7 +386,7 @@ private slots:
                               "Record Test", "Check Screen", "Check Files", "Stop Recording", "Run Test...", "-",
                               "Terminal >", "Zoom >", "Communication >", "-", "Help", "About", "-", "Exit"}));
         QCOMPARE(menu_layout(*menu->findChild<QMenu*>("communication")),
-                 QStringList({"COM port", "Transmit Build Application"}));
+                 QStringList({"COM port", "Transmit Build Application", "Receive Data Files..."}));
         QAction* ktm = action(menu, "model-KTM3300");
         QVERIFY(ktm->isChecked() && !ktm->isEnabled());
         QAction* r58 = action(menu, "model-R58");

@@ -1,0 +1,108 @@
+// formwick-cli receive --port DEVICE --dir FOLDER [--baud N] [--wait SECONDS]:
+// receives the files a terminal sends (YMODEM batch) into a folder, with a
+// progress line per file and a result line per file; Ctrl-C aborts and
+// tells the terminal.
+#include "cli/command.h"
+#include "cli/progress_line.h"
+#include "cli/serial_options.h"
+#include "comm/data_receiver.h"
+#include "comm/posix_transfer.h"
+
+#include <cstdio>
+#include <string>
+
+namespace formwick::cli {
+
+namespace {
+
+constexpr const char* kUsage = "--port DEVICE --dir FOLDER [--baud N] [--wait SECONDS]";
+
+const HelpRegistration help(
+    "receive",
+    "Receives the files a terminal (or any YMODEM sender: 1K or 128-byte blocks, CRC-16)\n"
+    "sends over the serial port DEVICE into FOLDER, one batch.\n"
+    "\n"
+    "options:\n"
+    "  --port DEVICE   the serial device, e.g. /dev/ttyUSB0 or /dev/ttyS0\n"
+    "  --dir FOLDER    where the files go (it must exist)\n"
+    "  --baud N        the line speed (default 115200; 8 data bits, no parity, 1 stop bit)\n"
+    "  --wait SECONDS  how long to wait for the first file (default 60)\n"
+    "\n"
+    "A file keeps only the last part of the name it was sent under (\"../x.txt\" arrives\n"
+    "as \"x.txt\"); a name with nothing safe left (\"..\", \".hidden\", a control\n"
+    "character) or a file bigger than the free disk space cancels the batch. An existing\n"
+    "file is never replaced: the new one arrives as \"NAME (2).EXT\". A file arrives as\n"
+    "NAME.part and takes its name when it is whole; a part file of a broken transfer is\n"
+    "removed.\n"
+    "\n"
+    "Ctrl-C aborts the transfer and tells the sender.\n"
+    "\n"
+    "exit status: 0 every file arrived, 1 not (the reasons are on stderr), 2 usage\n");
+
+struct ReceiveArgs {
+    std::string port, dir;
+    LineOptions line;
+};
+
+bool usage(const std::string& why) {
+    std::fprintf(stderr, "receive: %s\nusage: formwick-cli receive %s\n", why.c_str(), kUsage);
+    return false;
+}
+
+bool parse_args(const Args& args, ReceiveArgs& r) {
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        if (!a.starts_with("--")) return usage("unexpected argument " + a);
+        if (i + 1 == args.size()) return usage("option " + a + " needs a value or is unknown");
+        const std::string& v = args[++i];
+        std::string error;
+        if (parse_line_option(a, v, r.line, error)) {
+            if (!error.empty()) return usage(error);
+        } else if (a == "--port") {
+            r.port = v;
+        } else if (a == "--dir") {
+            r.dir = v;
+        } else {
+            return usage("unknown option " + a);
+        }
+    }
+    if (r.port.empty()) return usage("needs --port DEVICE");
+    if (r.dir.empty()) return usage("needs --dir FOLDER");
+    return true;
+}
+
+class ReceiveLines final : public DataReceiverObserver {
+  public:
+    void loader_event(const LoaderEvent& event) override { progress_.show(event); }
+    void file_ended(const ReceivedFile& file) override {
+        progress_.line(file.state == ReceivedFile::State::Complete ? stdout : stderr, file_result_text(file));
+    }
+
+  private:
+    ProgressLine progress_;
+};
+
+int run_receive(const Args& args) {
+    ReceiveArgs r;
+    if (!parse_args(args, r)) return kExitUsage;
+
+    DataReceiverSettings settings;
+    settings.baud = r.line.baud;
+    settings.timeouts.start = std::chrono::seconds(r.line.wait_seconds);
+    PosixSerialPort port;
+    ReceiveLines lines;
+    DataReceiver receiver(port, lines, settings);
+    receiver.set_port(r.port);
+    receiver.set_folder(r.dir);
+
+    const StopOnSignal stop;
+    if (receiver.start(steady_now())) drive_transfer(receiver, port, g_stop);
+    return receiver.all_arrived() ? kExitOk : kExitRefused;
+}
+
+const Registration reg({"receive", "--port DEVICE --dir FOLDER [options]",
+                        "receive files from a terminal over a serial port (YMODEM)", 81, 4, 8, run_receive});
+
+} // namespace
+
+} // namespace formwick::cli

@@ -1,0 +1,27 @@
+// What the owner of a port and of the clock drives, for sending (Loader)
+// and receiving (DataReceiver) alike: bytes that arrive, the time passing,
+// a port failure, and a stop.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <span>
+#include <string>
+
+namespace formwick {
+
+using Millis = std::chrono::milliseconds;
+
+class SerialTransfer {
+  public:
+    virtual ~SerialTransfer() = default;
+    virtual void abort(Millis now) = 0;
+    virtual void receive(std::span<const std::uint8_t> bytes, Millis now) = 0;
+    virtual void tick(Millis now) = 0;
+    virtual void link_failed(const std::string& reason) = 0;
+    virtual bool running() const = 0;
+    // When tick() is due; meaningful while running.
+    virtual Millis deadline() const = 0;
+};
+
+} // namespace formwick
