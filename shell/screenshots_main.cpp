@@ -35,8 +35,9 @@ int main(int argc, char** argv) {
     QTemporaryDir ramdisk;
     CParameters definition;
     CFormwickConfig config;
+    StoredSettings settings(config);
     CScriptedDialogs dialogs;
-    CFormwickDlg window(definition, config, dialogs, ramdisk.path().toStdString());
+    CFormwickDlg window(definition, settings, dialogs, ramdisk.path().toStdString());
     window.open(TerminalModel::KTM3300);
     window.show();
 

@@ -16,6 +16,17 @@ namespace formwick {
 
 enum class DialogAnswer { Yes, No, Cancel };
 
+// What a save dialog gave: the file (empty when cancelled) and which of its
+// filters was chosen (0 for the first).
+struct SaveChoice {
+    QString path;
+    int filter = 0;
+};
+
+// The extensions of each filter of a "Name (*.X)|*.X||" text: the first
+// pattern's part after "*." ("fwk.json"), empty for "*.*" or "*".
+QStringList filter_suffixes(const QString& pipes);
+
 class CDialogs {
 public:
     virtual ~CDialogs() = default;
@@ -32,6 +43,12 @@ public:
                                  const QString& folder = QString()) = 0;
     virtual QString saveFileName(QWidget* parent, const QString& title, const QString& filter,
                                  const QString& suggested) = 0;
+    // A save dialog that gives a name without an extension the chosen
+    // filter's own (the first filter's for "All Files") before it asks
+    // whether to replace an existing file, so that question sees the real
+    // name. `suggested` is a folder or a file.
+    virtual SaveChoice saveFile(QWidget* parent, const QString& title, const QString& filter,
+                                const QString& suggested) = 0;
 };
 
 // "Text files (*.txt)|*.txt|All files (*.*)|*.*||" -> Qt's ";;" form, with
@@ -47,6 +64,8 @@ public:
                          const QString& folder = QString()) override;
     QString saveFileName(QWidget* parent, const QString& title, const QString& filter,
                          const QString& suggested) override;
+    SaveChoice saveFile(QWidget* parent, const QString& title, const QString& filter,
+                        const QString& suggested) override;
 };
 
 // Records every dialog and answers from queues; an empty queue answers
@@ -56,7 +75,9 @@ public:
     struct Shown {
         QString kind; // "error", "information", "question", "open", "save"
         QString title;
-        QString text;
+        QString text;   // a box's text; the folder or file a save dialog starts at
+        QString filter; // a file dialog's filter
+        QString folder; // the folder an open dialog starts in
     };
 
     void error(QWidget* parent, const QString& text) override;
@@ -66,6 +87,11 @@ public:
                          const QString& folder = QString()) override;
     QString saveFileName(QWidget* parent, const QString& title, const QString& filter,
                          const QString& suggested) override;
+    // Takes the next file name; the filter is the one whose extension the
+    // name ends in (else the first), and a name without an extension gets
+    // it, as the real dialog does.
+    SaveChoice saveFile(QWidget* parent, const QString& title, const QString& filter,
+                        const QString& suggested) override;
 
     // The texts of every box shown, in order.
     QStringList texts() const;
