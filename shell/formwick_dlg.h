@@ -47,6 +47,8 @@ class DefinitionWatcher;
 
 inline constexpr const char* kMainWindowTitle = "Formwick for R58 and KTM3300";
 inline constexpr const char* kSaveQuestion = "Save and Build current program?";
+// How often a file that arrives while a dialog is open tries again.
+inline constexpr int kBusyRetryMs = 500;
 
 // The file the definition came from or was last saved to.
 struct CurrentFile {

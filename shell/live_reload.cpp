@@ -6,13 +6,21 @@
 #include "shell/formwick_dlg.h"
 #include "widgets/dialogs.h"
 
+#include <QApplication>
 #include <QFileInfo>
+#include <QTimer>
 
 namespace formwick {
 
 void CFormwickDlg::reload_current_file() {
     const QString path = current_.path;
     if (path.isEmpty() || current_.format != DefinitionFormat::Json) return;
+    // Not under an open dialog (the editor sheet holds its own copy of the
+    // definition): once it has closed.
+    if (QApplication::activeModalWidget()) {
+        QTimer::singleShot(kBusyRetryMs, this, &CFormwickDlg::reload_current_file);
+        return;
+    }
     const QString name = QFileInfo(path).fileName();
     if (dirty_ &&
         dialogs_.question(this, QString::fromLatin1(kMainWindowTitle),

@@ -3,12 +3,20 @@
 #include "shell/formwick_dlg.h"
 #include "widgets/dialogs.h"
 
+#include <QApplication>
 #include <QFileInfo>
 #include <QMenu>
+#include <QTimer>
 
 namespace formwick {
 
 void CFormwickDlg::open_file(const QString& path) {
+    // A file handed over while a dialog is open (the editor sheet holds its
+    // own copy of the definition) waits until it has closed.
+    if (QApplication::activeModalWidget()) {
+        QTimer::singleShot(kBusyRetryMs, this, [this, path] { open_file(path); });
+        return;
+    }
     if (!QFileInfo::exists(path)) {
         settings_.remove_recent_file(path);
         dialogs_.error(this, QStringLiteral("%1 no longer exists.\nIt is taken off the list of recent files.").arg(path));

@@ -197,8 +197,10 @@ void TerminalFilesWindow::show_records() {
     if (data < 0) {
         records_->setRowCount(0);
         records_->setColumnCount(0);
-        recordTitle_->setText(name.isEmpty() ? QStringLiteral("Choose a file.")
-                                             : QStringLiteral("%1 is not a data file of this application.").arg(name));
+        recordTitle_->setText(name.isEmpty() ? QStringLiteral("Choose a data file to see its records here.")
+                                             : QStringLiteral("%1 is not a data file of this application; "
+                                                              "its data files show their records here.")
+                                                   .arg(name));
         return;
     }
     read_record_table(definition_.dataFiles[static_cast<std::size_t>(data)],

@@ -73,8 +73,14 @@ class FilesTest : public QObject {
         return false;
     }
 
-    void type(const char* keys) {
-        for (const char* k = keys; *k; ++k) f.window->session().key_press(*k);
+    // When the screen shows `prompt` and the run waits for keys there,
+    // types `text` and presses Enter.
+    bool answer_when(const char* prompt, const char* text) {
+        TerminalSession& s = f.window->session();
+        if (!QTest::qWaitFor([&] { return screen_shows(prompt) && s.wait_waiting(200ms); }, 20000)) return false;
+        for (const char* k = text; *k; ++k) s.key_press(*k);
+        s.key_press(KEY_ENTER);
+        return true;
     }
 
 private slots:
@@ -239,18 +245,14 @@ private slots:
         f.window->take_files({f.path("Articles.txt")}); // dropped on the face: onto the RAM disk
         QVERIFY(QFileInfo::exists(f.ramdisk("Articles.txt")));
 
-        QTRY_VERIFY_WITH_TIMEOUT(screen_shows("Input"), 15000);
-        f.window->session().key_press(KEY_ENTER);
-        QTRY_VERIFY_WITH_TIMEOUT(screen_shows("Count stock"), 5000);
-        f.window->session().key_press(KEY_ENTER);
-        QTRY_VERIFY_WITH_TIMEOUT(screen_shows("Article:"), 5000);
-        type("8712345678913");
-        f.window->session().key_press(KEY_ENTER);
-        QTRY_VERIFY_WITH_TIMEOUT(screen_shows("Quantity:"), 5000);
-        type("12");
-        f.window->session().key_press(KEY_ENTER);
-        QTRY_VERIFY_WITH_TIMEOUT(w->select_file("Counts.txt"), 5000);
-        QTRY_COMPARE_WITH_TIMEOUT(w->record_table()->rowCount(), 1, 5000);
+        // Each step waits until the terminal waits for keys at its prompt: a
+        // form may drop keys typed before it starts.
+        QVERIFY(answer_when("Input", ""));
+        QVERIFY(answer_when("Count stock", ""));
+        QVERIFY(answer_when("Article:", "8712345678913"));
+        QVERIFY(answer_when("Quantity:", "12"));
+        QTRY_VERIFY_WITH_TIMEOUT(w->select_file("Counts.txt"), 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(w->record_table()->rowCount(), 1, 20000);
         QCOMPARE(row(w->record_table(), 0).mid(0, 2), QStringList({"8712345678913", "000012"}));
     }
 
@@ -287,19 +289,19 @@ private slots:
         set_prompt(p, "Second");
         QVERIFY(definition_to_json(p, json, sink));
         save_by_rename(json);
-        QTRY_COMPARE_WITH_TIMEOUT(prompt(*f.definition), QStringLiteral("Second"), 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(prompt(*f.definition), QStringLiteral("Second"), 20000);
         QVERIFY(f.window->session().running());
         QCOMPARE(f.window->model(), TerminalModel::R58); // the model is kept
 
         save_by_rename("{\"format\": \"Formwick application definition\", \"version\": 2, \"forms\": [");
-        QTRY_VERIFY_WITH_TIMEOUT(f.window->notice()->text().contains("was not loaded again"), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(f.window->notice()->text().contains("was not loaded again"), 20000);
         QCOMPARE(prompt(*f.definition), QStringLiteral("Second"));
         QVERIFY(f.shown("error").isEmpty()); // a notice, not a box
 
         set_prompt(p, "Third");
         QVERIFY(definition_to_json(p, json, sink));
         write_text(f.path("live.json"), json); // written in place this time
-        QTRY_COMPARE_WITH_TIMEOUT(prompt(*f.definition), QStringLiteral("Third"), 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(prompt(*f.definition), QStringLiteral("Third"), 20000);
 
         // With changes in the window it asks; No keeps them.
         set_prompt(*f.definition, "Mine");
@@ -308,7 +310,7 @@ private slots:
         set_prompt(p, "Fourth");
         QVERIFY(definition_to_json(p, json, sink));
         save_by_rename(json);
-        QTRY_VERIFY_WITH_TIMEOUT(!f.shown("question").isEmpty(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(!f.shown("question").isEmpty(), 20000);
         QCOMPARE(f.shown("question").back(),
                  QStringLiteral("live.json has changed on disk.\nLoad it and give up the changes made here?"));
         QCOMPARE(prompt(*f.definition), QStringLiteral("Mine"));

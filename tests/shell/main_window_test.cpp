@@ -372,6 +372,21 @@ private slots:
         QCOMPARE(f.settings->recent_files().size(), 1);
     }
 
+    // A file handed over (a second start) while the editor sheet is open
+    // waits until the sheet has closed, so neither overwrites the other.
+    void a_file_handed_over_during_edit_waits_for_the_sheet() {
+        write_definition_file("handed.json", "Handed");
+        QVERIFY(f.open_window());
+        test::with_modal([&] { f.window->cmd_edit(); },
+                         [&](QWidget* d) {
+                             f.window->open_file(f.path("handed.json"));
+                             QCOMPARE(prompt(*f.definition), prompt(CParameters()));
+                             test::control<QPushButton>(d, "IDCANCEL")->click();
+                         });
+        QTRY_COMPARE(prompt(*f.definition), QStringLiteral("Handed"));
+        QCOMPARE(f.window->current_file().path, f.path("handed.json"));
+    }
+
     void a_failed_run_is_shown_in_the_window() {
         QVERIFY(f.open_window());
         emit f.window->runFailed(QStringLiteral("Form 3 has no lines"));
