@@ -145,14 +145,17 @@ bool CFormwickDlg::build_application() {
     settings_.set_last_folder_of(choice.path);
     CollectingSink sink;
     const bool built = write_definition(choice.path.toStdString(), definition_, DefinitionFormat::Hix, sink);
-    if (!built) dialogs_.error(this, joined(sink.messages));
-    // A failed build keeps the changes marked as unsaved, so Exit still asks.
-    if (built) {
-        // The built file becomes the current one only when there was none
-        // (or it was an application file): a JSON definition stays the
-        // file the user keeps.
-        if (current_.path.isEmpty() || current_.format == DefinitionFormat::Hix)
-            set_current_file(choice.path, DefinitionFormat::Hix);
+    if (!built) {
+        // A failed build keeps the changes marked as unsaved, so Exit still asks.
+        dialogs_.error(this, joined(sink.messages));
+        return true;
+    }
+    // The build saves the work when it writes the current file, or when
+    // there is none (it becomes the current file). With a JSON definition
+    // as the current file, the changes stay marked until that file is
+    // saved: building the terminal's file must not let Exit drop them.
+    if (current_.path.isEmpty() || current_.format == DefinitionFormat::Hix) {
+        set_current_file(choice.path, DefinitionFormat::Hix);
         set_dirty(false);
     }
     return true;

@@ -62,9 +62,9 @@ CFormwickDlg::CFormwickDlg(CParameters& definition, StoredSettings& settings, CD
     // The shortcuts, and the PC keys that drive the terminal, in the tooltip.
     QString tip = keyboard_help() + QStringLiteral("\n\nCommands:");
     for (const Command& c : commands()) {
+        if (c.shortcut.isEmpty()) continue;
         auto* a = new QAction(QString::fromLatin1(c.text), this);
         a->setObjectName(QStringLiteral("shortcut-") + QString::fromLatin1(c.id));
-        if (c.shortcut.isEmpty()) continue;
         a->setShortcut(c.shortcut);
         connect(a, &QAction::triggered, this, c.run);
         addAction(a);
@@ -81,6 +81,8 @@ CFormwickDlg::CFormwickDlg(CParameters& definition, StoredSettings& settings, CD
     notice_->setTextFormat(Qt::PlainText);
     notice_->setStyleSheet(QStringLiteral("QLabel { background: #fff8c4; color: black; border: 1px solid #8a7a2a;"
                                           " border-radius: 4px; padding: 6px; }"));
+    // Clicks reach the keys below: the notice never stands in the way.
+    notice_->setAttribute(Qt::WA_TransparentForMouseEvents);
     notice_->hide();
     noticeTimer_->setSingleShot(true);
     noticeTimer_->setInterval(kNoticeMs);
@@ -107,7 +109,11 @@ void CFormwickDlg::bring_to_front() {
     activateWindow();
 }
 
-void CFormwickDlg::restart_run() { start_run(definition_); }
+void CFormwickDlg::restart_run() {
+    start_run(definition_);
+    // Its data files may have other names or layouts now.
+    if (files_) files_->definition_changed();
+}
 
 void CFormwickDlg::cmd_select_model(TerminalModel model) {
     settings_.set_terminal_model(model);

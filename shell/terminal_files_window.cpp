@@ -147,6 +147,11 @@ void TerminalFilesWindow::refresh() {
     fill_list();
 }
 
+void TerminalFilesWindow::definition_changed() {
+    update_buttons();
+    show_records();
+}
+
 void TerminalFilesWindow::fill_list() {
     const QString selected = selected_file();
     const std::vector<RamDiskFile> files = list_ramdisk_files(session_.ramdisk_folder());

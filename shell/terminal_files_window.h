@@ -46,6 +46,8 @@ public:
 
     // Reads the folder again when it changed (also on a timer while shown).
     void refresh();
+    // The definition changed: the table is made again.
+    void definition_changed();
     bool select_file(const QString& name);
     QString selected_file() const;
 

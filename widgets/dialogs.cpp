@@ -78,7 +78,8 @@ QString CQtDialogs::openFileName(QWidget* parent, const QString& title, const QS
 
 QString CQtDialogs::saveFileName(QWidget* parent, const QString& title, const QString& filter,
                                  const QString& suggested) {
-    return QFileDialog::getSaveFileName(parent, title, suggested, qt_file_filter(filter));
+    // With the filter's extension added before the overwrite question.
+    return saveFile(parent, title, filter, suggested).path;
 }
 
 SaveChoice CQtDialogs::saveFile(QWidget* parent, const QString& title, const QString& filter,

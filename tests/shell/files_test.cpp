@@ -78,7 +78,13 @@ class FilesTest : public QObject {
     bool answer_when(const char* prompt, const char* text) {
         TerminalSession& s = f.window->session();
         if (!QTest::qWaitFor([&] { return screen_shows(prompt) && s.wait_waiting(200ms); }, 20000)) return false;
-        for (const char* k = text; *k; ++k) s.key_press(*k);
+        // As a person types: one key at a time, each taken before the next
+        // (the terminal counts keys pressed in a burst once).
+        for (const char* k = text; *k; ++k) {
+            s.key_press(*k);
+            if (!QTest::qWaitFor([&] { return s.host().queued_keys() == 0 && s.wait_waiting(200ms); }, 20000))
+                return false;
+        }
         s.key_press(KEY_ENTER);
         return true;
     }

@@ -181,6 +181,31 @@ private slots:
         QCOMPARE(f.shown("question"), QStringList{QStringLiteral("Save and Build current program?")});
     }
 
+    // With a JSON definition as the current file, Build writes the
+    // terminal's file but the JSON is not saved: the changes stay marked,
+    // so Exit still asks, and the current file stays the JSON.
+    void build_keeps_json_changes_marked() {
+        write_definition_file("stock.json", "Old");
+        QVERIFY(f.open_window());
+        f.window->open_file(f.path("stock.json"));
+        set_prompt(*f.definition, "Changed");
+        f.window->set_dirty(true);
+        f.dialogs->fileNames = {f.path("stock")};
+        QTest::keyClick(f.window.get(), Qt::Key_B, Qt::ControlModifier);
+        QCOMPARE(prompt(read_back(f.path("stock.HIX"))), QStringLiteral("Changed"));
+        QVERIFY(f.window->dirty());
+        QCOMPARE(f.window->current_file().path, f.path("stock.json"));
+        // Without a current file the built file becomes it, and is saved.
+        action(f.open_menu(), "new")->trigger(); // the question: Cancel
+        f.dialogs->answers = {DialogAnswer::No};
+        f.window->cmd_new();
+        f.window->set_dirty(true);
+        f.dialogs->fileNames = {f.path("fresh")};
+        f.window->cmd_build();
+        QVERIFY(!f.window->dirty());
+        QCOMPARE(f.window->current_file().path, f.path("fresh.HIX"));
+    }
+
     void failed_build_stays_unsaved() {
         QVERIFY(f.open_window());
         f.window->set_dirty(true);
