@@ -1,5 +1,6 @@
-// Reading and writing definitions for the commands: application files
-// (".HIX") and JSON definitions, told apart by their first character.
+// Reading and writing definitions for the commands, through the one
+// definition-file API (appfile/definition_file.h), with every message on
+// stderr.
 #pragma once
 
 #include "model/messages.h"
@@ -19,9 +20,11 @@ public:
 // Loads an application file or a JSON definition. False, with the reason on
 // stderr, when the file is refused.
 bool load_definition(const std::filesystem::path& path, CParameters& parameters);
-// Builds an application file; false with the reason on stderr.
+// Builds an application file; false with the reason on stderr (the old file
+// is then as it was).
 bool build_definition(const CParameters& parameters, const std::filesystem::path& path);
-// Writes text to a file, or to stdout for an empty path.
+// Writes text to a file (beside it and renamed over it), or to stdout for
+// an empty path.
 bool write_text(const std::filesystem::path& path, const std::string& text);
 
 } // namespace formwick::cli

@@ -72,6 +72,8 @@ add_custom_target(formwick_package_files ALL DEPENDS ${generated})
 # The guide and references: everything in docs/, with the pictures, in the
 # same layout, so a program finds a document under the same name in both.
 install(DIRECTORY docs/ DESTINATION ${FORMWICK_DOC_DIR})
+# The example the guide's first steps open, where the guide names it.
+install(FILES examples/stock.json examples/Articles.txt examples/stock.keys DESTINATION ${FORMWICK_DOC_DIR}/examples)
 install(FILES ${pkg_out}/changelog.gz ${pkg_src}/copyright DESTINATION ${FORMWICK_DOC_DIR})
 install(DIRECTORY ${pkg_src}/icons/hicolor DESTINATION share/icons)
 install(FILES ${pkg_src}/formwick-mime.xml DESTINATION share/mime/packages RENAME formwick.xml)

@@ -1,9 +1,10 @@
-// formwick-edit FILE.json: opens the editor sheet on a JSON definition and,
-// when it is closed with OK, writes the definition back to the same file.
+// formwick-edit FILE: opens the editor sheet on a definition (JSON or an
+// application file) and, when it is closed with OK, writes the definition
+// back to the same file in its own format (beside it, then renamed over it).
 // Exit status: 0 after OK, 1 after Cancel, 2 when the file cannot be read
 // or written.
+#include "appfile/definition_file.h"
 #include "editors/editor_sheet.h"
-#include "editors/json_definition_file.h"
 #include "widgets/dialogs.h"
 
 #include <QApplication>
@@ -29,9 +30,10 @@ int main(int argc, char** argv) {
     const std::filesystem::path path = args[1].toStdString();
     StderrSink sink;
     formwick::CParameters definition;
-    if (!formwick::read_json_definition(path, definition, sink)) return 2;
+    formwick::DefinitionFormat format = formwick::DefinitionFormat::Json;
+    if (!formwick::read_definition(path, definition, sink, &format)) return 2;
 
     formwick::CQtDialogs dialogs;
     if (!formwick::edit_definition(definition, dialogs)) return 1;
-    return formwick::write_json_definition(path, definition, sink) ? 0 : 2;
+    return formwick::write_definition(path, definition, format, sink) ? 0 : 2;
 }

@@ -6,7 +6,7 @@
 #include "editors/dlg_preview.h"
 #include "editors/editor_pages.h"
 #include "editors/editor_sheet.h"
-#include "editors/json_definition_file.h"
+#include "appfile/definition_file.h"
 #include "appfile/mono_bitmap.h"
 #include "editors/variable_dlg.h"
 #include "widgets/dialogs.h"
@@ -57,7 +57,7 @@ int main(int argc, char** argv) {
     }
     formwick::CParameters definition;
     formwick::CollectingSink sink;
-    if (!formwick::read_json_definition(args[1].toStdString(), definition, sink)) {
+    if (!formwick::read_definition(args[1].toStdString(), definition, sink)) {
         std::cerr << (sink.messages.empty() ? std::string("bad definition") : sink.messages[0]) << '\n';
         return 2;
     }

@@ -33,14 +33,15 @@ CDlgComSelect::CDlgComSelect(std::vector<SerialPortEntry> ports, int current, QW
     layout->addWidget(buttons);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
-    for (const SerialPortEntry& entry : ports_) list_->addItem(port_entry_text(entry));
     // By number, so port 10 is not taken for port 1's entry, and a port
     // listed under its adapter's name is found too.
-    const auto match = std::find_if(ports_.begin(), ports_.end(),
-                                    [current](const SerialPortEntry& e) { return e.number == current; });
-    const int selected = ports_.empty() ? -1 : match == ports_.end() ? 0 : static_cast<int>(match - ports_.begin());
+    auto match = std::find_if(ports_.begin(), ports_.end(),
+                              [current](const SerialPortEntry& e) { return e.number == current; });
+    if (match == ports_.end() && current > 0)
+        match = ports_.insert(ports_.begin(), {current, QStringLiteral("COM%1 (not found now)").arg(current)});
+    for (const SerialPortEntry& entry : ports_) list_->addItem(port_entry_text(entry));
+    const int selected = match == ports_.end() ? -1 : static_cast<int>(match - ports_.begin());
     list_->setCurrentIndex(selected);
-    if (selected >= 0) port_ = ports_[static_cast<std::size_t>(selected)].number;
     connect(list_, &QComboBox::currentIndexChanged, this, [this](int index) {
         if (index >= 0 && index < static_cast<int>(ports_.size())) port_ = ports_[static_cast<std::size_t>(index)].number;
     });

@@ -17,9 +17,10 @@ inline constexpr const char* kComSelectCaption = "Serial port selection dialog";
 class CDlgComSelect : public QDialog {
     Q_OBJECT
 public:
-    // Lists `ports` and selects the entry of port `current`, or the first
-    // entry when that port is not listed. Without ports nothing is selected
-    // and the current port stays.
+    // Lists `ports` and selects the entry of port `current`. A current port
+    // that is not listed (its adapter unplugged, say) is kept: it heads the
+    // list as "COM<n> (not found now)" and stays chosen until the user
+    // picks another.
     CDlgComSelect(std::vector<SerialPortEntry> ports, int current, QWidget* parent = nullptr);
 
     // The chosen port number.

@@ -17,8 +17,8 @@ constexpr const char* kTransmitFilter = "Terminal Files (*.HEX;*.HIX)|*.HEX;*.HI
 } // namespace
 
 void CFormwickDlg::cmd_com_port() {
-    CDlgComSelect dialog(enumerate_serial_ports(), config_.port(), this);
-    if (dialog.exec() == QDialog::Accepted) config_.set_port(dialog.port());
+    CDlgComSelect dialog(enumerate_serial_ports(), settings_.port(), this);
+    if (dialog.exec() == QDialog::Accepted) settings_.set_port(dialog.port());
 }
 
 void CFormwickDlg::cmd_transmit() {
@@ -26,10 +26,10 @@ void CFormwickDlg::cmd_transmit() {
     const auto* receiver = findChild<DataFilesReceiver*>();
     if (transmitter_.running() || (receiver && receiver->running())) return;
     const QString path = dialogs_.openFileName(this, QStringLiteral("Transmit Build Application"),
-                                               QString::fromLatin1(kTransmitFilter), last_folder());
+                                               QString::fromLatin1(kTransmitFilter), dialog_folder());
     if (path.isEmpty()) return;
-    remember_folder(path);
-    transmitter_.transmit(config_.port(), path);
+    settings_.set_last_folder_of(path);
+    transmitter_.transmit(settings_.port(), path);
 }
 
 void CFormwickDlg::on_progress(int position, int status, const QString& text) {

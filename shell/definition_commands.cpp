@@ -1,15 +1,12 @@
 // The main window's commands that change or write the definition: Edit,
-// New Application, Load Build Application, Build Application, and the save
-// question before New, Load and Exit.
-#include "appfile/build_application.h"
+// New Application, Load Build Application, Save, Save As, Build
+// Application, and the save question before New, Load and Exit.
 #include "editors/editor_sheet.h"
-#include "shell/definition_file.h"
+#include "shell/definition_watcher.h"
 #include "shell/formwick_dlg.h"
 #include "widgets/dialogs.h"
 
-#include <QDir>
 #include <QFileInfo>
-#include <QSettings>
 
 namespace formwick {
 
@@ -18,16 +15,23 @@ constexpr const char* kAppFileFilter = "FORMWICK Files (*.HIX)|*.HIX|All Files (
 // Definitions are also kept as JSON text (in version control, say).
 constexpr const char* kLoadFilter =
     "FORMWICK Files (*.HIX)|*.HIX|Formwick definitions (*.JSON)|*.JSON|All Files (*.*)|*.*||";
-constexpr const char* kLastFolderKey = "Files/LastFolder";
-} // namespace
+constexpr const char* kSaveAsFilter =
+    "Formwick definitions (*.fwk.json)|*.fwk.json|FORMWICK Files (*.HIX)|*.HIX|All Files (*.*)|*.*||";
+constexpr int kSaveAsJson = 0;
+constexpr int kSaveAsHix = 1;
+constexpr const char* kDefinitionSuffix = ".fwk.json";
 
-QString CFormwickDlg::last_folder() const {
-    const QString folder = QSettings("Formwick", "Formwick").value(kLastFolderKey).toString();
-    return !folder.isEmpty() && QFileInfo(folder).isDir() ? folder : QDir::homePath();
+// Collects the messages of one file operation for one box.
+QString joined(const std::vector<std::string>& messages) {
+    QStringList lines;
+    for (const std::string& m : messages) lines << QString::fromStdString(m);
+    return lines.join(u'\n');
 }
 
-void CFormwickDlg::remember_folder(const QString& file) {
-    QSettings("Formwick", "Formwick").setValue(kLastFolderKey, QFileInfo(file).absolutePath());
+} // namespace
+
+QString CFormwickDlg::dialog_folder() const {
+    return current_.path.isEmpty() ? settings_.last_folder() : QFileInfo(current_.path).absolutePath();
 }
 
 bool CFormwickDlg::ask_save() {
@@ -35,10 +39,19 @@ bool CFormwickDlg::ask_save() {
     switch (dialogs_.question(this, QString::fromLatin1(kMainWindowTitle), QString::fromLatin1(kSaveQuestion))) {
     case DialogAnswer::Cancel: return false;
     case DialogAnswer::Yes:
-        build_application();
-        // Still dirty: the save dialog was cancelled or the build failed.
+        // To the current file when there is one; a name is asked only when
+        // there is none.
+        if (current_.path.isEmpty())
+            build_application();
+        else
+            cmd_save();
+        // Still dirty: the save dialog was cancelled or the write failed.
         return !dirty_;
-    case DialogAnswer::No: dirty_ = false; return true;
+    case DialogAnswer::No:
+        // The changes stay marked until the command replaces them, so a
+        // command cancelled later (Load's file dialog) still leaves them
+        // unsaved and Exit still asks.
+        return true;
     }
     return false;
 }
@@ -46,7 +59,7 @@ bool CFormwickDlg::ask_save() {
 void CFormwickDlg::cmd_edit() {
     if (!end_recording_with_question()) return;
     session().stop();
-    if (edit_definition(definition_, dialogs_, this)) dirty_ = true;
+    if (edit_definition(definition_, dialogs_, this)) set_dirty(true);
     restart_run();
 }
 
@@ -55,43 +68,124 @@ void CFormwickDlg::cmd_new() {
     session().stop();
     definition_.reset();
     restart_run();
-    dirty_ = false;
+    set_current_file(QString(), DefinitionFormat::Json);
+    set_dirty(false);
 }
 
 void CFormwickDlg::cmd_load() {
     if (!end_recording_with_question() || !ask_save()) return;
-    const QString path =
-        dialogs_.openFileName(this, QStringLiteral("Load Build Application"), QString::fromLatin1(kLoadFilter),
-                              last_folder());
+    const QString path = dialogs_.openFileName(this, QStringLiteral("Load Build Application"),
+                                               QString::fromLatin1(kLoadFilter), dialog_folder());
     if (path.isEmpty()) return;
-    remember_folder(path);
-    std::vector<std::string> messages;
+    load_file(path);
+    // After OK the changes are given up, also when the file is refused.
+    set_dirty(false);
+}
+
+bool CFormwickDlg::load_file(const QString& path) {
+    settings_.set_last_folder_of(path);
+    CollectingSink sink;
+    CParameters loaded = definition_;
+    DefinitionFormat format = DefinitionFormat::Json;
     // A refused file leaves the definition, and the run on it, as they were.
-    if (read_definition_file(path.toStdString(), definition_, messages)) {
-        setProperty("definitionFile", path);
-        session().stop();
-        restart_run();
-    } else {
-        for (const std::string& m : messages) dialogs_.error(this, QString::fromStdString(m));
+    if (!read_definition(path.toStdString(), loaded, sink, &format)) {
+        dialogs_.error(this, joined(sink.messages));
+        return false;
     }
-    dirty_ = false;
+    session().stop();
+    definition_ = std::move(loaded);
+    restart_run();
+    set_current_file(path, format);
+    set_dirty(false);
+    offer_lookup_files();
+    return true;
+}
+
+void CFormwickDlg::cmd_save() {
+    if (current_.path.isEmpty()) {
+        cmd_save_as();
+        return;
+    }
+    save_to(current_.path, current_.format);
+}
+
+void CFormwickDlg::cmd_save_as() {
+    const QString name = current_.path.isEmpty() ? QStringLiteral("application")
+                                                 : QFileInfo(current_.path).baseName();
+    const SaveChoice choice =
+        dialogs_.saveFile(this, QStringLiteral("Save As"), QString::fromLatin1(kSaveAsFilter),
+                          dialog_folder() + u'/' + name + QString::fromLatin1(kDefinitionSuffix));
+    if (choice.path.isEmpty()) return;
+    const DefinitionFormat format = choice.filter == kSaveAsJson  ? DefinitionFormat::Json
+                                    : choice.filter == kSaveAsHix ? DefinitionFormat::Hix
+                                                                  : format_for_name(choice.path.toStdString());
+    save_to(choice.path, format);
+}
+
+bool CFormwickDlg::save_to(const QString& path, DefinitionFormat format) {
+    settings_.set_last_folder_of(path);
+    CollectingSink sink;
+    if (!write_definition(path.toStdString(), definition_, format, sink)) {
+        dialogs_.error(this, joined(sink.messages));
+        return false;
+    }
+    set_current_file(path, format);
+    set_dirty(false);
+    return true;
 }
 
 void CFormwickDlg::cmd_build() { build_application(); }
 
 bool CFormwickDlg::build_application() {
-    QString path = dialogs_.saveFileName(this, QStringLiteral("Build Application"), QString::fromLatin1(kAppFileFilter),
-                                         last_folder());
-    if (path.isEmpty()) return false;
-    if (QFileInfo(path).suffix().isEmpty()) path += QStringLiteral(".HIX");
-    remember_folder(path);
+    const QString suggested = current_.path.isEmpty() ? dialog_folder()
+                                                      : dialog_folder() + u'/' + QFileInfo(current_.path).baseName() +
+                                                            QStringLiteral(".HIX");
+    const SaveChoice choice = dialogs_.saveFile(this, QStringLiteral("Build Application"),
+                                                QString::fromLatin1(kAppFileFilter), suggested);
+    if (choice.path.isEmpty()) return false;
+    settings_.set_last_folder_of(choice.path);
     CollectingSink sink;
-    CBuildApplication builder(path.toStdString(), sink);
-    const bool built = builder.build(definition_);
-    for (const std::string& m : sink.messages) dialogs_.error(this, QString::fromStdString(m));
-    // A failed build keeps the changes marked as unsaved, so Exit still asks.
-    if (built) dirty_ = false;
+    const bool built = write_definition(choice.path.toStdString(), definition_, DefinitionFormat::Hix, sink);
+    if (!built) {
+        // A failed build keeps the changes marked as unsaved, so Exit still asks.
+        dialogs_.error(this, joined(sink.messages));
+        return true;
+    }
+    // The build saves the work when it writes the current file, or when
+    // there is none (it becomes the current file). With a JSON definition
+    // as the current file, the changes stay marked until that file is
+    // saved: building the terminal's file must not let Exit drop them.
+    if (current_.path.isEmpty() || current_.format == DefinitionFormat::Hix) {
+        set_current_file(choice.path, DefinitionFormat::Hix);
+        set_dirty(false);
+    }
     return true;
+}
+
+void CFormwickDlg::set_current_file(const QString& path, DefinitionFormat format) {
+    current_.path = path.isEmpty() ? QString() : QFileInfo(path).absoluteFilePath();
+    current_.format = format;
+    if (!current_.path.isEmpty()) settings_.add_recent_file(current_.path);
+    // Only a JSON definition is followed on disk: it is the text users edit.
+    watcher_->watch(format == DefinitionFormat::Json ? current_.path : QString());
+    update_title();
+}
+
+void CFormwickDlg::set_dirty(bool dirty) {
+    dirty_ = dirty;
+    update_title();
+}
+
+void CFormwickDlg::update_title() {
+    const QString title = QString::fromLatin1(kMainWindowTitle);
+    setWindowFilePath(current_.path);
+    if (current_.path.isEmpty()) {
+        setWindowModified(false);
+        setWindowTitle(title);
+        return;
+    }
+    setWindowTitle(QFileInfo(current_.path).fileName() + QStringLiteral("[*] \u2013 ") + title);
+    setWindowModified(dirty_);
 }
 
 } // namespace formwick

@@ -1,22 +1,99 @@
 #include "shell/formwick_dlg.h"
 
+#include "shell/definition_watcher.h"
 #include "shell/help_window.h"
+#include "shell/terminal_files_window.h"
 #include "shell/test_commands.h"
-#include "simulator/core/keys/key_list.h"
+#include "simulator/window/keyboard_map.h"
 #include "widgets/dialogs.h"
 
 #include <QCloseEvent>
+#include <QLabel>
 #include <QMenu>
+#include <QMimeData>
+#include <QTimer>
+
+#include <cstdio>
+#include <cstring>
+
+// The package's icon, compiled in so the window has it wherever it runs.
+static QIcon program_icon() {
+    Q_INIT_RESOURCE(shell_icon);
+    QIcon icon(QStringLiteral(":/formwick/org.formwick.Formwick.png"));
+    icon.addFile(QStringLiteral(":/formwick/org.formwick.Formwick-48.png"));
+    return icon;
+}
 
 namespace formwick {
 
-CFormwickDlg::CFormwickDlg(CParameters& definition, CFormwickConfig& config, CDialogs& dialogs,
+namespace {
+constexpr int kNoticeMs = 10000;
+constexpr const char* kTransferQuestion = "A transfer to the terminal is under way.\nStop it and close Formwick?";
+} // namespace
+
+// The commands that carry a shortcut or take part in the menu's table; the
+// shortcuts work anywhere in the window and are shown in the menu.
+const std::vector<CFormwickDlg::Command>& CFormwickDlg::commands() {
+    static const std::vector<Command> table{
+        {"edit", "Edit", QKeySequence(Qt::CTRL | Qt::Key_E), &CFormwickDlg::cmd_edit},
+        {"new", "New Application", QKeySequence(Qt::CTRL | Qt::Key_N), &CFormwickDlg::cmd_new},
+        {"load", "Load Build Application", QKeySequence(Qt::CTRL | Qt::Key_O), &CFormwickDlg::cmd_load},
+        {"save", "Save", QKeySequence(Qt::CTRL | Qt::Key_S), &CFormwickDlg::cmd_save},
+        {"save-as", "Save As...", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S), &CFormwickDlg::cmd_save_as},
+        {"build", "Build Application", QKeySequence(Qt::CTRL | Qt::Key_B), &CFormwickDlg::cmd_build},
+        {"terminal-files", "Terminal Files...", QKeySequence(Qt::CTRL | Qt::Key_F), &CFormwickDlg::cmd_terminal_files},
+        {"com-port", "COM port", QKeySequence(), &CFormwickDlg::cmd_com_port},
+        {"transmit", "Transmit Build Application", QKeySequence(Qt::CTRL | Qt::Key_T), &CFormwickDlg::cmd_transmit},
+        {"receive", "Receive Data Files...", QKeySequence(), &CFormwickDlg::cmd_receive_data_files},
+        {"help", "Help", QKeySequence(), &CFormwickDlg::cmd_help},
+        {"about", "About", QKeySequence(), &CFormwickDlg::cmd_about},
+    };
+    return table;
+}
+
+CFormwickDlg::CFormwickDlg(CParameters& definition, StoredSettings& settings, CDialogs& dialogs,
                            const std::filesystem::path& ramdisk, QWidget* parent)
-    : CTerminalDialog(ramdisk, parent), definition_(definition), config_(config), dialogs_(dialogs),
-      progress_(new CProgressWnd(this)), transmitter_(this) {
+    : CTerminalDialog(ramdisk, parent), definition_(definition), settings_(settings), dialogs_(dialogs),
+      progress_(new CProgressWnd(this, &settings)), transmitter_(this), watcher_(new DefinitionWatcher(this)),
+      notice_(new QLabel(this)), noticeTimer_(new QTimer(this)) {
     setWindowTitle(QString::fromLatin1(kMainWindowTitle));
+    setWindowIcon(program_icon());
+    setAcceptDrops(true);
+    set_zoom(settings_.zoom());
+
+    // The shortcuts, and the PC keys that drive the terminal, in the tooltip.
+    QString tip = keyboard_help() + QStringLiteral("\n\nCommands:");
+    for (const Command& c : commands()) {
+        if (c.shortcut.isEmpty()) continue;
+        auto* a = new QAction(QString::fromLatin1(c.text), this);
+        a->setObjectName(QStringLiteral("shortcut-") + QString::fromLatin1(c.id));
+        a->setShortcut(c.shortcut);
+        connect(a, &QAction::triggered, this, c.run);
+        addAction(a);
+        tip += QStringLiteral("\n%1\t%2").arg(c.shortcut.toString(QKeySequence::NativeText), QString::fromLatin1(c.text));
+    }
+    auto* exit = new QAction(QStringLiteral("Exit"), this);
+    exit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+    connect(exit, &QAction::triggered, this, &QWidget::close);
+    addAction(exit);
+    setToolTip(tip + QStringLiteral("\nCtrl+Q\tExit"));
+
+    notice_->setObjectName(QStringLiteral("notice"));
+    notice_->setWordWrap(true);
+    notice_->setTextFormat(Qt::PlainText);
+    notice_->setStyleSheet(QStringLiteral("QLabel { background: #fff8c4; color: black; border: 1px solid #8a7a2a;"
+                                          " border-radius: 4px; padding: 6px; }"));
+    // Clicks reach the keys below: the notice never stands in the way.
+    notice_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    notice_->hide();
+    noticeTimer_->setSingleShot(true);
+    noticeTimer_->setInterval(kNoticeMs);
+    connect(noticeTimer_, &QTimer::timeout, notice_, &QWidget::hide);
+
     connect(&transmitter_, &Transmitter::progress, this, &CFormwickDlg::on_progress);
     connect(progress_, &CProgressWnd::cancelRequested, this, &CFormwickDlg::on_progress_cancelled);
+    connect(this, &CTerminalDialog::runFailed, this, &CFormwickDlg::on_run_failed);
+    connect(watcher_, &DefinitionWatcher::changed, this, &CFormwickDlg::reload_current_file);
     install_test_shortcuts();
 }
 
@@ -35,71 +112,123 @@ void CFormwickDlg::bring_to_front() {
     activateWindow();
 }
 
-void CFormwickDlg::restart_run() { start_run(definition_); }
+void CFormwickDlg::restart_run() {
+    start_run(definition_);
+    // Its data files may have other names or layouts now.
+    if (files_) files_->definition_changed();
+}
 
 void CFormwickDlg::cmd_select_model(TerminalModel model) {
     if (!end_recording_with_question()) return;
-    config_.set_terminal(model == TerminalModel::R58 ? 0 : 1);
+    settings_.set_terminal_model(model);
     change_model(model);
+}
+
+void CFormwickDlg::zoom_chosen(int zoom) {
+    settings_.set_zoom(zoom);
+    set_zoom(zoom);
+}
+
+void CFormwickDlg::show_notice(const QString& text) {
+    notice_->setText(text);
+    const int margin = 8 * zoom();
+    notice_->setFixedWidth(width() - 2 * margin);
+    notice_->adjustSize();
+    notice_->move(margin, height() / 2 - notice_->height() / 2);
+    notice_->show();
+    notice_->raise();
+    noticeTimer_->start();
+}
+
+void CFormwickDlg::on_run_failed(const QString& message) {
+    std::fprintf(stderr, "%s\n", qPrintable(message));
+    show_notice(QStringLiteral("The terminal stopped on an error:\n%1").arg(message));
+}
+
+QAction* CFormwickDlg::menu_item(QMenu& menu, const char* id) {
+    for (const Command& c : commands()) {
+        if (std::strcmp(c.id, id) != 0) continue;
+        auto* a = new QAction(QString::fromLatin1(c.text), &menu);
+        a->setObjectName(QString::fromLatin1(c.id));
+        // Shown in the menu; the window's own action takes the key.
+        a->setShortcut(c.shortcut);
+        a->setShortcutContext(Qt::WidgetShortcut);
+        connect(a, &QAction::triggered, this, c.run);
+        return a;
+    }
+    return nullptr;
 }
 
 // The base menu holds Terminal, Zoom, a separator and Exit; the generator's
 // commands go around them.
 void CFormwickDlg::fill_context_menu(QMenu& menu) {
     CTerminalDialog::fill_context_menu(menu);
-    for (TerminalModel m : {TerminalModel::R58, TerminalModel::KTM3300}) {
-        QAction* a = menu.findChild<QAction*>(QString("model-") + model_name(m));
-        if (!a) continue;
-        // The settings are written with the switch.
-        disconnect(a, &QAction::triggered, this, nullptr);
-        connect(a, &QAction::triggered, this, [this, m] { cmd_select_model(m); });
-    }
-
     const QList<QAction*> base = menu.actions();
     QAction* first = base.value(0);
     QAction* exit = menu.findChild<QAction*>(QStringLiteral("exit"));
-    const auto item = [this, &menu](const char* id, const char* text, void (CFormwickDlg::*command)()) {
-        auto* a = new QAction(QString::fromLatin1(text), &menu);
-        a->setObjectName(QString::fromLatin1(id));
-        connect(a, &QAction::triggered, this, command);
-        return a;
-    };
+    exit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+    exit->setShortcutContext(Qt::WidgetShortcut);
     const auto separator = [&menu] {
         auto* a = new QAction(&menu);
         a->setSeparator(true);
         return a;
     };
 
-    menu.insertActions(first, {item("edit", "Edit", &CFormwickDlg::cmd_edit), separator(),
-                               item("new", "New Application", &CFormwickDlg::cmd_new),
-                               item("load", "Load Build Application", &CFormwickDlg::cmd_load),
-                               item("build", "Build Application", &CFormwickDlg::cmd_build), separator()});
+    menu.insertActions(first, {menu_item(menu, "edit"), separator(), menu_item(menu, "new"), menu_item(menu, "load")});
+    add_recent_menu(menu, first);
+    menu.insertActions(first, {menu_item(menu, "save"), menu_item(menu, "save-as"), menu_item(menu, "build"),
+                               separator(), menu_item(menu, "terminal-files"), separator()});
     add_test_commands(menu, first);
 
     auto* communication = new QMenu(QStringLiteral("Communication"), &menu);
     communication->setObjectName(QStringLiteral("communication"));
-    communication->addAction(item("com-port", "COM port", &CFormwickDlg::cmd_com_port));
-    QAction* transmit = item("transmit", "Transmit Build Application", &CFormwickDlg::cmd_transmit);
+    communication->addAction(menu_item(*communication, "com-port"));
+    QAction* transmit = menu_item(*communication, "transmit");
     transmit->setEnabled(!transmitter_.running());
     communication->addAction(transmit);
-    communication->addAction(item("receive", "Receive Data Files...", &CFormwickDlg::cmd_receive_data_files));
+    communication->addAction(menu_item(*communication, "receive"));
     // Communication follows the base's submenus, before the separator above Exit.
     const qsizetype exitAt = base.indexOf(exit);
     QAction* afterSubmenus = exitAt > 0 && base[exitAt - 1]->isSeparator() ? base[exitAt - 1] : exit;
     menu.insertMenu(afterSubmenus, communication);
     if (afterSubmenus == exit) menu.insertAction(exit, separator());
-    menu.insertActions(exit, {item("help", "Help", &CFormwickDlg::cmd_help),
-                              item("about", "About", &CFormwickDlg::cmd_about), separator()});
+    menu.insertActions(exit, {menu_item(menu, "help"), menu_item(menu, "about"), separator()});
 }
 
 void CFormwickDlg::closeEvent(QCloseEvent* event) {
+    if (transmitter_.running()) {
+        if (dialogs_.question(this, QString::fromLatin1(kMainWindowTitle), QString::fromLatin1(kTransferQuestion)) !=
+            DialogAnswer::Yes) {
+            event->ignore();
+            return;
+        }
+    }
     if (!end_recording_with_question() || !ask_save()) {
         event->ignore();
         return;
     }
+    if (transmitter_.running()) transmitter_.abort();
     if (help_) help_->close();
+    if (files_) files_->close();
     progress_->hide();
     event->accept();
+}
+
+void CFormwickDlg::dragEnterEvent(QDragEnterEvent* event) {
+    for (const QUrl& url : event->mimeData()->urls())
+        if (url.isLocalFile()) {
+            event->acceptProposedAction();
+            return;
+        }
+}
+
+void CFormwickDlg::dropEvent(QDropEvent* event) {
+    QStringList paths;
+    for (const QUrl& url : event->mimeData()->urls())
+        if (url.isLocalFile()) paths << url.toLocalFile();
+    event->acceptProposedAction();
+    // After the drop has ended: loading may ask questions.
+    QTimer::singleShot(0, this, [this, paths] { take_files(paths); });
 }
 
 } // namespace formwick

@@ -1,52 +1,70 @@
 // CFormwickDlg: the program's main window, the simulated terminal with the
-// generator's commands in its right-click menu:
+// generator's commands in its right-click menu (shortcuts beside them):
 //
-//   Edit | New Application, Load Build Application, Build Application |
-//   Terminal > R58, KTM3300; Zoom; Communication > COM port, Transmit Build
-//   Application | Help, About | Exit
+//   Edit | New Application, Load Build Application, Open Recent >, Save,
+//   Save As..., Build Application | Terminal Files... | Record Test, Check
+//   Screen, Check Files, Stop Recording, Run Test... | Terminal >, Zoom >,
+//   Communication > COM port, Transmit Build Application, Receive Data
+//   Files... | Help, About | Exit
 //
-// It keeps the `dirty` flag (the definition was edited since the last build,
-// load or new application) and asks "Save and Build current program?" before
-// New, Load and Exit (also when the window is closed any other way). The run
-// is stopped and started again around every change of the definition or of
-// the model, so the terminal always runs what the user sees in the editor.
+// It knows the current file (the definition was loaded from or last saved
+// to it, JSON or ".HIX") and keeps the `dirty` flag (edited since); the
+// title names the file with Qt's modified mark ("stock.json[*] – Formwick for
+// R58 and KTM3300"). It asks "Save and Build current program?" before New,
+// Load and Exit (also when the window is closed any other way). The run is
+// stopped and started again around every change of the definition or of the
+// model, so the terminal always runs what the user sees in the editor.
 //
 // The commands live in files of their own: definition_commands.cpp (Edit,
-// New, Load, Build, the save question), communication_commands.cpp (COM
-// port, Transmit and the progress window), help_commands.cpp (Help, About),
-// test_commands.cpp (Record Test, Check Screen, Check Files, Stop Recording,
-// Run Test).
+// New, Load, Save, Save As, Build, the save question), recent_files.cpp
+// (Open Recent and files handed over by a second start or a drop),
+// communication_commands.cpp (COM port, Transmit and the progress window),
+// help_commands.cpp (Help, About), terminal_files_command.cpp (the Terminal
+// Files window, files dropped for the RAM disk, lookup files offered),
+// live_reload.cpp (the current JSON file followed on disk), test_commands.cpp
+// (Record Test, Check Screen, Check Files, Stop Recording, Run Test).
 #pragma once
 
+#include "appfile/definition_file.h"
 #include "model/parameters.h"
 #include "shell/help_window.h"
 #include "shell/progress_wnd.h"
-#include "shell/settings_file.h"
+#include "shell/stored_settings.h"
+#include "shell/terminal_files_window.h"
 #include "shell/transmitter.h"
 #include "simulator/window/terminal_dialog.h"
 
+#include <QKeySequence>
 #include <QPointer>
+#include <QSet>
 
 #include <filesystem>
 #include <memory>
+#include <optional>
+
+class QLabel;
 
 namespace formwick {
 
 class CDialogs;
 struct WindowTestRecording;
+class DefinitionWatcher;
 
 inline constexpr const char* kMainWindowTitle = "Formwick for R58 and KTM3300";
 inline constexpr const char* kSaveQuestion = "Save and Build current program?";
+// How often a file that arrives while a dialog is open tries again.
+inline constexpr int kBusyRetryMs = 500;
 
-// The model a "TERMINAL" setting names: 0 the R58, anything else the KTM3300.
-inline TerminalModel model_of_setting(int terminal) {
-    return terminal == 0 ? TerminalModel::R58 : TerminalModel::KTM3300;
-}
+// The file the definition came from or was last saved to.
+struct CurrentFile {
+    QString path; // absolute; empty when there is none
+    DefinitionFormat format = DefinitionFormat::Json;
+};
 
 class CFormwickDlg : public CTerminalDialog {
     Q_OBJECT
 public:
-    CFormwickDlg(CParameters& definition, CFormwickConfig& config, CDialogs& dialogs,
+    CFormwickDlg(CParameters& definition, StoredSettings& settings, CDialogs& dialogs,
                  const std::filesystem::path& ramdisk, QWidget* parent = nullptr);
     ~CFormwickDlg() override;
 
@@ -57,17 +75,29 @@ public:
     void bring_to_front();
 
     bool dirty() const { return dirty_; }
-    void set_dirty(bool dirty) { dirty_ = dirty; }
+    void set_dirty(bool dirty);
+    const CurrentFile& current_file() const { return current_; }
+    // The definition now in the window came from (or went to) `path`.
+    void set_current_file(const QString& path, DefinitionFormat format);
     CParameters& definition() { return definition_; }
+    StoredSettings& settings() { return settings_; }
+    CDialogs& dialogs() { return dialogs_; }
     CProgressWnd& progress_window() { return *progress_; }
     Transmitter& transmitter() { return transmitter_; }
     HelpWindow* help_window() const { return help_; }
+    TerminalFilesWindow* terminal_files_window() const { return files_; }
+    // The notice on the face (a failed run, a file that did not reload).
+    QLabel* notice() const { return notice_; }
+    void show_notice(const QString& text);
 
     // The commands, as the menu runs them.
     void cmd_edit();
     void cmd_new();
     void cmd_load();
+    void cmd_save();
+    void cmd_save_as();
     void cmd_build();
+    void cmd_terminal_files();
     void cmd_select_model(TerminalModel model);
     void cmd_com_port();
     void cmd_transmit();
@@ -85,21 +115,51 @@ public:
     void start_recording(const QString& save_to = QString());
     bool recording() const;
 
-    // Asks to save when dirty; false when the command must stop.
+    // Opens a file handed to the program (Open Recent, a second start, a
+    // drop): after the save question, as Load does with a chosen file.
+    void open_file(const QString& path);
+    // The window was started on `path` (already read into the definition).
+    void started_with(const QString& path, DefinitionFormat format);
+    // Puts files dropped on the face onto the RAM disk, or loads a
+    // definition among them.
+    void take_files(const QStringList& paths);
+
+    // Asks to save when dirty; false when the command must stop. "No" keeps
+    // the changes marked until the command replaces them.
     bool ask_save();
 
 protected:
     void fill_context_menu(QMenu& menu) override;
+    void model_chosen(TerminalModel model) override { cmd_select_model(model); }
+    void zoom_chosen(int zoom) override;
     void closeEvent(QCloseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
+    struct Command {
+        const char* id;
+        const char* text;
+        QKeySequence shortcut;
+        void (CFormwickDlg::*run)();
+    };
+    static const std::vector<Command>& commands();
+    QAction* menu_item(QMenu& menu, const char* id);
+    void add_recent_menu(QMenu& menu, QAction* before);
+    void update_title();
     void restart_run();
     // Build: false when no file was chosen.
     bool build_application();
+    // Writes the definition to `path` in `format`; false (said why) on failure.
+    bool save_to(const QString& path, DefinitionFormat format);
+    // Loads `path`; false (said why) when it is refused.
+    bool load_file(const QString& path);
+    void offer_lookup_files();
+    void reload_current_file();
     void on_progress(int position, int status, const QString& text);
     void on_progress_cancelled();
-    QString last_folder() const;
-    void remember_folder(const QString& file);
+    void on_run_failed(const QString& message);
+    QString dialog_folder() const;
     // Recording tests (test_commands.cpp).
     void install_test_shortcuts();
     void add_test_commands(QMenu& menu, QAction* before);
@@ -113,13 +173,20 @@ private:
     bool end_recording_with_question();
 
     CParameters& definition_;
-    CFormwickConfig& config_;
+    StoredSettings& settings_;
     CDialogs& dialogs_;
     bool dirty_ = false;
+    CurrentFile current_;
     CProgressWnd* progress_;
     Transmitter transmitter_;
     QPointer<HelpWindow> help_;
     std::unique_ptr<WindowTestRecording> testRecording_;
+    QPointer<TerminalFilesWindow> files_;
+    DefinitionWatcher* watcher_;
+    QLabel* notice_;
+    QTimer* noticeTimer_;
+    // Definition files whose lookup files were offered already.
+    QSet<QString> offered_;
 };
 
 } // namespace formwick

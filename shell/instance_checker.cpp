@@ -10,7 +10,8 @@ namespace formwick {
 
 namespace {
 constexpr const char* kGuardBase = "5E7A3C19-8B42-4d0e-9F6A-2C81D4B7E053";
-constexpr const char kRaise[] = "raise\n";
+constexpr const char kRaise[] = "raise";
+constexpr const char kOpen[] = "open ";
 constexpr int kConnectMs = 1000;
 } // namespace
 
@@ -28,14 +29,16 @@ QString CInstanceChecker::default_name() {
     return QStringLiteral("Formwick-%1-%2-%3").arg(QString::fromLatin1(kGuardBase).left(8)).arg(getuid()).arg(display);
 }
 
-bool CInstanceChecker::another_instance_running() {
+bool CInstanceChecker::another_instance_running(const QString& file) {
     if (server_.isListening()) return false;
     QLocalSocket socket;
     socket.connectToServer(name_);
     if (socket.waitForConnected(kConnectMs)) {
-        socket.write(kRaise, sizeof kRaise - 1);
+        const QByteArray request = file.isEmpty() ? QByteArray(kRaise) : QByteArray(kOpen) + file.toUtf8();
+        socket.write(request + '\n');
         socket.waitForBytesWritten(kConnectMs);
         socket.disconnectFromServer();
+        if (socket.state() != QLocalSocket::UnconnectedState) socket.waitForDisconnected(kConnectMs);
         return true;
     }
     // Nobody answers: whatever socket file is left there is stale.
@@ -49,12 +52,20 @@ bool CInstanceChecker::another_instance_running() {
 void CInstanceChecker::on_connection() {
     while (QLocalSocket* socket = server_.nextPendingConnection()) {
         connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+        // A request is one line; it may arrive in pieces.
         const auto read = [this, socket] {
-            if (socket->readAll().contains("raise")) emit raiseRequested();
+            while (socket->canReadLine()) on_request(socket->readLine().trimmed());
         };
         connect(socket, &QLocalSocket::readyRead, this, read);
         if (socket->bytesAvailable() > 0) read();
     }
+}
+
+void CInstanceChecker::on_request(const QByteArray& line) {
+    if (line.startsWith(kOpen))
+        emit openRequested(QString::fromUtf8(line.mid(static_cast<qsizetype>(sizeof kOpen - 1))));
+    else if (line == kRaise)
+        emit raiseRequested();
 }
 
 } // namespace formwick

@@ -6,10 +6,11 @@
 //            [--record OUT.keys]  record a test at once, saved when the window closes
 //            [--first-frame]   print when the first frame is painted, then quit
 //
-// DEFINITION (JSON or ".HIX") is opened in place of a fresh one; --model
-// shows that model for this start without changing the settings; --ramdisk
-// uses another RAM disk folder.
-#include "shell/definition_file.h"
+// DEFINITION (JSON or ".HIX") is opened in place of a fresh one; when a copy
+// already runs, the file is handed to it and this start ends (status 0);
+// --model shows that model for this start without changing the settings;
+// --ramdisk uses another RAM disk folder.
+#include "appfile/definition_file.h"
 #include "shell/formwick_dlg.h"
 #include "shell/instance_checker.h"
 #include "shell/program_folders.h"
@@ -51,7 +52,8 @@ void print_help() {
                 "Opens the simulated terminal running the application DEFINITION, a JSON\n"
                 "definition or an application file (.HIX), or a fresh application. The\n"
                 "generator's commands are in the terminal's right-click menu. One copy runs\n"
-                "per user and display: starting another brings the running one to the front.\n"
+                "per user and display: starting another brings the running one to the front,\n"
+                "and a DEFINITION given to it is opened there.\n"
                 "\n"
                 "Options:\n"
                 "  --model R58|KTM3300  the terminal model shown this time (default: the one\n"
@@ -105,6 +107,17 @@ int read_options(const QStringList& args, Options& options) {
     return 0;
 }
 
+// The reasons a definition named on the command line is refused, each line
+// naming the file.
+bool read_start_definition(const QString& path, CParameters& definition, DefinitionFormat& format) {
+    CollectingSink sink;
+    if (read_definition(path.toStdString(), definition, sink, &format)) return true;
+    const std::string file = path.toStdString();
+    for (const std::string& m : sink.messages)
+        std::fprintf(stderr, "%s\n", (m.rfind(file, 0) == 0 ? m : file + ": " + m).c_str());
+    return false;
+}
+
 // For the start-up benchmark: the wall-clock time of the first painted frame
 // of the running application, and the memory then.
 void report_first_frame(QApplication& app, CTerminalDialog& window) {
@@ -135,47 +148,50 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setOrganizationName("Formwick");
     QApplication::setApplicationName("Formwick");
+    // The desktop matches the window to the menu entry of this name.
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.formwick.Formwick"));
 
     Options options;
     if (const int status = read_options(QApplication::arguments().mid(1), options)) return status;
 
+    // A copy that runs already takes the file (its own save question and
+    // messages follow there).
+    const QString file = options.definition.isEmpty() ? QString() : QFileInfo(options.definition).absoluteFilePath();
+    CInstanceChecker guard;
+    if (guard.another_instance_running(file)) return 0;
+
     // A file named on the command line that cannot be read ends the start
     // with the reason (exit status 1), so scripts and launchers see it.
     CParameters definition;
-    if (!options.definition.isEmpty()) {
-        std::string error;
-        if (!read_definition_file(options.definition.toStdString(), definition, error)) {
-            std::fprintf(stderr, "%s\n", error.c_str());
-            return 1;
-        }
-    }
-
-    CInstanceChecker guard;
-    if (guard.another_instance_running()) return 0;
+    DefinitionFormat format = DefinitionFormat::Json;
+    if (!file.isEmpty() && !read_start_definition(file, definition, format)) return 1;
 
     CQtDialogs dialogs;
     const ProgramFolders folders = program_folders();
     make_folder(folders.settings_file.parent_path());
     CFormwickConfig config;
     config.load(folders.settings_file);
+    StoredSettings settings(config);
 
     if (options.ramdisk.empty()) options.ramdisk = folders.ramdisk;
     // Without its RAM disk the simulated terminal cannot keep files, but
     // everything else works.
     if (!make_folder(options.ramdisk)) dialogs.error(nullptr, QString::fromLatin1(kRamDiskMessage));
 
-    CFormwickDlg window(definition, config, dialogs, options.ramdisk);
+    CFormwickDlg window(definition, settings, dialogs, options.ramdisk);
     QObject::connect(&guard, &CInstanceChecker::raiseRequested, &window, &CFormwickDlg::bring_to_front);
-    QObject::connect(&window, &CTerminalDialog::runFailed,
-                     [](const QString& message) { std::fprintf(stderr, "%s\n", qPrintable(message)); });
-    if (!window.open(options.model.value_or(model_of_setting(config.terminal())))) {
+    QObject::connect(&guard, &CInstanceChecker::openRequested, &window, [&window](const QString& path) {
+        window.bring_to_front();
+        window.open_file(path);
+    });
+    if (!window.open(options.model.value_or(settings.terminal_model()))) {
         std::fprintf(stderr, "Formwick: the terminal pictures cannot be loaded\n");
         return 1;
     }
-    if (!options.definition.isEmpty())
-        window.setProperty("definitionFile", QFileInfo(options.definition).absoluteFilePath());
-    if (!options.record.isEmpty()) window.start_recording(options.record);
     if (options.firstFrame) report_first_frame(app, window);
     window.show();
+    if (!file.isEmpty()) window.started_with(file, format);
+    // After the current file is known: the recording is named after it.
+    if (!options.record.isEmpty()) window.start_recording(options.record);
     return app.exec();
 }

@@ -1,5 +1,7 @@
 #include "shell/progress_wnd.h"
 
+#include "shell/stored_settings.h"
+
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -7,7 +9,6 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
-#include <QSettings>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -19,9 +20,10 @@ constexpr int kTextLines = 4;
 constexpr int kTextWidth = 390;
 } // namespace
 
-CProgressWnd::CProgressWnd(QWidget* owner)
+CProgressWnd::CProgressWnd(QWidget* owner, StoredSettings* settings)
     : QWidget(owner, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
-      text_(new QLabel), bar_(new QProgressBar), cancel_(new QPushButton(QStringLiteral(" Cancel "))) {
+      text_(new QLabel), bar_(new QProgressBar), cancel_(new QPushButton(QStringLiteral(" Cancel "))),
+      settings_(settings) {
     setObjectName(QStringLiteral("progress"));
     setWindowTitle(title_);
     setAttribute(Qt::WA_ShowWithoutActivating);
@@ -107,22 +109,15 @@ void CProgressWnd::on_cancel() {
 }
 
 void CProgressWnd::remember_position() const {
-    QSettings settings(QStringLiteral("Formwick"), QStringLiteral("Formwick"));
-    settings.beginGroup(QStringLiteral("Settings"));
-    settings.setValue(QStringLiteral("X"), pos().x());
-    settings.setValue(QStringLiteral("Y"), pos().y());
+    if (settings_) settings_->set_progress_position(pos());
 }
 
 void CProgressWnd::restore_position() {
-    QSettings settings(QStringLiteral("Formwick"), QStringLiteral("Formwick"));
-    settings.beginGroup(QStringLiteral("Settings"));
-    bool okX = false, okY = false;
-    const QPoint remembered(settings.value(QStringLiteral("X")).toInt(&okX),
-                            settings.value(QStringLiteral("Y")).toInt(&okY));
+    const std::optional<QPoint> remembered = settings_ ? settings_->progress_position() : std::nullopt;
     // The whole title bar's corner must lie on a screen to be reachable.
-    if (okX && okY && QGuiApplication::screenAt(remembered) &&
-        QGuiApplication::screenAt(remembered + QPoint(width() - 1, 0))) {
-        move(remembered);
+    if (remembered && QGuiApplication::screenAt(*remembered) &&
+        QGuiApplication::screenAt(*remembered + QPoint(width() - 1, 0))) {
+        move(*remembered);
         return;
     }
     QScreen* screen = parentWidget() ? parentWidget()->screen() : QGuiApplication::primaryScreen();

@@ -3,10 +3,10 @@
 // stays on top, shows itself without taking the focus when a position is
 // set, and puts its percentage in its caption ("Progress [50%]").
 //
-// Its place is remembered in the program's per-user settings (QSettings of
-// "Formwick", group "Settings", keys "X" and "Y") when Cancel hides it or it
-// is destroyed, and taken back when it is made; a place off every screen
-// (or none) centres it on the owner's screen.
+// Its place is remembered in the stored settings (group "Settings", keys "X"
+// and "Y" of the per-user profile) when Cancel hides it or it is destroyed,
+// and taken back when it is made; a place off every screen (or none)
+// centres it on the owner's screen.
 #pragma once
 
 #include <QTimer>
@@ -18,13 +18,16 @@ class QPushButton;
 
 namespace formwick {
 
+class StoredSettings;
+
 inline constexpr int kProgressHideTimer = 25;
 inline constexpr int kProgressHideMs = 5000;
 
 class CProgressWnd : public QWidget {
     Q_OBJECT
 public:
-    explicit CProgressWnd(QWidget* owner = nullptr);
+    // Without `settings` the place is not remembered.
+    explicit CProgressWnd(QWidget* owner = nullptr, StoredSettings* settings = nullptr);
     ~CProgressWnd() override;
 
     void set_text(const QString& text);
@@ -57,6 +60,7 @@ private:
     QLabel* text_;
     QProgressBar* bar_;
     QPushButton* cancel_;
+    StoredSettings* settings_;
     QTimer hideTimer_;
     QString title_ = QStringLiteral("Progress");
     int lower_ = 0;

@@ -3,10 +3,10 @@
 #include "comm/loader_event.h"
 #include "shell/data_files_receiver.h"
 #include "shell/formwick_dlg.h"
+#include "shell/stored_settings.h"
 #include "widgets/dialogs.h"
 
 #include <QDir>
-#include <QSettings>
 #include <QTimer>
 
 namespace formwick {
@@ -15,17 +15,13 @@ namespace {
 constexpr const char* kReceiverName = "data-files-receiver";
 } // namespace
 
-QString receive_folder() {
-    QSettings settings(QStringLiteral("Formwick"), QStringLiteral("Formwick"));
-    settings.beginGroup(QStringLiteral("Settings"));
+QString receive_folder(const StoredSettings& settings) {
     const QString folder = settings.value(QStringLiteral("ReceiveFolder")).toString();
     return folder.isEmpty() ? QDir::homePath() : folder;
 }
 
-void remember_receive_folder(const QString& folder) {
-    QSettings settings(QStringLiteral("Formwick"), QStringLiteral("Formwick"));
-    settings.beginGroup(QStringLiteral("Settings"));
-    settings.setValue(QStringLiteral("ReceiveFolder"), folder);
+void remember_receive_folder(StoredSettings& settings, const QString& folder) {
+    settings.set_value(QStringLiteral("ReceiveFolder"), folder);
 }
 
 QString received_files_message(const QStringList& results, const QString& final_text) {
@@ -66,10 +62,10 @@ void CFormwickDlg::cmd_receive_data_files() {
     }
     if (receiver->running() || transmitter_.running()) return;
     const QString folder =
-        dialogs_.existingFolder(this, QString::fromLatin1(kReceiveDataFilesTitle), receive_folder());
+        dialogs_.existingFolder(this, QString::fromLatin1(kReceiveDataFilesTitle), receive_folder(settings_));
     if (folder.isEmpty()) return;
-    remember_receive_folder(folder);
-    receiver->receive(config_.port(), folder);
+    remember_receive_folder(settings_, folder);
+    receiver->receive(settings_.port(), folder);
 }
 
 } // namespace formwick

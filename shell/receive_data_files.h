@@ -10,11 +10,12 @@ namespace formwick {
 
 inline constexpr const char* kReceiveDataFilesTitle = "Receive Data Files";
 
-// The folder the last files were received into, from the per-user settings
-// (group "Settings", key "ReceiveFolder"); the home folder before the first
-// time.
-QString receive_folder();
-void remember_receive_folder(const QString& folder);
+class StoredSettings;
+
+// The folder the last files were received into (stored as "ReceiveFolder");
+// the home folder before the first time.
+QString receive_folder(const StoredSettings& settings);
+void remember_receive_folder(StoredSettings& settings, const QString& folder);
 
 // What the message at the end lists: a line per file, then the last event's
 // text.

@@ -1,14 +1,18 @@
-// formwick-shell-shots OUTDIR: grabs the shell's dialogs as PNG pictures for
-// the user guide, from the real widgets: the serial port selection dialog,
-// the progress window, the main window's menu, the help window, the terminal
-// recording a test and the result of a test that failed. Run with
-// QT_QPA_PLATFORM=offscreen; QT_SCALE_FACTOR=2 gives the 200 % pictures.
+// formwick-shell-shots OUTDIR [EXAMPLE.json]: grabs the shell's dialogs as
+// PNG pictures for the user guide, from the real widgets: the serial port
+// selection dialog, the progress window, the main window's menu, the help
+// window, the Terminal Files window (with the example's counts as a table
+// when EXAMPLE.json is given), the terminal recording a test and the result
+// of a test that failed. Run with QT_QPA_PLATFORM=offscreen;
+// QT_SCALE_FACTOR=2 gives the 200 % pictures.
 #include "shell/com_select_dialog.h"
 #include "shell/formwick_dlg.h"
+#include "appfile/definition_file.h"
 #include "shell/progress_wnd.h"
 #include "shell/test_run_window.h"
 #include "appfile/definition_json.h"
 #include "runtime/services/keys.h"
+#include "shell/terminal_files_window.h"
 #include "widgets/dialogs.h"
 
 #include <QApplication>
@@ -63,8 +67,8 @@ QWidget* failed_test(QWidget* parent, const QTemporaryDir& work) {
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    if (argc != 2) {
-        std::cerr << "usage: formwick-shell-shots OUTDIR\n";
+    if (argc != 2 && argc != 3) {
+        std::cerr << "usage: formwick-shell-shots OUTDIR [EXAMPLE.json]\n";
         return 2;
     }
     const QDir out(QString::fromLocal8Bit(argv[1]));
@@ -77,11 +81,28 @@ int main(int argc, char** argv) {
     QTemporaryDir ramdisk;
     QTemporaryDir work;
     CParameters definition;
-    CollectingSink sink;
-    definition_from_json(read_example("stock.json"), definition, sink);
+    if (argc == 3) {
+        CollectingSink sink;
+        if (!read_definition(argv[2], definition, sink)) {
+            for (const std::string& m : sink.messages) std::cerr << m << '\n';
+            return 1;
+        }
+        // What the example's terminal holds after a few counts.
+        const std::filesystem::path disk = ramdisk.path().toStdString();
+        std::ifstream articles(std::filesystem::path(argv[2]).parent_path() / "Articles.txt", std::ios::binary);
+        std::ofstream(disk / "Articles.txt", std::ios::binary) << articles.rdbuf();
+        std::ofstream(disk / "Counts.txt", std::ios::binary) << "8712345678913;000012\r\n"
+                                                                 "8712345678906;000003\r\n"
+                                                                 "8712345678937;000024\r\n"
+                                                                 "8712345678944;000007\r\n";
+    } else {
+        CollectingSink sink;
+        definition_from_json(read_example("stock.json"), definition, sink);
+    }
     CFormwickConfig config;
+    StoredSettings settings(config);
     CScriptedDialogs dialogs;
-    CFormwickDlg window(definition, config, dialogs, ramdisk.path().toStdString());
+    CFormwickDlg window(definition, settings, dialogs, ramdisk.path().toStdString());
     window.open(TerminalModel::KTM3300);
     window.show();
 
@@ -109,6 +130,17 @@ int main(int argc, char** argv) {
          },
          "recording"},
         {[&] { return failed_test(nullptr, work); }, "test-failed"},
+             window.cmd_terminal_files();
+             window.terminal_files_window()->resize(560, 420);
+             window.terminal_files_window()->select_file(QStringLiteral("Articles.txt"));
+             return window.terminal_files_window();
+         },
+         "terminal-files"},
+        {[&]() -> QWidget* {
+             window.terminal_files_window()->select_file(QStringLiteral("Counts.txt"));
+             return window.terminal_files_window();
+         },
+         "terminal-files-records"},
     };
     int failed = 0;
     for (const auto& [make, name] : pictures) {

@@ -43,7 +43,7 @@ constexpr auto kSettleLimit = std::chrono::milliseconds(2000);
 
 // The definition's file, for the header of a test and where it is saved.
 // One place, so it follows wherever the window keeps its current file.
-QString CFormwickDlg::test_definition_file() const { return property("definitionFile").toString(); }
+QString CFormwickDlg::test_definition_file() const { return current_.path; }
 
 bool CFormwickDlg::recording() const { return testRecording_ && testRecording_->test; }
 
@@ -136,7 +136,7 @@ void CFormwickDlg::cmd_check_files() {
 // (else in the last folder used), with the first free N.
 QString CFormwickDlg::suggested_test_path() const {
     const QFileInfo definition(test_definition_file());
-    const QString folder = definition.fileName().isEmpty() ? last_folder() : definition.absolutePath();
+    const QString folder = definition.fileName().isEmpty() ? dialog_folder() : definition.absolutePath();
     const QString stem = definition.fileName().isEmpty() ? QStringLiteral("Application") : definition.completeBaseName();
     return QString::fromStdString(next_test_path(folder.toStdString(), stem.toStdString()).string());
 }
@@ -147,7 +147,7 @@ void CFormwickDlg::cmd_stop_recording() {
                                          suggested_test_path());
     if (path.isEmpty()) return; // still recording: nothing is lost
     if (QFileInfo(path).suffix().isEmpty()) path += QStringLiteral(".keys");
-    remember_folder(path);
+    settings_.set_last_folder_of(path);
     save_recording(path);
 }
 
@@ -184,16 +184,16 @@ bool CFormwickDlg::end_recording_with_question() {
                                          suggested_test_path());
     if (path.isEmpty()) return false;
     if (QFileInfo(path).suffix().isEmpty()) path += QStringLiteral(".keys");
-    remember_folder(path);
+    settings_.set_last_folder_of(path);
     return save_recording(path);
 }
 
 // ------------------------------------------------------------ playing
 void CFormwickDlg::cmd_run_test() {
     const QString path = dialogs_.openFileName(this, QStringLiteral("Run Test"), QString::fromLatin1(kKeyScriptFilter),
-                                               last_folder());
+                                               dialog_folder());
     if (path.isEmpty()) return;
-    remember_folder(path);
+    settings_.set_last_folder_of(path);
     auto* window = new CTestRunWindow(this);
     window->setAttribute(Qt::WA_DeleteOnClose);
     window->show();

@@ -1,8 +1,11 @@
 #include "widgets/dialogs.h"
 
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QRegularExpression>
+
+#include <algorithm>
 
 namespace formwick {
 
@@ -30,6 +33,27 @@ QString qt_file_filter(const QString& pipes) {
     return filters.join(QStringLiteral(";;"));
 }
 
+QStringList filter_suffixes(const QString& pipes) {
+    QStringList parts = pipes.split(u'|');
+    while (!parts.isEmpty() && parts.back().isEmpty()) parts.removeLast();
+    QStringList suffixes;
+    for (int i = 1; i < parts.size(); i += 2) {
+        const QString first = parts[i].section(u';', 0, 0).trimmed();
+        suffixes << (first.startsWith(QStringLiteral("*.")) && first != QStringLiteral("*.*") ? first.mid(2) : QString());
+    }
+    return suffixes;
+}
+
+namespace {
+
+// The filter's extension, or the first filter's for one that takes any.
+QString suffix_for(const QStringList& suffixes, int filter) {
+    const QString own = suffixes.value(filter);
+    return own.isEmpty() ? suffixes.value(0) : own;
+}
+
+} // namespace
+
 void CQtDialogs::error(QWidget* parent, const QString& text) {
     QMessageBox::critical(parent, QStringLiteral("Error"), text);
 }
@@ -54,7 +78,27 @@ QString CQtDialogs::openFileName(QWidget* parent, const QString& title, const QS
 
 QString CQtDialogs::saveFileName(QWidget* parent, const QString& title, const QString& filter,
                                  const QString& suggested) {
-    return QFileDialog::getSaveFileName(parent, title, suggested, qt_file_filter(filter));
+    // With the filter's extension added before the overwrite question.
+    return saveFile(parent, title, filter, suggested).path;
+}
+
+SaveChoice CQtDialogs::saveFile(QWidget* parent, const QString& title, const QString& filter,
+                                const QString& suggested) {
+    QFileDialog dialog(parent, title);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    const QStringList names = qt_file_filter(filter).split(QStringLiteral(";;"));
+    const QStringList suffixes = filter_suffixes(filter);
+    dialog.setNameFilters(names);
+    dialog.setDefaultSuffix(suffix_for(suffixes, 0));
+    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, [&](const QString& chosen) {
+        dialog.setDefaultSuffix(suffix_for(suffixes, static_cast<int>(names.indexOf(chosen))));
+    });
+    if (QFileInfo(suggested).isDir())
+        dialog.setDirectory(suggested);
+    else
+        dialog.selectFile(suggested);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+    return {dialog.selectedFiles().constFirst(), std::max(0, static_cast<int>(names.indexOf(dialog.selectedNameFilter())))};
 }
 
 QString CQtDialogs::existingFolder(QWidget* parent, const QString& title, const QString& folder) {
@@ -62,23 +106,24 @@ QString CQtDialogs::existingFolder(QWidget* parent, const QString& title, const 
 }
 
 void CScriptedDialogs::error(QWidget*, const QString& text) {
-    shown.push_back({QStringLiteral("error"), QStringLiteral("Error"), text});
+    shown.push_back({QStringLiteral("error"), QStringLiteral("Error"), text, QString(), QString()});
 }
 
 void CScriptedDialogs::information(QWidget*, const QString& title, const QString& text) {
-    shown.push_back({QStringLiteral("information"), title, text});
+    shown.push_back({QStringLiteral("information"), title, text, QString(), QString()});
 }
 
 DialogAnswer CScriptedDialogs::question(QWidget*, const QString& title, const QString& text) {
-    shown.push_back({QStringLiteral("question"), title, text});
+    shown.push_back({QStringLiteral("question"), title, text, QString(), QString()});
     if (answers.empty()) return DialogAnswer::Cancel;
     const DialogAnswer a = answers.front();
     answers.pop_front();
     return a;
 }
 
-QString CScriptedDialogs::openFileName(QWidget*, const QString& title, const QString&, const QString&) {
-    shown.push_back({QStringLiteral("open"), title, QString()});
+QString CScriptedDialogs::openFileName(QWidget*, const QString& title, const QString& filter,
+                                       const QString& folder) {
+    shown.push_back({QStringLiteral("open"), title, QString(), filter, folder});
     if (fileNames.empty()) return QString();
     const QString name = fileNames.front();
     fileNames.pop_front();
@@ -87,7 +132,7 @@ QString CScriptedDialogs::openFileName(QWidget*, const QString& title, const QSt
 
 QString CScriptedDialogs::saveFileName(QWidget*, const QString& title, const QString&,
                                        const QString& suggested) {
-    shown.push_back({QStringLiteral("save"), title, suggested});
+    shown.push_back({QStringLiteral("save"), title, suggested, QString(), QString()});
     if (fileNames.empty()) return QString();
     const QString name = fileNames.front();
     fileNames.pop_front();
@@ -95,11 +140,28 @@ QString CScriptedDialogs::saveFileName(QWidget*, const QString& title, const QSt
 }
 
 QString CScriptedDialogs::existingFolder(QWidget*, const QString& title, const QString& folder) {
-    shown.push_back({QStringLiteral("folder"), title, folder});
+    shown.push_back({QStringLiteral("folder"), title, folder, QString(), QString()});
     if (fileNames.empty()) return QString();
     const QString name = fileNames.front();
     fileNames.pop_front();
     return name;
+}
+
+SaveChoice CScriptedDialogs::saveFile(QWidget*, const QString& title, const QString& filter,
+                                     const QString& suggested) {
+    shown.push_back({QStringLiteral("save"), title, suggested, filter, QString()});
+    if (fileNames.empty()) return {};
+    QString name = fileNames.front();
+    fileNames.pop_front();
+    const QStringList suffixes = filter_suffixes(filter);
+    int chosen = 0;
+    for (int i = 0; i < suffixes.size(); ++i)
+        if (!suffixes[i].isEmpty() && name.endsWith(u'.' + suffixes[i], Qt::CaseInsensitive)) {
+            chosen = i;
+            break;
+        }
+    if (QFileInfo(name).suffix().isEmpty()) name += u'.' + suffix_for(suffixes, chosen);
+    return {name, chosen};
 }
 
 QStringList CScriptedDialogs::texts() const {

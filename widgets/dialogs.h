@@ -16,6 +16,17 @@ namespace formwick {
 
 enum class DialogAnswer { Yes, No, Cancel };
 
+// What a save dialog gave: the file (empty when cancelled) and which of its
+// filters was chosen (0 for the first).
+struct SaveChoice {
+    QString path;
+    int filter = 0;
+};
+
+// The extensions of each filter of a "Name (*.X)|*.X||" text: the first
+// pattern's part after "*." ("fwk.json"), empty for "*.*" or "*".
+QStringList filter_suffixes(const QString& pipes);
+
 class CDialogs {
 public:
     virtual ~CDialogs() = default;
@@ -34,6 +45,12 @@ public:
                                  const QString& suggested) = 0;
     // Chooses an existing folder, starting in `folder`; empty when cancelled.
     virtual QString existingFolder(QWidget* parent, const QString& title, const QString& folder) = 0;
+    // A save dialog that gives a name without an extension the chosen
+    // filter's own (the first filter's for "All Files") before it asks
+    // whether to replace an existing file, so that question sees the real
+    // name. `suggested` is a folder or a file.
+    virtual SaveChoice saveFile(QWidget* parent, const QString& title, const QString& filter,
+                                const QString& suggested) = 0;
 };
 
 // "Text files (*.txt)|*.txt|All files (*.*)|*.*||" -> Qt's ";;" form, with
@@ -50,6 +67,8 @@ public:
     QString saveFileName(QWidget* parent, const QString& title, const QString& filter,
                          const QString& suggested) override;
     QString existingFolder(QWidget* parent, const QString& title, const QString& folder) override;
+    SaveChoice saveFile(QWidget* parent, const QString& title, const QString& filter,
+                        const QString& suggested) override;
 };
 
 // Records every dialog and answers from queues; an empty queue answers
@@ -60,7 +79,9 @@ public:
     struct Shown {
         QString kind; // "error", "information", "question", "open", "save", "folder"
         QString title;
-        QString text;
+        QString text;   // a box's text; the folder or file a save dialog starts at
+        QString filter; // a file dialog's filter
+        QString folder; // the folder an open dialog starts in
     };
 
     void error(QWidget* parent, const QString& text) override;
@@ -71,6 +92,11 @@ public:
     QString saveFileName(QWidget* parent, const QString& title, const QString& filter,
                          const QString& suggested) override;
     QString existingFolder(QWidget* parent, const QString& title, const QString& folder) override;
+    // Takes the next file name; the filter is the one whose extension the
+    // name ends in (else the first), and a name without an extension gets
+    // it, as the real dialog does.
+    SaveChoice saveFile(QWidget* parent, const QString& title, const QString& filter,
+                        const QString& suggested) override;
 
     // The texts of every box shown, in order.
     QStringList texts() const;

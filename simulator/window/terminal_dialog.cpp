@@ -11,7 +11,6 @@
 #include <QContextMenuEvent>
 #include <QMenu>
 #include <QPainter>
-#include <QSettings>
 #include <QWindow>
 
 namespace formwick {
@@ -52,13 +51,9 @@ private:
     CTerminalDialog* window_;
 };
 
-namespace {
-constexpr const char* kZoomKey = "Window/Zoom";
-}
-
 CTerminalDialog::CTerminalDialog(const std::filesystem::path& ramdisk, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), bridge_(std::make_unique<Bridge>(this)),
-      session_(std::make_unique<TerminalSession>(ramdisk, bridge_.get())), zoom_(remembered_zoom()) {
+      session_(std::make_unique<TerminalSession>(ramdisk, bridge_.get())) {
     setObjectName("102");
     setWindowTitle("Formwick");
     setFocusPolicy(Qt::StrongFocus);
@@ -68,11 +63,6 @@ CTerminalDialog::CTerminalDialog(const std::filesystem::path& ramdisk, QWidget* 
 CTerminalDialog::~CTerminalDialog() {
     // The run ends before the children it draws into go.
     session_.reset();
-}
-
-int CTerminalDialog::remembered_zoom() {
-    const int z = QSettings("Formwick", "Formwick").value(kZoomKey, 1).toInt();
-    return z >= 1 && z <= 3 ? z : 1;
 }
 
 // ------------------------------------------------------------------ skin
@@ -139,7 +129,6 @@ void CTerminalDialog::build_children() {
 
 void CTerminalDialog::set_zoom(int zoom) {
     if (zoom < 1 || zoom > 3) return;
-    QSettings("Formwick", "Formwick").setValue(kZoomKey, zoom);
     if (zoom == zoom_) return;
     zoom_ = zoom;
     if (skin_.valid()) apply_skin(skin_.model);
@@ -280,7 +269,7 @@ void CTerminalDialog::fill_context_menu(QMenu& menu) {
         const bool current = skin_.valid() && skin_.model == m;
         a->setChecked(current);
         a->setEnabled(!current);
-        connect(a, &QAction::triggered, this, [this, m] { change_model(m); });
+        connect(a, &QAction::triggered, this, [this, m] { model_chosen(m); });
     }
     QMenu* zoom = menu.addMenu("Zoom");
     for (int z = 1; z <= 3; ++z) {
@@ -288,7 +277,7 @@ void CTerminalDialog::fill_context_menu(QMenu& menu) {
         a->setObjectName(QString("zoom-%1").arg(z * 100));
         a->setCheckable(true);
         a->setChecked(z == zoom_);
-        connect(a, &QAction::triggered, this, [this, z] { set_zoom(z); });
+        connect(a, &QAction::triggered, this, [this, z] { zoom_chosen(z); });
     }
     menu.addSeparator();
     QAction* exit = menu.addAction("Exit");

@@ -1,13 +1,14 @@
 // CTerminalDialog: the terminal on the desktop. A frameless window shaped
 // like the chosen model's face (magenta in the skin is see-through), with
 // the display, the LED and the keys as children where the mask puts them,
-// dragged by its face, zoomed as a whole (100, 200 or 300 %, remembered).
+// dragged by its face, zoomed as a whole (100, 200 or 300 %).
 //
 // It owns the simulator session that runs the application; it starts, stops
 // and restarts runs only through it. News from the run arrives posted from
 // the session's event thread. The right button (or the menu key) opens the
 // context menu; a main window built on this adds its commands through
-// fill_context_menu.
+// fill_context_menu, and hears the user's choices of model and zoom through
+// model_chosen and zoom_chosen (to remember them, say).
 #pragma once
 
 #include "model/parameters.h"
@@ -45,7 +46,7 @@ public:
     void start_run(const CParameters& definition);
     // Stops the run, shows the other model and starts the run again on it.
     void change_model(TerminalModel model);
-    // 1, 2 or 3 times; remembered for the next start.
+    // 1, 2 or 3 times.
     void set_zoom(int zoom);
 
     int zoom() const { return zoom_; }
@@ -61,8 +62,6 @@ public:
     // Opens the context menu at a global position (not blocking).
     void show_context_menu(const QPoint& global);
 
-    static int remembered_zoom();
-
 signals:
     // The runtime ended on an error; the text says which.
     void runFailed(const QString& message);
@@ -71,6 +70,10 @@ protected:
     // The commands of the context menu; the base offers the terminal model,
     // the zoom and Exit.
     virtual void fill_context_menu(QMenu& menu);
+    // The user chose a model in the menu; by default the window changes to it.
+    virtual void model_chosen(TerminalModel model) { change_model(model); }
+    // The user chose a zoom in the menu; by default the window takes it.
+    virtual void zoom_chosen(int zoom) { set_zoom(zoom); }
 
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;

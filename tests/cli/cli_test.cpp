@@ -60,7 +60,8 @@ TEST_F(Cli, RefusedInputsExitWith1AndTheExactMessage) {
         {"show " + at("missing.HIX"), at("missing.HIX") + ": No such file or directory\n"},
         {"build " + at("bad.json") + " " + at("out.HIX"), "forms[2].lines[4].maximum: 150 is above 100\n"},
         {"export " + at("noend.HIX"), at("noend.HIX") + ": not an application file: the last line is not the end record\n"},
-        {"new " + at("no/such/dir.HIX"), "Cannot build formwick application file!!!\n"},
+        {"new " + at("no/such/dir.HIX"), "Cannot build formwick application file!!!\n" + at("no/such/dir.HIX") +
+                                            ": cannot be written: No such file or directory\n"},
     };
     for (const Row& row : rows) {
         Result r = run(row.args);
@@ -80,6 +81,29 @@ TEST_F(Cli, ExampleBuildsExportsAndRebuildsIdentically) {
     EXPECT_TRUE(read_file(dir / "again.HIX") == read_file(dir / "stock.HIX"));
     // The exported text is canonical: exporting the JSON gives it again.
     EXPECT_TRUE(run("export " + at("stock.json")).out == exported.out);
+}
+
+// An export onto a disk that fills up keeps the file that was there: the
+// disk is a file size limit below the definition's size (write() fails
+// with EFBIG, as it fails with ENOSPC on a full disk).
+TEST_F(Cli, ExportOntoAFullDiskKeepsTheOldFile) {
+    write("stock.json", "the old export");
+    const std::string command = "trap '' XFSZ; ulimit -f 4; exec " + std::string(FORMWICK_CLI) + " export " + example +
+                                " " + at("stock.json");
+    (void)run("--version"); // makes the folder's out and err files
+    const int raw = std::system(("bash -c \"" + command + "\" 2>" + at("err")).c_str());
+    ASSERT_TRUE(WIFEXITED(raw));
+    EXPECT_EQ(WEXITSTATUS(raw), 1);
+    EXPECT_EQ(read_file(dir / "stock.json"), "the old export");
+    EXPECT_NE(read_file(dir / "err").find(at("stock.json") + ": cannot be written: File too large"), std::string::npos)
+        << read_file(dir / "err");
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir)) names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"err", "out", "stock.json"}));
+    // With room, the export replaces it.
+    ASSERT_EQ(run("export " + example + " " + at("stock.json")).status, 0);
+    EXPECT_EQ(read_file(dir / "stock.json").front(), '{');
 }
 
 TEST_F(Cli, ShowListsWhatTheExampleUses) {

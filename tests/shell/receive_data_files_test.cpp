@@ -7,6 +7,7 @@
 #include "shell/formwick_dlg.h"
 #include "shell/receive_data_files.h"
 #include "shell/serial_ports.h"
+#include "shell/stored_settings.h"
 #include "widgets/dialogs.h"
 
 #include "pty_peer.h"
@@ -37,6 +38,7 @@ class ReceiveDataFilesTest : public QObject {
     std::unique_ptr<QTemporaryDir> folder;
     std::unique_ptr<CParameters> definition;
     std::unique_ptr<CFormwickConfig> config;
+    std::unique_ptr<StoredSettings> settings;
     std::unique_ptr<CScriptedDialogs> dialogs;
     std::unique_ptr<CFormwickDlg> window;
 
@@ -45,7 +47,8 @@ class ReceiveDataFilesTest : public QObject {
     void open_window() {
         std::ofstream(path("Formwick.CFG").toStdString()) << "[GLOBAL]\r\nCOM=" << kPort << "\r\nTERMINAL=1\r\n";
         config->load(path("Formwick.CFG").toStdString());
-        window = std::make_unique<CFormwickDlg>(*definition, *config, *dialogs, path("RAM_DISK").toStdString());
+        settings = std::make_unique<StoredSettings>(*config);
+        window = std::make_unique<CFormwickDlg>(*definition, *settings, *dialogs, path("RAM_DISK").toStdString());
         QVERIFY(window->open(model_of_setting(config->terminal())));
         window->show();
     }
@@ -145,7 +148,7 @@ private slots:
         QVERIFY(window->progress_window().hide_timer_active());
         QVERIFY(window->progress_window().text().startsWith("2 files received"));
         // The folder is remembered for the next time.
-        QCOMPARE(receive_folder(), path("inbox"));
+        QCOMPARE(receive_folder(*settings), path("inbox"));
         action(open_menu(), "receive")->trigger();
         QCOMPARE(dialogs->shown.back().kind, QStringLiteral("folder"));
         QCOMPARE(dialogs->shown.back().text, path("inbox"));

@@ -2,20 +2,7 @@
 # The smoke test inside the virtual X server (see smoke_test.sh).
 set -euo pipefail
 program=$1
-work=$(mktemp -d)
-pid=
-cleanup() {
-  if [ -n "$pid" ]; then
-    kill "$pid" 2>/dev/null || true
-    wait "$pid" 2>/dev/null || true
-  fi
-  rm -rf "$work"
-}
-trap cleanup EXIT
-fail() { echo "FAILED: $*"; exit 1; }
-
-unset QT_QPA_PLATFORM
-xdotool getmouselocation >/dev/null 2>&1 || fail "the virtual display $DISPLAY takes no clients"
+. "$(dirname "$0")/session_start.sh"
 HOME=$work XDG_CONFIG_HOME=$work/config "$program" --ramdisk "$work/RAM_DISK" &
 pid=$!
 
@@ -28,14 +15,6 @@ for _ in $(seq 200); do
 done
 [ -n "$wid" ] || fail "no window titled Formwick for R58 and KTM3300 within 10 s"
 
-# A window just mapped may not be ready for a grab yet: try a few times.
-grab() {
-  for _ in $(seq 20); do
-    xwd -id "$wid" -silent > "$1" 2>/dev/null && return 0
-    sleep 0.05
-  done
-  fail "cannot grab window $wid"
-}
 
 # Wait until the picture holds still (the application sits in its menu).
 grab "$work/a.xwd"

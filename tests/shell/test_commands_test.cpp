@@ -5,6 +5,7 @@
 #include "appfile/definition_json.h"
 #include "runtime/services/keys.h"
 #include "shell/formwick_dlg.h"
+#include "shell/stored_settings.h"
 #include "shell/settings_file.h"
 #include "shell/test_commands.h"
 #include "shell/test_run_window.h"
@@ -67,6 +68,7 @@ class TestCommandsTest : public QObject {
     std::unique_ptr<QTemporaryDir> folder;
     std::unique_ptr<CParameters> definition;
     std::unique_ptr<CFormwickConfig> config;
+    std::unique_ptr<StoredSettings> settings;
     std::unique_ptr<CScriptedDialogs> dialogs;
     std::unique_ptr<CFormwickDlg> window;
 
@@ -80,9 +82,10 @@ class TestCommandsTest : public QObject {
         write_text(path("stock.json"), json);
         QDir(folder->path()).mkdir("RAM_DISK");
         QVERIFY(QFile::copy(QStringLiteral(FORMWICK_EXAMPLES "/Articles.txt"), path("RAM_DISK/Articles.txt")));
-        window = std::make_unique<CFormwickDlg>(*definition, *config, *dialogs, path("RAM_DISK").toStdString());
-        window->setProperty("definitionFile", path("stock.json"));
+        settings = std::make_unique<StoredSettings>(*config);
+        window = std::make_unique<CFormwickDlg>(*definition, *settings, *dialogs, path("RAM_DISK").toStdString());
         QVERIFY(window->open(TerminalModel::KTM3300));
+        window->started_with(path("stock.json"), DefinitionFormat::Json);
         window->show();
         QVERIFY(QTest::qWaitForWindowExposed(window.get()));
     }

@@ -70,6 +70,7 @@ CRamDisk::OpenFile* CRamDisk::file(int handle) {
 
 int CRamDisk::open(const char* name, int mode) {
     if (!ramdisk_name_valid(name)) return -1;
+    std::lock_guard lock(guard_);
     bool reading = (mode & FILE_READ) != 0, writing = (mode & FILE_WRITE) != 0;
     if (!reading && !writing) return -1;
     const bool buffered = buffer_indexes_ && ramdisk_name_buffered(name);
@@ -107,7 +108,7 @@ int CRamDisk::open(const char* name, int mode) {
             // costs no allocation); any other file gets a new host file.
             if (buffered)
                 flags &= ~O_TRUNC;
-            else if ((mode & FILE_TRUNCATE) && S_ISREG(now.st_mode) && !open_elsewhere(now.st_dev, now.st_ino) &&
+            else if ((mode & FILE_TRUNCATE) && S_ISREG(now.st_mode) && !open_locked(now.st_dev, now.st_ino) &&
                      ::unlink(path.c_str()) == 0)
                 flags = (flags & ~O_TRUNC) | O_CREAT | O_EXCL;
         } else {
@@ -207,11 +208,6 @@ std::shared_ptr<BufferedFile> CRamDisk::shared_buffer(dev_t device, ino_t inode)
     return nullptr;
 }
 
-bool CRamDisk::open_elsewhere(dev_t device, ino_t inode) const {
-    for (const OpenFile& f : files_)
-        if (f.fd >= 0 && f.device == device && f.inode == inode) return true;
-    return false;
-}
 
 long long CRamDisk::read(int handle, void* buffer, long long count) {
     OpenFile* f = file(handle);
@@ -289,6 +285,7 @@ int CRamDisk::truncate(int handle, long long size) {
 }
 
 int CRamDisk::close(int handle) {
+    std::lock_guard lock(guard_);
     OpenFile* f = file(handle);
     if (!f) return -1;
     int fd = f->fd;
@@ -307,6 +304,7 @@ int CRamDisk::close(int handle) {
 
 int CRamDisk::remove(const char* name) {
     if (!ramdisk_name_valid(name)) return -1;
+    std::lock_guard lock(guard_);
     struct stat st{};
     auto found = find(name, &st);
     if (!found || S_ISDIR(st.st_mode)) return -1;
@@ -320,6 +318,7 @@ int CRamDisk::remove(const char* name) {
 
 int CRamDisk::rename(const char* from, const char* to) {
     if (!ramdisk_name_valid(from) || !ramdisk_name_valid(to)) return -1;
+    std::lock_guard lock(guard_);
     auto source = find(from);
     if (!source) return -1;
     if (auto target = find(to); target && !same_name(target->filename().string(), source->filename().string()))
@@ -352,6 +351,45 @@ std::vector<RamDiskEntry> CRamDisk::list() {
         entries.push_back(std::move(e));
     }
     return entries;
+}
+
+bool CRamDisk::open_locked(dev_t device, ino_t inode) const {
+    for (const OpenFile& f : files_)
+        if (f.fd >= 0 && f.device == device && f.inode == inode) return true;
+    return false;
+}
+
+bool CRamDisk::file_open(const std::string& name) const {
+    if (!ramdisk_name_valid(name.c_str())) return false;
+    std::lock_guard lock(guard_);
+    struct stat st{};
+    return find(name, &st) && open_locked(st.st_dev, st.st_ino);
+}
+
+int CRamDisk::put_file(const fs::path& prepared, const std::string& name) {
+    if (!ramdisk_name_valid(name.c_str())) return -1;
+    std::lock_guard lock(guard_);
+    struct stat st{};
+    fs::path target = folder_ / name;
+    if (auto found = find(name, &st)) {
+        if (S_ISDIR(st.st_mode)) return -1;
+        if (open_locked(st.st_dev, st.st_ino)) return kFileBusy;
+        target = *found;
+        forget_kept(st.st_dev, st.st_ino);
+    }
+    return ::rename(prepared.c_str(), target.c_str()) == 0 ? 0 : -1;
+}
+
+int CRamDisk::remove_closed(const std::string& name) {
+    if (!ramdisk_name_valid(name.c_str())) return -1;
+    std::lock_guard lock(guard_);
+    struct stat st{};
+    auto found = find(name, &st);
+    if (!found || S_ISDIR(st.st_mode)) return -1;
+    if (open_locked(st.st_dev, st.st_ino)) return kFileBusy;
+    if (::unlink(found->c_str()) != 0) return -1;
+    forget_kept(st.st_dev, st.st_ino);
+    return 0;
 }
 
 } // namespace formwick

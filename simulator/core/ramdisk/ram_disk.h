@@ -29,6 +29,12 @@
 // emptied is never truncated on the host (the file system would flush the
 // old blocks at its close): an index is emptied in memory and overwritten
 // at the close, another file is replaced by a new one under the same name.
+//
+// The window thread may ask, while the runtime uses the RAM disk, whether a
+// file is open, and put a file in or take one out only while the runtime
+// does not hold it (file_open, put_file, remove_closed). Those three share
+// one lock with the runtime's open, close, remove and rename, so a file is
+// never swapped between the runtime's look-up and its open.
 #pragma once
 
 #include "runtime/services/terminal.h"
@@ -36,6 +42,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <sys/stat.h>
@@ -67,6 +74,18 @@ public:
     long long file_size(const char* name) override;
     std::vector<RamDiskEntry> list() override;
 
+    // Any thread. What put_file and remove_closed give when the runtime
+    // holds the file open.
+    static constexpr int kFileBusy = -2;
+    // True while a handle of the runtime is open on `name` (any case).
+    bool file_open(const std::string& name) const;
+    // Moves the finished file `prepared` (in this folder) into place as
+    // `name`, replacing the file of that name in any case: 0, kFileBusy (the
+    // runtime holds it; nothing changed) or -1.
+    int put_file(const std::filesystem::path& prepared, const std::string& name);
+    // Removes `name` unless the runtime holds it: 0, kFileBusy or -1.
+    int remove_closed(const std::string& name);
+
 private:
     // The host path of an existing entry matching `name` in any case, and
     // its lstat() in `found` when asked.
@@ -87,7 +106,6 @@ private:
     int add_handle(OpenFile opened);
     // The buffer of an index already open on the host file (device, inode).
     std::shared_ptr<BufferedFile> shared_buffer(dev_t device, ino_t inode) const;
-    bool open_elsewhere(dev_t device, ino_t inode) const;
 
     // Index buffers whose last handle has closed, with the host file's
     // lstat() as it was then (see the top).
@@ -100,8 +118,13 @@ private:
     void keep(std::shared_ptr<BufferedFile> buffer, const OpenFile& last);
     void forget_kept(dev_t device, ino_t inode);
 
+    bool open_locked(dev_t device, ino_t inode) const;
+
     std::filesystem::path folder_;
     bool buffer_indexes_;
+    // Held by the calls that look a name up and open, close, remove or
+    // rename it, and by the window thread's calls above.
+    mutable std::mutex guard_;
     std::vector<OpenFile> files_;
     std::vector<KeptIndex> kept_;
 };

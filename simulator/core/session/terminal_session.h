@@ -109,6 +109,8 @@ public:
     CTerminal& host() { return host_; }
     LedView led() { return host_.led().view(); }
     const std::filesystem::path& ramdisk_folder() const { return ramdisk_.folder(); }
+    // The RAM disk, for the window thread's file_open, put_file and remove_closed.
+    CRamDisk& ramdisk() { return ramdisk_; }
     bool barcode_waiting() const { return barcodes_.waiting(); }
     // Waits until every piece of news so far has reached the observer.
     void flush_events() { events_.flush(); }

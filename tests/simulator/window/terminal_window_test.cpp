@@ -278,7 +278,7 @@ private slots:
         QTRY_VERIFY(window->context_menu());
     }
 
-    void zoom_enlarges_everything_sharply_and_is_remembered() {
+    void zoom_enlarges_everything_sharply() {
         window->start_run(CParameters{});
         settle();
         const QRect five = window->key_with_code('5')->geometry();
@@ -286,7 +286,7 @@ private slots:
         QCOMPARE(window->size(), QSize(462, 1132));
         QCOMPARE(window->display_widget()->size(), QSize(256, 256));
         QCOMPARE(window->key_with_code('5')->geometry(), QRect(five.topLeft() * 2, five.size() * 2));
-        QCOMPARE(CTerminalDialog::remembered_zoom(), 2);
+        QCOMPARE(window->zoom(), 2);
         window->display_widget()->repaint();
         const QImage shot = window->display_widget()->grab().toImage();
         // Nearest-neighbour: each screen pixel is a plain 2 x 2 block.

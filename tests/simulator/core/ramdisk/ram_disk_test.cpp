@@ -151,3 +151,36 @@ TEST_F(RamDiskTest, CreatesTheFolderOnFirstCreate) {
 }
 
 } // namespace
+
+namespace {
+
+// The window thread's calls: a file the runtime holds is neither replaced
+// nor removed, and the runtime's data in it stays; once closed it is.
+TEST_F(RamDiskTest, FilesTheRuntimeHoldsAreNeitherReplacedNorRemoved) {
+    CRamDisk disk(folder);
+    put(folder / "Data1.txt", "record 1\r\n");
+    const int h = disk.open("DATA1.TXT", FILE_READ | FILE_WRITE);
+    ASSERT_GE(h, 0);
+    EXPECT_TRUE(disk.file_open("data1.txt"));
+    EXPECT_FALSE(disk.file_open("Other.txt"));
+    put(folder / ".new", "from the user\r\n");
+    EXPECT_EQ(disk.put_file(folder / ".new", "data1.TXT"), CRamDisk::kFileBusy);
+    EXPECT_EQ(disk.remove_closed("Data1.txt"), CRamDisk::kFileBusy);
+    EXPECT_EQ(disk.seek(h, 0, FILE_SEEK_END), 10);
+    EXPECT_EQ(disk.write(h, "record 2\r\n", 10), 10);
+    EXPECT_EQ(disk.close(h), 0);
+    EXPECT_EQ(get(folder / "Data1.txt"), "record 1\r\nrecord 2\r\n");
+
+    EXPECT_FALSE(disk.file_open("Data1.txt"));
+    // Replaced under the name it has, whatever the case asked for.
+    EXPECT_EQ(disk.put_file(folder / ".new", "DATA1.TXT"), 0);
+    EXPECT_EQ(get(folder / "Data1.txt"), "from the user\r\n");
+    EXPECT_FALSE(fs::exists(folder / ".new"));
+    EXPECT_EQ(disk.remove_closed("data1.txt"), 0);
+    EXPECT_FALSE(fs::exists(folder / "Data1.txt"));
+    EXPECT_EQ(disk.remove_closed("data1.txt"), -1);
+    EXPECT_EQ(disk.put_file(folder / ".missing", "x.txt"), -1);
+    EXPECT_EQ(disk.put_file(folder / ".new", "../x.txt"), -1);
+}
+
+} // namespace

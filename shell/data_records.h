@@ -1,0 +1,38 @@
+// A data file of the definition as a table: one column per field of its
+// record layout, then its date and time when records carry them. Fields are
+// cut out of each line by the runtime's own code (the data file's database
+// descriptor and its field reader), so the table shows what the terminal
+// stored the way the terminal reads it. Also the table as CSV text.
+#pragma once
+
+#include "model/parameters.h"
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace formwick {
+
+struct RecordTable {
+    std::vector<std::string> headers;
+    std::vector<std::vector<std::string>> rows;
+};
+
+// Which of the definition's data files (0..2) is named `file` (any case);
+// -1 for none.
+int data_file_index(const CParameters& definition, const std::string& file);
+
+// The column titles of a data file: "Data 1-1" ... for the fields (with the
+// field reference each one stores), then "Date", "Time".
+std::vector<std::string> record_headers(const CParamData& data);
+// One line of the file (without its CR LF) cut into the columns above.
+std::vector<std::string> record_columns(const CParamData& data, const std::string& line);
+// Every line of `file` as a row; false when it cannot be read.
+bool read_record_table(const CParamData& data, const std::filesystem::path& file, RecordTable& table);
+
+// Comma-separated text for a spreadsheet: a header row, then the rows; a
+// field holding a comma, a quote or a line end is quoted with its quotes
+// doubled; every line ends in CR LF.
+std::string csv_text(const RecordTable& table);
+
+} // namespace formwick

@@ -1,0 +1,52 @@
+// Files that reach the main window without its Load dialog: Open Recent,
+// a file handed over by a second start, a definition dropped on the face.
+#include "shell/formwick_dlg.h"
+#include "widgets/dialogs.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QMenu>
+#include <QTimer>
+
+namespace formwick {
+
+void CFormwickDlg::open_file(const QString& path) {
+    // A file handed over while a dialog is open (the editor sheet holds its
+    // own copy of the definition) waits until it has closed.
+    if (QApplication::activeModalWidget()) {
+        QTimer::singleShot(kBusyRetryMs, this, [this, path] { open_file(path); });
+        return;
+    }
+    if (!QFileInfo::exists(path)) {
+        settings_.remove_recent_file(path);
+        dialogs_.error(this, QStringLiteral("%1 no longer exists.\nIt is taken off the list of recent files.").arg(path));
+        return;
+    }
+    if (!ask_save()) return;
+    load_file(path);
+}
+
+void CFormwickDlg::started_with(const QString& path, DefinitionFormat format) {
+    set_current_file(path, format);
+    offer_lookup_files();
+}
+
+void CFormwickDlg::add_recent_menu(QMenu& menu, QAction* before) {
+    auto* recent = new QMenu(QStringLiteral("Open Recent"), &menu);
+    recent->setObjectName(QStringLiteral("recent"));
+    const QStringList files = settings_.recent_files();
+    for (qsizetype i = 0; i < files.size(); ++i) {
+        const QString file = files[i];
+        // "&1 stock.json  (/home/me/work)": the name first, its folder beside.
+        QAction* a = recent->addAction(QStringLiteral("&%1 %2  (%3)")
+                                           .arg(i + 1)
+                                           .arg(QFileInfo(file).fileName(), QFileInfo(file).absolutePath()));
+        a->setObjectName(QStringLiteral("recent-%1").arg(i + 1));
+        a->setData(file);
+        connect(a, &QAction::triggered, this, [this, file] { open_file(file); });
+    }
+    recent->setEnabled(!files.isEmpty());
+    menu.insertMenu(before, recent);
+}
+
+} // namespace formwick

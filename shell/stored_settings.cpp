@@ -1,0 +1,76 @@
+#include "shell/stored_settings.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSettings>
+
+namespace formwick {
+
+namespace {
+
+constexpr const char* kZoomKey = "Window/Zoom";
+constexpr const char* kLastFolderKey = "Files/LastFolder";
+constexpr const char* kRecentKey = "Files/Recent";
+constexpr const char* kProgressX = "Settings/X";
+constexpr const char* kProgressY = "Settings/Y";
+
+QSettings profile() { return QSettings(QStringLiteral("Formwick"), QStringLiteral("Formwick")); }
+
+} // namespace
+
+QVariant StoredSettings::value(const QString& key, const QVariant& fallback) const {
+    return profile().value(key, fallback);
+}
+
+void StoredSettings::set_value(const QString& key, const QVariant& value) { profile().setValue(key, value); }
+
+int StoredSettings::zoom() const {
+    const int z = value(QString::fromLatin1(kZoomKey), 1).toInt();
+    return z >= 1 && z <= 3 ? z : 1;
+}
+
+void StoredSettings::set_zoom(int zoom) { set_value(QString::fromLatin1(kZoomKey), zoom); }
+
+QString StoredSettings::last_folder() const {
+    const QString folder = value(QString::fromLatin1(kLastFolderKey)).toString();
+    return !folder.isEmpty() && QFileInfo(folder).isDir() ? folder : QDir::homePath();
+}
+
+void StoredSettings::set_last_folder_of(const QString& file) {
+    set_value(QString::fromLatin1(kLastFolderKey), QFileInfo(file).absolutePath());
+}
+
+std::optional<QPoint> StoredSettings::progress_position() const {
+    bool okX = false, okY = false;
+    const QPoint p(value(QString::fromLatin1(kProgressX)).toInt(&okX), value(QString::fromLatin1(kProgressY)).toInt(&okY));
+    if (!okX || !okY) return std::nullopt;
+    return p;
+}
+
+void StoredSettings::set_progress_position(QPoint position) {
+    set_value(QString::fromLatin1(kProgressX), position.x());
+    set_value(QString::fromLatin1(kProgressY), position.y());
+}
+
+QStringList StoredSettings::recent_files() const {
+    QStringList files = value(QString::fromLatin1(kRecentKey)).toStringList();
+    files.removeAll(QString());
+    files.removeDuplicates();
+    return files.mid(0, kRecentFiles);
+}
+
+void StoredSettings::add_recent_file(const QString& file) {
+    const QString path = QFileInfo(file).absoluteFilePath();
+    QStringList files = recent_files();
+    files.removeAll(path);
+    files.prepend(path);
+    set_value(QString::fromLatin1(kRecentKey), files.mid(0, kRecentFiles));
+}
+
+void StoredSettings::remove_recent_file(const QString& file) {
+    QStringList files = recent_files();
+    files.removeAll(file);
+    set_value(QString::fromLatin1(kRecentKey), files);
+}
+
+} // namespace formwick

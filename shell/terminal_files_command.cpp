@@ -1,0 +1,65 @@
+// The main window and the terminal's files: the Terminal Files window,
+// files dropped on the face, and the lookup files of a loaded definition
+// offered for the RAM disk.
+#include "runtime/app/app_state.h"
+#include "shell/formwick_dlg.h"
+#include "shell/ramdisk_files.h"
+#include "shell/terminal_files_window.h"
+#include "widgets/dialogs.h"
+
+#include <QFileInfo>
+
+namespace formwick {
+
+void CFormwickDlg::cmd_terminal_files() {
+    if (!files_) {
+        files_ = new TerminalFilesWindow(session(), definition_, dialogs_, settings_, this);
+        files_->setAttribute(Qt::WA_DeleteOnClose);
+    }
+    files_->show();
+    files_->raise();
+    files_->activateWindow();
+}
+
+void CFormwickDlg::take_files(const QStringList& paths) {
+    QStringList others;
+    QString definition;
+    for (const QString& path : paths) {
+        if (definition.isEmpty() && detect_definition_file(path.toStdString()))
+            definition = path;
+        else
+            others << path;
+    }
+    if (!others.isEmpty()) {
+        add_to_ramdisk(this, dialogs_, session().ramdisk(), others);
+        if (files_) files_->refresh();
+    }
+    if (!definition.isEmpty()) open_file(definition);
+}
+
+void CFormwickDlg::offer_lookup_files() {
+    if (current_.path.isEmpty() || offered_.contains(current_.path)) return;
+    const std::filesystem::path beside = QFileInfo(current_.path).absolutePath().toStdString();
+    QStringList found, names;
+    for (const CParamLookup& lookup : definition_.lookups) {
+        const std::string name = app_file_name(lookup.fileName);
+        if (!lookup.used || name.empty() || ramdisk_file_named(session().ramdisk_folder(), name)) continue;
+        if (const auto there = ramdisk_file_named(beside, name)) {
+            const QString path = QString::fromStdString((beside / *there).string());
+            if (found.contains(path)) continue;
+            found << path;
+            names << QStringLiteral("    ") + QString::fromStdString(*there);
+        }
+    }
+    if (found.isEmpty()) return;
+    offered_.insert(current_.path);
+    const QString question =
+        QStringLiteral("The application looks values up in files that are not on the terminal yet:\n%1\n"
+                       "They lie beside %2. Copy them onto the terminal?")
+            .arg(names.join(u'\n'), QFileInfo(current_.path).fileName());
+    if (dialogs_.question(this, QString::fromLatin1(kMainWindowTitle), question) != DialogAnswer::Yes) return;
+    add_to_ramdisk(this, dialogs_, session().ramdisk(), found);
+    if (files_) files_->refresh();
+}
+
+} // namespace formwick

@@ -1,0 +1,284 @@
+#include "shell/terminal_files_window.h"
+
+#include "appfile/definition_file.h"
+#include "shell/ramdisk_files.h"
+#include "shell/stored_settings.h"
+#include "simulator/core/session/terminal_session.h"
+#include "widgets/dialogs.h"
+
+#include <QDateTime>
+#include <QDesktopServices>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLocale>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QUrl>
+#include <QVBoxLayout>
+
+#include <fstream>
+#include <sstream>
+
+namespace formwick {
+
+namespace {
+
+constexpr const char* kCsvFilter = "CSV Files (*.csv)|*.csv|All Files (*.*)|*.*||";
+constexpr const char* kAnyFilter = "All Files (*.*)|*.*||";
+
+QString busy_text(const QString& name) {
+    return QStringLiteral("%1 is open in the running application, so it is left as it is.\n"
+                          "Try again when the terminal has closed it (back in its main menu, say).")
+        .arg(name);
+}
+
+QTableWidgetItem* cell(const QString& text, Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter) {
+    auto* item = new QTableWidgetItem(text);
+    item->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled);
+    item->setTextAlignment(align);
+    return item;
+}
+
+QTableWidget* make_table(const char* name, const QStringList& headers) {
+    auto* table = new QTableWidget(0, static_cast<int>(headers.size()));
+    table->setObjectName(QString::fromLatin1(name));
+    table->setHorizontalHeaderLabels(headers);
+    table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    table->setSelectionMode(QAbstractItemView::SingleSelection);
+    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table->verticalHeader()->setVisible(false);
+    table->horizontalHeader()->setStretchLastSection(true);
+    table->setAlternatingRowColors(true);
+    return table;
+}
+
+QPushButton* button(const char* name, const QString& text) {
+    auto* b = new QPushButton(text);
+    b->setObjectName(QString::fromLatin1(name));
+    return b;
+}
+
+} // namespace
+
+int add_to_ramdisk(QWidget* parent, CDialogs& dialogs, CRamDisk& ramdisk, const QStringList& paths) {
+    int added = 0;
+    for (const QString& path : paths) {
+        const std::string name = QFileInfo(path).fileName().toStdString();
+        const QString shown = QString::fromStdString(name);
+        if (const std::string refusal = ramdisk_name_refusal(name); !refusal.empty()) {
+            dialogs.error(parent, QString::fromStdString(refusal));
+            continue;
+        }
+        if (const auto existing = ramdisk_file_named(ramdisk.folder(), name)) {
+            const DialogAnswer answer = dialogs.question(
+                parent, QStringLiteral("Terminal Files"),
+                QStringLiteral("%1 is already on the terminal.\nReplace it?").arg(QString::fromStdString(*existing)));
+            if (answer == DialogAnswer::Cancel) break;
+            if (answer == DialogAnswer::No) continue;
+        }
+        std::string why;
+        switch (copy_onto_ramdisk(ramdisk, path.toStdString(), name, why)) {
+        case RamDiskChange::Done: ++added; break;
+        case RamDiskChange::Busy: dialogs.error(parent, busy_text(shown)); break;
+        case RamDiskChange::Failed: dialogs.error(parent, QString::fromStdString(why)); break;
+        }
+    }
+    return added;
+}
+
+TerminalFilesWindow::TerminalFilesWindow(TerminalSession& session, const CParameters& definition, CDialogs& dialogs,
+                                         StoredSettings& settings, QWidget* parent)
+    : QWidget(parent, Qt::Window), session_(session), definition_(definition), dialogs_(dialogs), settings_(settings),
+      list_(make_table("files", {QStringLiteral("Name"), QStringLiteral("Size"), QStringLiteral("Changed"),
+                                 QStringLiteral("Lines")})),
+      recordTitle_(new QLabel), records_(make_table("records", {})), remove_(button("remove", QStringLiteral("Remove"))),
+      saveCopy_(button("save-copy", QStringLiteral("Save a Copy..."))),
+      exportCsv_(button("export-csv", QStringLiteral("Export as CSV..."))) {
+    setObjectName(QStringLiteral("terminal-files"));
+    setWindowTitle(QStringLiteral("Terminal Files"));
+    list_->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
+    list_->horizontalHeader()->setStretchLastSection(false);
+    for (int c = 1; c < 4; ++c) list_->horizontalHeader()->setSectionResizeMode(c, QHeaderView::ResizeToContents);
+    recordTitle_->setObjectName(QStringLiteral("record-title"));
+    recordTitle_->setWordWrap(true);
+
+    QPushButton* add = button("add", QStringLiteral("Add..."));
+    QPushButton* open = button("open-folder", QStringLiteral("Open Folder"));
+    connect(add, &QPushButton::clicked, this, &TerminalFilesWindow::cmd_add);
+    connect(remove_, &QPushButton::clicked, this, &TerminalFilesWindow::cmd_remove);
+    connect(saveCopy_, &QPushButton::clicked, this, &TerminalFilesWindow::cmd_save_copy);
+    connect(open, &QPushButton::clicked, this, &TerminalFilesWindow::cmd_open_folder);
+    connect(exportCsv_, &QPushButton::clicked, this, &TerminalFilesWindow::cmd_export_csv);
+    connect(list_, &QTableWidget::itemSelectionChanged, this, [this] {
+        update_buttons();
+        show_records();
+    });
+
+    auto* buttons = new QVBoxLayout;
+    for (QPushButton* b : {add, remove_, saveCopy_, open}) buttons->addWidget(b);
+    buttons->addStretch(1);
+    auto* top = new QHBoxLayout;
+    top->addWidget(list_, 1);
+    top->addLayout(buttons);
+    auto* recordRow = new QHBoxLayout;
+    recordRow->addWidget(recordTitle_, 1);
+    recordRow->addWidget(exportCsv_);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(top, 2);
+    layout->addLayout(recordRow);
+    layout->addWidget(records_, 3);
+    resize(620, 520);
+
+    opener_ = [](const QString& folder) { QDesktopServices::openUrl(QUrl::fromLocalFile(folder)); };
+    timer_.setInterval(kRefreshMs);
+    connect(&timer_, &QTimer::timeout, this, &TerminalFilesWindow::refresh);
+    timer_.start();
+    refresh();
+}
+
+QString TerminalFilesWindow::folder() const { return QString::fromStdString(session_.ramdisk_folder().string()); }
+
+void TerminalFilesWindow::refresh() {
+    const std::string now = ramdisk_signature(session_.ramdisk_folder());
+    if (now == signature_) return;
+    signature_ = now;
+    fill_list();
+}
+
+void TerminalFilesWindow::definition_changed() {
+    update_buttons();
+    show_records();
+}
+
+void TerminalFilesWindow::fill_list() {
+    const QString selected = selected_file();
+    const std::vector<RamDiskFile> files = list_ramdisk_files(session_.ramdisk_folder());
+    const QSignalBlocker quiet(list_);
+    list_->setRowCount(static_cast<int>(files.size()));
+    const QLocale locale;
+    int keep = -1;
+    for (int row = 0; row < static_cast<int>(files.size()); ++row) {
+        const RamDiskFile& f = files[static_cast<std::size_t>(row)];
+        const QString name = QString::fromStdString(f.name);
+        list_->setItem(row, 0, cell(name));
+        list_->setItem(row, 1, cell(locale.formattedDataSize(f.size, 1, QLocale::DataSizeTraditionalFormat),
+                                    Qt::AlignRight | Qt::AlignVCenter));
+        list_->setItem(row, 2, cell(QDateTime::fromSecsSinceEpoch(f.modified).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))));
+        list_->setItem(row, 3, cell(QString::number(f.lines), Qt::AlignRight | Qt::AlignVCenter));
+        if (name == selected) keep = row;
+    }
+    if (keep >= 0) list_->selectRow(keep);
+    update_buttons();
+    show_records();
+}
+
+bool TerminalFilesWindow::select_file(const QString& name) {
+    for (int row = 0; row < list_->rowCount(); ++row)
+        if (list_->item(row, 0)->text().compare(name, Qt::CaseInsensitive) == 0) {
+            list_->selectRow(row);
+            return true;
+        }
+    return false;
+}
+
+QString TerminalFilesWindow::selected_file() const {
+    const QList<QTableWidgetItem*> items = list_->selectedItems();
+    return items.isEmpty() ? QString() : list_->item(items.first()->row(), 0)->text();
+}
+
+void TerminalFilesWindow::update_buttons() {
+    const QString name = selected_file();
+    remove_->setEnabled(!name.isEmpty());
+    saveCopy_->setEnabled(!name.isEmpty());
+    exportCsv_->setEnabled(!name.isEmpty() && data_file_index(definition_, name.toStdString()) >= 0);
+}
+
+void TerminalFilesWindow::show_records() {
+    const QString name = selected_file();
+    const int data = name.isEmpty() ? -1 : data_file_index(definition_, name.toStdString());
+    table_ = {};
+    if (data < 0) {
+        records_->setRowCount(0);
+        records_->setColumnCount(0);
+        recordTitle_->setText(name.isEmpty() ? QStringLiteral("Choose a data file to see its records here.")
+                                             : QStringLiteral("%1 is not a data file of this application; "
+                                                              "its data files show their records here.")
+                                                   .arg(name));
+        return;
+    }
+    read_record_table(definition_.dataFiles[static_cast<std::size_t>(data)],
+                      session_.ramdisk_folder() / name.toStdString(), table_);
+    recordTitle_->setText(QStringLiteral("Data %1 (%2): %3 records").arg(data + 1).arg(name).arg(table_.rows.size()));
+    records_->setColumnCount(static_cast<int>(table_.headers.size()));
+    QStringList headers;
+    for (const std::string& h : table_.headers) headers << QString::fromStdString(h);
+    records_->setHorizontalHeaderLabels(headers);
+    records_->setRowCount(static_cast<int>(table_.rows.size()));
+    for (int r = 0; r < static_cast<int>(table_.rows.size()); ++r) {
+        const auto& row = table_.rows[static_cast<std::size_t>(r)];
+        for (int c = 0; c < static_cast<int>(row.size()); ++c)
+            records_->setItem(r, c, cell(QString::fromStdString(row[static_cast<std::size_t>(c)])));
+    }
+    records_->resizeColumnsToContents();
+    records_->scrollToBottom();
+}
+
+void TerminalFilesWindow::cmd_add() {
+    const QString path = dialogs_.openFileName(this, QStringLiteral("Add to the Terminal"),
+                                               QString::fromLatin1(kAnyFilter), settings_.last_folder());
+    if (path.isEmpty()) return;
+    settings_.set_last_folder_of(path);
+    add_to_ramdisk(this, dialogs_, session_.ramdisk(), {path});
+    refresh();
+}
+
+void TerminalFilesWindow::cmd_remove() {
+    const QString name = selected_file();
+    if (name.isEmpty()) return;
+    if (dialogs_.question(this, QStringLiteral("Terminal Files"),
+                          QStringLiteral("Remove %1 from the terminal?").arg(name)) != DialogAnswer::Yes)
+        return;
+    std::string why;
+    switch (remove_from_ramdisk(session_.ramdisk(), name.toStdString(), why)) {
+    case RamDiskChange::Done: break;
+    case RamDiskChange::Busy: dialogs_.error(this, busy_text(name)); break;
+    case RamDiskChange::Failed: dialogs_.error(this, QString::fromStdString(why)); break;
+    }
+    refresh();
+}
+
+void TerminalFilesWindow::cmd_save_copy() {
+    const QString name = selected_file();
+    if (name.isEmpty()) return;
+    const SaveChoice choice = dialogs_.saveFile(this, QStringLiteral("Save a Copy"), QString::fromLatin1(kAnyFilter),
+                                                settings_.last_folder() + u'/' + name);
+    if (choice.path.isEmpty()) return;
+    settings_.set_last_folder_of(choice.path);
+    std::ifstream in(session_.ramdisk_folder() / name.toStdString(), std::ios::binary);
+    std::ostringstream content;
+    content << in.rdbuf();
+    CollectingSink sink;
+    if (!in || !write_file_atomically(choice.path.toStdString(), content.str(), sink))
+        dialogs_.error(this, sink.messages.empty() ? name + QStringLiteral(": cannot be read")
+                                                   : QString::fromStdString(sink.messages.back()));
+}
+
+void TerminalFilesWindow::cmd_open_folder() { opener_(folder()); }
+
+void TerminalFilesWindow::cmd_export_csv() {
+    const QString name = selected_file();
+    if (name.isEmpty() || data_file_index(definition_, name.toStdString()) < 0) return;
+    const SaveChoice choice = dialogs_.saveFile(this, QStringLiteral("Export as CSV"), QString::fromLatin1(kCsvFilter),
+                                                settings_.last_folder() + u'/' + QFileInfo(name).completeBaseName() +
+                                                    QStringLiteral(".csv"));
+    if (choice.path.isEmpty()) return;
+    settings_.set_last_folder_of(choice.path);
+    show_records(); // the records as they are now
+    CollectingSink sink;
+    if (!write_file_atomically(choice.path.toStdString(), csv_text(table_), sink))
+        dialogs_.error(this, QString::fromStdString(sink.messages.back()));
+}
+
+} // namespace formwick

@@ -1,0 +1,88 @@
+// TerminalFilesWindow: "Terminal Files", the simulated terminal's RAM disk
+// on the desktop. A list of its files (name, size, time, lines) with Add...,
+// Remove, Save a Copy..., Open Folder; a data file of the current definition
+// shows below as a table, one column per field of its record layout plus
+// its date and time, refreshed while the running terminal stores records,
+// and can be exported as CSV for a spreadsheet.
+//
+// Files go in by a copy beside their place renamed into it, and only while
+// the runtime does not hold a file of that name open; Remove and replace of
+// a file the runtime holds are refused with a message, so nothing the
+// runtime writes is lost and it never sees half a file.
+#pragma once
+
+#include "model/parameters.h"
+#include "shell/data_records.h"
+
+#include <QTimer>
+#include <QWidget>
+
+#include <functional>
+#include <string>
+
+class QLabel;
+class QPushButton;
+class QTableWidget;
+
+namespace formwick {
+
+class CDialogs;
+class CRamDisk;
+class StoredSettings;
+class TerminalSession;
+
+// Copies `paths` onto the RAM disk under their own names: a name the
+// terminal cannot use is refused, an existing file is replaced only after
+// asking, a file the runtime holds is not replaced. How many went on.
+int add_to_ramdisk(QWidget* parent, CDialogs& dialogs, CRamDisk& ramdisk, const QStringList& paths);
+
+class TerminalFilesWindow : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int kRefreshMs = 500;
+
+    TerminalFilesWindow(TerminalSession& session, const CParameters& definition, CDialogs& dialogs,
+                        StoredSettings& settings, QWidget* parent = nullptr);
+
+    // Reads the folder again when it changed (also on a timer while shown).
+    void refresh();
+    // The definition changed: the table is made again.
+    void definition_changed();
+    bool select_file(const QString& name);
+    QString selected_file() const;
+
+    void cmd_add();
+    void cmd_remove();
+    void cmd_save_copy();
+    void cmd_open_folder();
+    void cmd_export_csv();
+
+    QTableWidget* file_list() const { return list_; }
+    QTableWidget* record_table() const { return records_; }
+    QLabel* record_title() const { return recordTitle_; }
+    // What Open Folder runs (the desktop's file manager by default).
+    void set_folder_opener(std::function<void(const QString&)> opener) { opener_ = std::move(opener); }
+
+private:
+    void fill_list();
+    void show_records();
+    void update_buttons();
+    QString folder() const;
+
+    TerminalSession& session_;
+    const CParameters& definition_;
+    CDialogs& dialogs_;
+    StoredSettings& settings_;
+    QTableWidget* list_;
+    QLabel* recordTitle_;
+    QTableWidget* records_;
+    QPushButton* remove_;
+    QPushButton* saveCopy_;
+    QPushButton* exportCsv_;
+    QTimer timer_;
+    std::string signature_;
+    RecordTable table_;
+    std::function<void(const QString&)> opener_;
+};
+
+} // namespace formwick

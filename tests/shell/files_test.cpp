@@ -1,0 +1,333 @@
+// The terminal's files from the desktop: the Terminal Files window (list,
+// Add, Remove, Save a Copy, the data table, CSV), files dropped on the face,
+// the lookup files of a definition offered once, and the current JSON file
+// followed on disk (live reload).
+#include "appfile/definition_json.h"
+#include "shell/data_records.h"
+#include "shell/definition_watcher.h"
+#include "shell/terminal_files_window.h"
+#include "shell_fixture.h"
+#include "simulator/core/runner/stat_display_screen.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QtTest>
+
+using namespace formwick;
+using namespace formwick::test;
+using namespace std::chrono_literals;
+
+namespace {
+
+QStringList column(QTableWidget* table, int c) {
+    QStringList texts;
+    for (int r = 0; r < table->rowCount(); ++r) texts << (table->item(r, c) ? table->item(r, c)->text() : QString());
+    return texts;
+}
+
+QStringList row(QTableWidget* table, int r) {
+    QStringList texts;
+    for (int c = 0; c < table->columnCount(); ++c) texts << (table->item(r, c) ? table->item(r, c)->text() : QString());
+    return texts;
+}
+
+// Data 1 with two fields at fixed places (6 and 4 characters), no
+// separator, and the date and time.
+CParameters fixed_layout() {
+    CParameters p;
+    CParamData& d = p.dataFiles[0];
+    d.fixedSize = 1;
+    d.useDelimiter = 0;
+    d.fieldCount = 2;
+    d.fields[0].fieldSize = 6;
+    d.fields[0].variable1 = 1;
+    d.fields[1].fieldSize = 4;
+    d.fields[1].variable1 = 2;
+    d.addDate = 1;
+    d.addTime = 1;
+    return p;
+}
+
+} // namespace
+
+class FilesTest : public QObject {
+    Q_OBJECT
+    ShellFixture f;
+
+    TerminalFilesWindow* files_window() {
+        f.window->cmd_terminal_files();
+        return f.window->terminal_files_window();
+    }
+
+    void copy_example(const char* name) {
+        QFile::remove(f.path(name));
+        QVERIFY(QFile::copy(QStringLiteral(FORMWICK_EXAMPLES "/") + name, f.path(name)));
+    }
+
+    bool screen_shows(const char* text) {
+        f.window->session().wait_waiting(100ms);
+        for (const std::vector<std::string>& reading : StatDisplayScreen(f.window->session().display()).readings())
+            for (const std::string& line : reading)
+                if (line.find(text) != std::string::npos) return true;
+        return false;
+    }
+
+    // When the screen shows `prompt` and the run waits for keys there,
+    // types `text` and presses Enter.
+    bool answer_when(const char* prompt, const char* text) {
+        TerminalSession& s = f.window->session();
+        if (!QTest::qWaitFor([&] { return screen_shows(prompt) && s.wait_waiting(200ms); }, 20000)) return false;
+        // As a person types: one key at a time, each taken before the next
+        // (the terminal counts keys pressed in a burst once).
+        for (const char* k = text; *k; ++k) {
+            s.key_press(*k);
+            if (!QTest::qWaitFor([&] { return s.host().queued_keys() == 0 && s.wait_waiting(200ms); }, 20000))
+                return false;
+        }
+        s.key_press(KEY_ENTER);
+        return true;
+    }
+
+private slots:
+    void init() { f.reset(); }
+    void cleanup() { f.close(); }
+
+    void list_shows_size_time_and_lines() {
+        write_text(f.ramdisk("b.txt"), "one\r\ntwo\r\nthree");
+        write_text(f.ramdisk("A.TXT"), "x\n");
+        write_text(f.ramdisk(".formwick-copy-123456"), "half"); // a copy under way is not shown
+        QVERIFY(f.open_window());
+        TerminalFilesWindow* w = files_window();
+        QVERIFY(w);
+        QCOMPARE(w->windowTitle(), QStringLiteral("Terminal Files"));
+        QCOMPARE(column(w->file_list(), 0), QStringList({"A.TXT", "b.txt"}));
+        QCOMPARE(column(w->file_list(), 3), QStringList({"1", "3"})); // a last line without its end counts
+        QCOMPARE(row(w->file_list(), 1)[1], QLocale().formattedDataSize(15, 1, QLocale::DataSizeTraditionalFormat));
+        QVERIFY(row(w->file_list(), 0)[2].contains(QDate::currentDate().toString("yyyy-MM-dd")));
+        // A file the terminal writes shows up without asking.
+        write_text(f.ramdisk("c.txt"), "new\r\n");
+        QTRY_COMPARE(column(w->file_list(), 0), QStringList({"A.TXT", "b.txt", "c.txt"}));
+        QString opened;
+        w->set_folder_opener([&](const QString& folder) { opened = folder; });
+        w->findChild<QPushButton*>("open-folder")->click();
+        QCOMPARE(opened, f.path("RAM_DISK"));
+    }
+
+    void add_refuses_names_the_terminal_cannot_use_and_asks_before_replacing() {
+        write_text(f.path("long name.txt"), "x");
+        write_text(f.path("Articles.txt"), "new articles\r\n");
+        write_text(f.ramdisk("ARTICLES.TXT"), "old articles\r\n");
+        QVERIFY(f.open_window());
+        TerminalFilesWindow* w = files_window();
+        f.dialogs->fileNames = {f.path("long name.txt")};
+        w->findChild<QPushButton*>("add")->click();
+        QVERIFY(f.shown("error").back().startsWith("long name.txt cannot be used."));
+        QVERIFY(!QFileInfo::exists(f.ramdisk("long name.txt")));
+        // Replace? No keeps it, Yes replaces the file under its own name.
+        f.dialogs->fileNames = {f.path("Articles.txt")};
+        f.dialogs->answers = {DialogAnswer::No};
+        w->cmd_add();
+        QCOMPARE(f.shown("question").back(), QStringLiteral("ARTICLES.TXT is already on the terminal.\nReplace it?"));
+        QCOMPARE(read_text(f.ramdisk("ARTICLES.TXT")), std::string("old articles\r\n"));
+        f.dialogs->fileNames = {f.path("Articles.txt")};
+        f.dialogs->answers = {DialogAnswer::Yes};
+        w->cmd_add();
+        QCOMPARE(read_text(f.ramdisk("ARTICLES.TXT")), std::string("new articles\r\n"));
+        QCOMPARE(QDir(f.path("RAM_DISK")).entryList(QDir::Files | QDir::Hidden), QStringList{"ARTICLES.TXT"});
+        QCOMPARE(column(w->file_list(), 0), QStringList{"ARTICLES.TXT"});
+    }
+
+    void remove_asks_and_save_a_copy_writes_it_out() {
+        write_text(f.ramdisk("Data1.txt"), "record\r\n");
+        QVERIFY(f.open_window());
+        TerminalFilesWindow* w = files_window();
+        QVERIFY(w->select_file("DATA1.TXT"));
+        f.dialogs->fileNames = {f.path("copy.txt")};
+        w->findChild<QPushButton*>("save-copy")->click();
+        QCOMPARE(read_text(f.path("copy.txt")), std::string("record\r\n"));
+        f.dialogs->answers = {DialogAnswer::No};
+        w->findChild<QPushButton*>("remove")->click();
+        QCOMPARE(f.shown("question").back(), QStringLiteral("Remove Data1.txt from the terminal?"));
+        QVERIFY(QFileInfo::exists(f.ramdisk("Data1.txt")));
+        f.dialogs->answers = {DialogAnswer::Yes};
+        w->cmd_remove();
+        QVERIFY(!QFileInfo::exists(f.ramdisk("Data1.txt")));
+        QCOMPARE(w->file_list()->rowCount(), 0);
+    }
+
+    // A file the runtime holds open is neither removed nor replaced; it says
+    // so, and once closed the same commands work.
+    void remove_and_replace_wait_while_the_runtime_holds_the_file() {
+        write_text(f.ramdisk("Data1.txt"), "record 1\r\n");
+        write_text(f.path("Data1.txt"), "from the desk\r\n");
+        QVERIFY(f.open_window());
+        QTRY_VERIFY_WITH_TIMEOUT(screen_shows("Input"), 15000); // the runtime sits in its menu
+        CRamDisk& disk = f.window->session().ramdisk();
+        const int held = disk.open("Data1.txt", FILE_READ | FILE_WRITE); // as the runtime holds a data file
+        QVERIFY(held >= 0);
+        TerminalFilesWindow* w = files_window();
+        QVERIFY(w->select_file("Data1.txt"));
+        f.dialogs->answers = {DialogAnswer::Yes};
+        w->cmd_remove();
+        QVERIFY(f.shown("error").back().startsWith("Data1.txt is open in the running application"));
+        f.dialogs->fileNames = {f.path("Data1.txt")};
+        f.dialogs->answers = {DialogAnswer::Yes};
+        w->cmd_add();
+        QVERIFY(f.shown("error").back().startsWith("Data1.txt is open in the running application"));
+        disk.seek(held, 0, FILE_SEEK_END);
+        QCOMPARE(disk.write(held, "record 2\r\n", 10), 10LL);
+        QCOMPARE(disk.close(held), 0);
+        QCOMPARE(read_text(f.ramdisk("Data1.txt")), std::string("record 1\r\nrecord 2\r\n"));
+        QCOMPARE(QDir(f.path("RAM_DISK")).entryList(QDir::Files | QDir::Hidden), QStringList{"Data1.txt"});
+        f.dialogs->fileNames = {f.path("Data1.txt")};
+        f.dialogs->answers = {DialogAnswer::Yes};
+        w->cmd_add();
+        QCOMPARE(read_text(f.ramdisk("Data1.txt")), std::string("from the desk\r\n"));
+    }
+
+    void records_split_by_the_layout_and_exported_as_csv() {
+        *f.definition = fixed_layout();
+        // Fields at their places; a comma and quotes inside a field.
+        write_text(f.ramdisk("DATA1.TXT"), "A,\"b\" 00122026/12/1314:05:09\r\nshort\r\n");
+        QVERIFY(f.open_window());
+        TerminalFilesWindow* w = files_window();
+        QVERIFY(w->select_file("Data1.txt"));
+        QCOMPARE(w->record_title()->text(), QStringLiteral("Data 1 (DATA1.TXT): 2 records"));
+        QTableWidget* t = w->record_table();
+        QCOMPARE(t->columnCount(), 4);
+        QCOMPARE(t->horizontalHeaderItem(0)->text(), QStringLiteral("Field 1 (Var 1)"));
+        QCOMPARE(t->horizontalHeaderItem(2)->text(), QStringLiteral("Date"));
+        QCOMPARE(row(t, 0), QStringList({"A,\"b\"", "0012", "2026/12/13", "14:05:09"}));
+        // A line shorter than the layout: the runtime's reader takes no field
+        // that would reach beyond it.
+        QCOMPARE(row(t, 1), QStringList({"", "", "", ""}));
+        f.dialogs->fileNames = {f.path("counts")};
+        w->findChild<QPushButton*>("export-csv")->click();
+        QCOMPARE(read_text(f.path("counts.csv")),
+                 std::string("Field 1 (Var 1),Field 2 (Var 2),Date,Time\r\n"
+                             "\"A,\"\"b\"\"\",0012,2026/12/13,14:05:09\r\n"
+                             ",,,\r\n"));
+        // Not a data file of this definition: no table, no export.
+        write_text(f.ramdisk("notes.txt"), "x\r\n");
+        w->refresh();
+        QVERIFY(w->select_file("notes.txt"));
+        QCOMPARE(w->record_table()->rowCount(), 0);
+        QVERIFY(!w->findChild<QPushButton*>("export-csv")->isEnabled());
+    }
+
+    void separated_records_take_date_and_time_after_the_fields() {
+        CParamData d;
+        d.fixedSize = 0;
+        d.useDelimiter = 1;
+        d.delimiter = 1; // ;
+        d.fieldCount = 2;
+        d.fields[0].fieldSize = 13;
+        d.fields[1].fieldSize = 6;
+        d.addTime = 1;
+        QCOMPARE(record_columns(d, "8712345678913;000012;08:00:01"),
+                 (std::vector<std::string>{"8712345678913", "000012", "08:00:01"}));
+        QCOMPARE(record_columns(d, "x"), (std::vector<std::string>{"x", "", ""}));
+    }
+
+    // The example from a folder of its own: its lookup file is offered once
+    // and copied; the terminal then stores a counted article, and the
+    // Terminal Files window shows the record as it arrives.
+    void the_example_runs_from_its_folder_and_its_record_shows() {
+        copy_example("stock.json");
+        copy_example("Articles.txt");
+        QVERIFY(f.open_window());
+        TerminalFilesWindow* w = files_window();
+        f.dialogs->answers = {DialogAnswer::Yes};
+        f.window->open_file(f.path("stock.json"));
+        QCOMPARE(f.shown("question"),
+                 QStringList{"The application looks values up in files that are not on the terminal yet:\n"
+                             "    Articles.txt\nThey lie beside stock.json. Copy them onto the terminal?"});
+        QCOMPARE(read_text(f.ramdisk("Articles.txt")), read_text(f.path("Articles.txt")));
+        // Loaded again: not asked again (and not needed).
+        QFile::remove(f.ramdisk("Articles.txt"));
+        f.window->open_file(f.path("stock.json"));
+        QCOMPARE(f.shown("question").size(), 1);
+        f.window->take_files({f.path("Articles.txt")}); // dropped on the face: onto the RAM disk
+        QVERIFY(QFileInfo::exists(f.ramdisk("Articles.txt")));
+
+        // Each step waits until the terminal waits for keys at its prompt: a
+        // form may drop keys typed before it starts.
+        QVERIFY(answer_when("Input", ""));
+        QVERIFY(answer_when("Count stock", ""));
+        QVERIFY(answer_when("Article:", "8712345678913"));
+        QVERIFY(answer_when("Quantity:", "12"));
+        QTRY_VERIFY_WITH_TIMEOUT(w->select_file("Counts.txt"), 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(w->record_table()->rowCount(), 1, 20000);
+        QCOMPARE(row(w->record_table(), 0).mid(0, 2), QStringList({"8712345678913", "000012"}));
+    }
+
+    void a_definition_dropped_on_the_face_is_loaded() {
+        CParameters p;
+        set_prompt(p, "Dropped");
+        CollectingSink sink;
+        QVERIFY(write_definition(f.path("dropped.HIX").toStdString(), p, DefinitionFormat::Hix, sink));
+        write_text(f.path("notes.txt"), "for the terminal\r\n");
+        QVERIFY(f.open_window());
+        f.window->take_files({f.path("notes.txt"), f.path("dropped.HIX")});
+        QCOMPARE(prompt(*f.definition), QStringLiteral("Dropped"));
+        QCOMPARE(f.window->current_file().path, f.path("dropped.HIX"));
+        QCOMPARE(read_text(f.ramdisk("notes.txt")), std::string("for the terminal\r\n"));
+    }
+
+    // Edited in a text editor that saves by writing a new file and renaming
+    // it over the old one: loaded again, the run restarts on it. A file that
+    // does not read keeps the running definition and says why; the next
+    // change is tried again.
+    void the_current_json_file_is_followed_on_disk() {
+        CParameters p;
+        set_prompt(p, "First");
+        CollectingSink sink;
+        QVERIFY(write_definition(f.path("live.json").toStdString(), p, DefinitionFormat::Json, sink));
+        QVERIFY(f.open_window(0));
+        f.window->open_file(f.path("live.json"));
+        const auto save_by_rename = [&](const std::string& text) {
+            write_text(f.path(".live.json.swp"), text);
+            QVERIFY(QDir(f.folder->path()).rename(".live.json.swp", "live.json") ||
+                    (QFile::remove(f.path("live.json")) && QFile::rename(f.path(".live.json.swp"), f.path("live.json"))));
+        };
+        std::string json;
+        set_prompt(p, "Second");
+        QVERIFY(definition_to_json(p, json, sink));
+        save_by_rename(json);
+        QTRY_COMPARE_WITH_TIMEOUT(prompt(*f.definition), QStringLiteral("Second"), 20000);
+        QVERIFY(f.window->session().running());
+        QCOMPARE(f.window->model(), TerminalModel::R58); // the model is kept
+
+        save_by_rename("{\"format\": \"Formwick application definition\", \"version\": 2, \"forms\": [");
+        QTRY_VERIFY_WITH_TIMEOUT(f.window->notice()->text().contains("was not loaded again"), 20000);
+        QCOMPARE(prompt(*f.definition), QStringLiteral("Second"));
+        QVERIFY(f.shown("error").isEmpty()); // a notice, not a box
+
+        set_prompt(p, "Third");
+        QVERIFY(definition_to_json(p, json, sink));
+        write_text(f.path("live.json"), json); // written in place this time
+        QTRY_COMPARE_WITH_TIMEOUT(prompt(*f.definition), QStringLiteral("Third"), 20000);
+
+        // With changes in the window it asks; No keeps them.
+        set_prompt(*f.definition, "Mine");
+        f.window->set_dirty(true);
+        f.dialogs->answers = {DialogAnswer::No};
+        set_prompt(p, "Fourth");
+        QVERIFY(definition_to_json(p, json, sink));
+        save_by_rename(json);
+        QTRY_VERIFY_WITH_TIMEOUT(!f.shown("question").isEmpty(), 20000);
+        QCOMPARE(f.shown("question").back(),
+                 QStringLiteral("live.json has changed on disk.\nLoad it and give up the changes made here?"));
+        QCOMPARE(prompt(*f.definition), QStringLiteral("Mine"));
+        QVERIFY(f.window->dirty());
+        // Its own save is no change to follow.
+        f.window->cmd_save();
+        QTest::qWait(2 * DefinitionWatcher::kQuietMs + 200);
+        QCOMPARE(f.shown("question").size(), 1);
+        QCOMPARE(prompt(*f.definition), QStringLiteral("Mine"));
+    }
+};
+
+QTEST_MAIN(FilesTest)
+#include "files_test.moc"

@@ -1,0 +1,95 @@
+#include "shell_fixture.h"
+
+#include <QSettings>
+#include <QTest>
+
+#include <fstream>
+#include <sstream>
+
+namespace formwick::test {
+
+void write_text(const QString& path, const std::string& text) {
+    std::ofstream(path.toStdString(), std::ios::binary) << text;
+}
+
+std::string read_text(const QString& path) {
+    std::ifstream in(path.toStdString(), std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+void patch_hex_byte(const QString& path, unsigned record_address, unsigned index, unsigned char value) {
+    std::istringstream in(read_text(path));
+    std::string out, line;
+    while (std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (line.size() > 11 && std::stoul(line.substr(3, 4), nullptr, 16) == record_address &&
+            line.substr(7, 2) == "00") {
+            std::vector<unsigned> bytes;
+            for (std::size_t i = 1; i + 1 < line.size(); i += 2) bytes.push_back(std::stoul(line.substr(i, 2), nullptr, 16));
+            bytes[4 + index] = value;
+            unsigned sum = 0;
+            for (std::size_t i = 0; i + 1 < bytes.size(); ++i) sum += bytes[i];
+            bytes.back() = (0x100 - (sum & 0xFF)) & 0xFF;
+            char hex[3];
+            line = ":";
+            for (unsigned b : bytes) {
+                std::snprintf(hex, sizeof hex, "%02X", b);
+                line += hex;
+            }
+            record_address = 0x10000; // only the first one
+        }
+        out += line + "\r\n";
+    }
+    write_text(path, out);
+}
+
+QStringList menu_layout(const QMenu& menu) {
+    QStringList items;
+    for (QAction* a : menu.actions())
+        items << (a->isSeparator() ? QStringLiteral("-") : a->menu() ? a->text() + " >" : a->text());
+    return items;
+}
+
+QAction* action(QWidget* menu, const char* name) { return menu->findChild<QAction*>(QString::fromLatin1(name)); }
+
+void set_prompt(CParameters& p, const char* text) { set_text_bytes(p.startup.constants[0], text); }
+
+QString prompt(const CParameters& p) { return QString::fromStdString(std::string(text_bytes(p.startup.constants[0]))); }
+
+void ShellFixture::reset() {
+    window.reset();
+    QSettings("Formwick", "Formwick").clear();
+    folder = std::make_unique<QTemporaryDir>();
+    QDir(folder->path()).mkdir("RAM_DISK");
+    definition = std::make_unique<CParameters>();
+    config = std::make_unique<CFormwickConfig>();
+    settings = std::make_unique<StoredSettings>(*config);
+    dialogs = std::make_unique<CScriptedDialogs>();
+}
+
+void ShellFixture::close() { window.reset(); }
+
+bool ShellFixture::open_window(int terminal) {
+    write_text(path("Formwick.CFG"), "[GLOBAL]\r\nCOM=3\r\nTERMINAL=" + std::to_string(terminal) + "\r\n");
+    config->load(path("Formwick.CFG").toStdString());
+    window = std::make_unique<CFormwickDlg>(*definition, *settings, *dialogs, path("RAM_DISK").toStdString());
+    if (!window->open(settings->terminal_model())) return false;
+    window->show();
+    return QTest::qWaitForWindowExposed(window.get());
+}
+
+QMenu* ShellFixture::open_menu() {
+    window->show_context_menu(window->mapToGlobal(QPoint(100, 100)));
+    return window->context_menu();
+}
+
+QStringList ShellFixture::shown(const char* kind) const {
+    QStringList texts;
+    for (const auto& box : dialogs->shown)
+        if (box.kind == QLatin1String(kind)) texts << box.text;
+    return texts;
+}
+
+} // namespace formwick::test

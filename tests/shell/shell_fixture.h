@@ -1,0 +1,56 @@
+// What the shell's window tests share: a private folder per test, the main
+// window on a settings file and a RAM disk of that folder with scripted
+// dialogs, its context menu, and definitions told apart by one text.
+#pragma once
+
+#include "shell/formwick_dlg.h"
+#include "shell/settings_file.h"
+#include "shell/stored_settings.h"
+#include "widgets/dialogs.h"
+
+#include <QDir>
+#include <QMenu>
+#include <QTemporaryDir>
+
+#include <memory>
+#include <string>
+
+namespace formwick::test {
+
+void write_text(const QString& path, const std::string& text);
+std::string read_text(const QString& path);
+
+// Sets one data byte of an Intel HEX file's record at `record_address` and
+// mends the record's checksum.
+void patch_hex_byte(const QString& path, unsigned record_address, unsigned index, unsigned char value);
+
+// The texts of a menu's actions, "-" for separators, submenus with ">".
+QStringList menu_layout(const QMenu& menu);
+QAction* action(QWidget* menu, const char* name);
+
+// A text that tells definitions apart.
+void set_prompt(CParameters& p, const char* text);
+QString prompt(const CParameters& p);
+
+struct ShellFixture {
+    std::unique_ptr<QTemporaryDir> folder;
+    std::unique_ptr<CParameters> definition;
+    std::unique_ptr<CFormwickConfig> config;
+    std::unique_ptr<StoredSettings> settings;
+    std::unique_ptr<CScriptedDialogs> dialogs;
+    std::unique_ptr<CFormwickDlg> window;
+
+    // A fresh folder, definition, settings and dialogs (the profile cleared).
+    void reset();
+    void close();
+    QString path(const char* name) const { return QDir(folder->path()).filePath(QString::fromLatin1(name)); }
+    QString ramdisk(const char* name) const { return path("RAM_DISK") + u'/' + QString::fromLatin1(name); }
+    // The window on a settings file with TERMINAL=terminal; false when it did
+    // not open.
+    bool open_window(int terminal = 1);
+    QMenu* open_menu();
+    // The texts of the boxes of one kind ("error", "question", ...) shown.
+    QStringList shown(const char* kind) const;
+};
+
+} // namespace formwick::test
