@@ -122,14 +122,6 @@ int main(int argc, char** argv) {
          },
          "help-window"},
         {[&]() -> QWidget* {
-             window.start_recording();
-             window.session().wait_waiting(std::chrono::seconds(10));
-             window.session().key_press(KEY_ENTER); // past the start-up screen to the terminal's menu
-             window.session().wait_waiting(std::chrono::seconds(10));
-             return &window;
-         },
-         "recording"},
-        {[&] { return failed_test(nullptr, work); }, "test-failed"},
              window.cmd_terminal_files();
              window.terminal_files_window()->resize(560, 420);
              window.terminal_files_window()->select_file(QStringLiteral("Articles.txt"));
@@ -141,6 +133,15 @@ int main(int argc, char** argv) {
              return window.terminal_files_window();
          },
          "terminal-files-records"},
+        {[&]() -> QWidget* {
+             window.start_recording();
+             window.session().wait_waiting(std::chrono::seconds(10));
+             window.session().key_press(KEY_ENTER); // past the start-up screen to the terminal's menu
+             window.session().wait_waiting(std::chrono::seconds(10));
+             return &window;
+         },
+         "recording"},
+        {[&] { return failed_test(nullptr, work); }, "test-failed"},
     };
     int failed = 0;
     for (const auto& [make, name] : pictures) {
