@@ -153,12 +153,12 @@ private slots:
     }
     void cleanup() { window.reset(); }
 
-    void menu_offers_the_test_commands_after_build() {
+    void menu_offers_the_test_commands_after_terminal_files() {
         open_window();
         QMenu* menu = open_menu();
         const QStringList items = menu_layout(*menu);
-        const qsizetype build = items.indexOf("Build Application");
-        QCOMPARE(items.mid(build + 1, 8), QStringList({"-", "Record Test", "Check Screen", "Check Files",
+        const qsizetype files = items.indexOf("Terminal Files...");
+        QCOMPARE(items.mid(files + 1, 8), QStringList({"-", "Record Test", "Check Screen", "Check Files",
                                                        "Stop Recording", "Run Test...", "-", "Terminal >"}));
         QCOMPARE(action(menu, "record-test")->shortcut(), QKeySequence("Ctrl+R"));
         QCOMPARE(action(menu, "check-screen")->shortcut(), QKeySequence("Ctrl+K"));
