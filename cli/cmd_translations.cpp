@@ -3,11 +3,11 @@
 //
 // The Language page's Save and Load for translators who work on PO files
 // with their own tools.
+#include "appfile/definition_file.h"
 #include "appfile/language_po.h"
 #include "appfile/po_file.h"
 #include "cli/command.h"
 #include "cli/definition_files.h"
-#include "cli/definition_writer.h"
 #include "runtime/ui/texts.h"
 
 #include <cstdio>
@@ -27,16 +27,17 @@ int usage() {
 int run_export(const std::string& definition, const std::string& out) {
     CParameters p;
     if (!load_definition(definition, p)) return kExitRefused;
-    return replace_file(out, language_to_po(p.language, rt_builtin_groups())) ? kExitOk : kExitRefused;
+    StderrSink sink;
+    return write_file_atomically(out, language_to_po(p.language, rt_builtin_groups()), sink) ? kExitOk : kExitRefused;
 }
 
 // The target keeps the definition's format unless OUT's name says .json or .hix.
-bool json_output(const std::string& definition, const std::filesystem::path& out) {
+DefinitionFormat output_format(const std::string& definition, const std::filesystem::path& out) {
     std::string extension = out.extension().string();
     for (char& c : extension) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
-    if (extension == ".json") return true;
-    if (extension == ".hix") return false;
-    return holds_json_definition(definition);
+    if (extension == ".json") return DefinitionFormat::Json;
+    if (extension == ".hix") return DefinitionFormat::Hix;
+    return detect_definition_file(definition).value_or(DefinitionFormat::Hix);
 }
 
 int run_import(const std::string& definition, const std::string& in, const std::string& out) {
@@ -57,7 +58,8 @@ int run_import(const std::string& definition, const std::string& in, const std::
     for (const std::string& entry : report.cut)
         std::fprintf(stderr, "%s: %s: the translation is longer than its slot and was cut\n", in.c_str(), entry.c_str());
     const std::string target = out.empty() ? definition : out;
-    if (!replace_definition(target, p, json_output(definition, target))) return kExitRefused;
+    StderrSink sink;
+    if (!write_definition(target, p, output_format(definition, target), sink)) return kExitRefused;
     std::printf("%d translations imported, %d fuzzy entries skipped, %zu entries left out\n", report.translated,
                 report.fuzzy, report.unknown.size());
     return kExitOk;
