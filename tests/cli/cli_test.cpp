@@ -176,9 +176,9 @@ TEST_F(Cli, TranslationsUsageAndRefusals) {
         {"translations import " + at("app.json") + " " + at("de.po") + " --out x", 2, "usage: formwick-cli translations"},
         {"translations import " + at("app.json") + " " + at("missing.po"), 1, "missing.po: No such file or directory"},
         {"translations import " + at("missing.json") + " " + at("de.po"), 1, "missing.json: No such file or directory"},
-        {"translations export " + at("app.json") + " " + at("no/such/folder.po"), 1, "folder.po: cannot write beside it"},
+        {"translations export " + at("app.json") + " " + at("no/such/folder.po"), 1, "folder.po: cannot be written"},
         {"translations import " + at("app.json") + " " + at("de.po") + " -o " + at("no/such/out.json"), 1,
-         "out.json: cannot write beside it"},
+         "out.json: cannot be written"},
     };
     for (const auto& c : cases) {
         Result r = run(c.args);
