@@ -99,6 +99,23 @@ int Child::wait(milliseconds limit) {
     }
 }
 
+ProgramRun run_program(const std::string& program, const std::vector<std::string>& args, const fs::path& folder,
+                       milliseconds limit) {
+    std::vector<std::string> argv = {program};
+    argv.insert(argv.end(), args.begin(), args.end());
+    const fs::path out = folder / "program.out", err = folder / "program.err";
+    const int fd = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    Child child;
+    ProgramRun run;
+    const bool started = child.spawn(argv, folder, {"", -1, fd}, err, run.why);
+    ::close(fd);
+    if (started) run.status = child.wait(limit);
+    if (started && run.status == -1) run.why = program + " did not end in time";
+    run.out = read_file(out);
+    run.err = read_file(err);
+    return run;
+}
+
 bool Child::running() { return wait(milliseconds(0)) == -1 && pid_ > 0; }
 
 void Child::signal(int sig) {

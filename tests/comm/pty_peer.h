@@ -68,6 +68,20 @@ class Child {
     int status_ = -1;
 };
 
+// A program run to its end: its status (-1 when it did not start or did not
+// end in time, and then `why` says which), and what it wrote to stdout and
+// stderr.
+struct ProgramRun {
+    int status = -1;
+    std::string out, err, why;
+};
+
+// Runs `program` (a full path) with `args` in `folder` with no input, its
+// output kept in FOLDER/program.out and program.err; a run that outlasts
+// `limit` is ended.
+ProgramRun run_program(const std::string& program, const std::vector<std::string>& args,
+                       const std::filesystem::path& folder, std::chrono::milliseconds limit);
+
 // A pty pair and, on demand, the receiver on its far end.
 class PtyPeer {
   public:

@@ -6,9 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <fstream>
 
 using namespace formwick::test;
@@ -19,24 +16,12 @@ namespace {
 
 class TransmitCli : public ::testing::Test {
   protected:
-    struct Result {
-        int status;
-        std::string out, err;
-    };
+    using Result = ProgramRun;
     // Runs formwick-cli with `args`; a run that outlasts the limit fails the test.
     Result run(const std::vector<std::string>& args, milliseconds limit = milliseconds(60000)) {
-        std::vector<std::string> argv = {FORMWICK_CLI};
-        argv.insert(argv.end(), args.begin(), args.end());
-        const fs::path out = peer.folder() / "cli.out", err = peer.folder() / "cli.err";
-        const int fd = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-        Child cli;
-        std::string why;
-        const bool started = cli.spawn(argv, peer.folder(), {"", -1, fd}, err, why);
-        ::close(fd);
-        EXPECT_TRUE(started) << why;
-        const int status = started ? cli.wait(limit) : -1;
-        EXPECT_NE(status, -1) << "formwick-cli did not end in time";
-        return {status, read_file(out), read_file(err)};
+        Result r = run_program(FORMWICK_CLI, args, peer.folder(), limit);
+        EXPECT_NE(r.status, -1) << r.why;
+        return r;
     }
 
     PtyPeer peer;

@@ -7,7 +7,6 @@
 #include "shell/definition_watcher.h"
 #include "shell/terminal_files_window.h"
 #include "shell_fixture.h"
-#include "simulator/core/runner/stat_display_screen.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -65,19 +64,11 @@ class FilesTest : public QObject {
         QVERIFY(QFile::copy(QStringLiteral(FORMWICK_EXAMPLES "/") + name, f.path(name)));
     }
 
-    bool screen_shows(const char* text) {
-        f.window->session().wait_waiting(100ms);
-        for (const std::vector<std::string>& reading : StatDisplayScreen(f.window->session().display()).readings())
-            for (const std::string& line : reading)
-                if (line.find(text) != std::string::npos) return true;
-        return false;
-    }
-
     // When the screen shows `prompt` and the run waits for keys there,
     // types `text` and presses Enter.
     bool answer_when(const char* prompt, const char* text) {
         TerminalSession& s = f.window->session();
-        if (!QTest::qWaitFor([&] { return screen_shows(prompt) && s.wait_waiting(200ms); }, 20000)) return false;
+        if (!QTest::qWaitFor([&] { return f.screen_shows(prompt) && s.wait_waiting(200ms); }, 20000)) return false;
         // As a person types: one key at a time, each taken before the next
         // (the terminal counts keys pressed in a burst once).
         for (const char* k = text; *k; ++k) {
@@ -162,7 +153,7 @@ private slots:
         write_text(f.ramdisk("Data1.txt"), "record 1\r\n");
         write_text(f.path("Data1.txt"), "from the desk\r\n");
         QVERIFY(f.open_window());
-        QTRY_VERIFY_WITH_TIMEOUT(screen_shows("Input"), 15000); // the runtime sits in its menu
+        QTRY_VERIFY_WITH_TIMEOUT(f.screen_shows("Input"), 15000); // the runtime sits in its menu
         CRamDisk& disk = f.window->session().ramdisk();
         const int held = disk.open("Data1.txt", FILE_READ | FILE_WRITE); // as the runtime holds a data file
         QVERIFY(held >= 0);

@@ -10,7 +10,6 @@
 #include "shell/help_window.h"
 #include "shell/terminal_files_window.h"
 #include "shell_fixture.h"
-#include "simulator/core/runner/stat_display_screen.h"
 #include "tests/editors/editor_test_support.h"
 
 #include <QFileDialog>
@@ -27,7 +26,6 @@
 
 using namespace formwick;
 using namespace formwick::test;
-using namespace std::chrono_literals;
 
 namespace {
 
@@ -57,14 +55,6 @@ class MainWindowTest : public QObject {
         set_prompt(p, text);
         CollectingSink sink;
         QVERIFY(write_definition(f.path(name).toStdString(), p, format, sink));
-    }
-
-    bool screen_shows(const char* text) {
-        f.window->session().wait_waiting(100ms);
-        for (const std::vector<std::string>& reading : StatDisplayScreen(f.window->session().display()).readings())
-            for (const std::string& row : reading)
-                if (row.find(text) != std::string::npos) return true;
-        return false;
     }
 
 private slots:
@@ -451,9 +441,9 @@ private slots:
         QVERIFY(f.window->session().running());
         // The start-up screen, then the terminal's menu; Enter is Input,
         // which starts Form 1.
-        QTRY_VERIFY_WITH_TIMEOUT(screen_shows("Input"), 15000);
+        QTRY_VERIFY_WITH_TIMEOUT(f.screen_shows("Input"), 15000);
         f.window->session().key_press(KEY_ENTER);
-        QTRY_VERIFY_WITH_TIMEOUT(screen_shows("Boxes:"), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(f.screen_shows("Boxes:"), 5000);
 
         f.dialogs->fileNames = {f.path("BOXES.HIX")};
         action(f.open_menu(), "build")->trigger();

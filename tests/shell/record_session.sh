@@ -1,23 +1,10 @@
 #!/usr/bin/env bash
-# The recording test inside the virtual X server (see record_test.sh).
+# The recording test inside the virtual X server (see smoke_test.sh).
 set -euo pipefail
 program=$1
 cli=$2
 examples=$3
-work=$(mktemp -d)
-pid=
-cleanup() {
-  if [ -n "$pid" ]; then
-    kill "$pid" 2>/dev/null || true
-    wait "$pid" 2>/dev/null || true
-  fi
-  rm -rf "$work"
-}
-trap cleanup EXIT
-fail() { echo "FAILED: $*"; exit 1; }
-
-unset QT_QPA_PLATFORM
-xdotool getmouselocation >/dev/null 2>&1 || fail "the virtual display $DISPLAY takes no clients"
+. "$(dirname "$0")/session_start.sh"
 cp "$examples/stock.json" "$work/stock.json"
 mkdir "$work/RAM_DISK"
 cp "$examples/Articles.txt" "$work/RAM_DISK/"
@@ -25,24 +12,10 @@ HOME=$work XDG_CONFIG_HOME=$work/config "$program" "$work/stock.json" --model KT
   --ramdisk "$work/RAM_DISK" --record "$work/stock-test1.keys" &
 pid=$!
 
-wid=
-for _ in $(seq 200); do
-  wid=$(xdotool search --onlyvisible --name '^Formwick for R58 and KTM3300' 2>/dev/null | head -1 || true)
-  [ -n "$wid" ] && break
-  kill -0 "$pid" 2>/dev/null || fail "Formwick ended before its window appeared"
-  sleep 0.05
-done
-[ -n "$wid" ] || fail "no Formwick window within 10 s"
+find_window '^Formwick for R58 and KTM3300'
 title=$(xdotool getwindowname "$wid")
 [ "$title" = "Formwick for R58 and KTM3300 (recording)" ] || fail "the title says '$title', not that it records"
 
-grab() {
-  for _ in $(seq 20); do
-    xwd -id "$wid" -silent > "$1" 2>/dev/null && return 0
-    sleep 0.05
-  done
-  fail "cannot grab window $wid"
-}
 # Until the picture differs from $work/still.xwd (at most 10 s).
 wait_changed() {
   for _ in $(seq 200); do

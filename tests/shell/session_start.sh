@@ -1,7 +1,9 @@
 # Sourced by the sessions that run inside the virtual X server: a private
 # folder ($work), the program's process ($pid, ended on exit), fail, a
-# display that takes clients, and grab FILE (the window $wid as a picture;
-# a window just mapped may not be ready for a grab yet: tried a few times).
+# display that takes clients, find_window PATTERN (sets $wid to the first
+# visible window whose title matches), and grab FILE (the window $wid as a
+# picture; a window just mapped may not be ready for a grab yet: tried a few
+# times).
 work=$(mktemp -d)
 pid=
 cleanup() {
@@ -16,6 +18,18 @@ fail() { echo "FAILED: $*"; exit 1; }
 
 unset QT_QPA_PLATFORM
 xdotool getmouselocation >/dev/null 2>&1 || fail "the virtual display $DISPLAY takes no clients"
+
+# Waits up to 10 s for the window, failing early if $pid ends first.
+find_window() {
+  wid=
+  for _ in $(seq 200); do
+    wid=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -1 || true)
+    [ -n "$wid" ] && return 0
+    kill -0 "$pid" 2>/dev/null || fail "Formwick ended before its window appeared"
+    sleep 0.05
+  done
+  fail "no window titled $1 within 10 s"
+}
 
 grab() {
   for _ in $(seq 20); do

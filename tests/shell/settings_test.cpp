@@ -27,11 +27,6 @@ class SettingsTest : public QObject {
     Q_OBJECT
     ShellFixture f;
 
-    static void link_port(int number, const QString& device) {
-        QDir().mkpath(port_links_folder());
-        QVERIFY(QFile::link(device, QDir(port_links_folder()).filePath(QStringLiteral("COM%1").arg(number))));
-    }
-
 private slots:
     void init() { f.reset(); }
     void cleanup() {
@@ -200,8 +195,8 @@ private slots:
     }
 
     void links_number_other_devices() {
-        link_port(50, QStringLiteral("/dev/pts/77"));
-        link_port(3, QStringLiteral("/dev/serial/by-id/usb-cradle"));
+        QVERIFY(link_port(50, QStringLiteral("/dev/pts/77")));
+        QVERIFY(link_port(3, QStringLiteral("/dev/serial/by-id/usb-cradle")));
         QFile(QDir(port_links_folder()).filePath("notes.txt")).open(QIODevice::WriteOnly);
         const auto entries = linked_port_entries(port_links_folder());
         QCOMPARE(entries.size(), std::size_t(2));

@@ -1,8 +1,13 @@
 #include "shell_fixture.h"
 
+#include "shell/serial_ports.h"
+#include "simulator/core/runner/stat_display_screen.h"
+
+#include <QFile>
 #include <QSettings>
 #include <QTest>
 
+#include <chrono>
 #include <fstream>
 #include <sstream>
 
@@ -54,6 +59,13 @@ QStringList menu_layout(const QMenu& menu) {
 
 QAction* action(QWidget* menu, const char* name) { return menu->findChild<QAction*>(QString::fromLatin1(name)); }
 
+bool link_port(int number, const QString& device) {
+    QDir().mkpath(port_links_folder());
+    const QString link = QDir(port_links_folder()).filePath(QStringLiteral("COM%1").arg(number));
+    QFile::remove(link);
+    return QFile::link(device, link);
+}
+
 void set_prompt(CParameters& p, const char* text) { set_text_bytes(p.startup.constants[0], text); }
 
 QString prompt(const CParameters& p) { return QString::fromStdString(std::string(text_bytes(p.startup.constants[0]))); }
@@ -71,8 +83,8 @@ void ShellFixture::reset() {
 
 void ShellFixture::close() { window.reset(); }
 
-bool ShellFixture::open_window(int terminal) {
-    write_text(path("Formwick.CFG"), "[GLOBAL]\r\nCOM=3\r\nTERMINAL=" + std::to_string(terminal) + "\r\n");
+bool ShellFixture::open_window(int terminal, int port) {
+    write_text(path("Formwick.CFG"), "[GLOBAL]\r\nCOM=" + std::to_string(port) + "\r\nTERMINAL=" + std::to_string(terminal) + "\r\n");
     config->load(path("Formwick.CFG").toStdString());
     window = std::make_unique<CFormwickDlg>(*definition, *settings, *dialogs, path("RAM_DISK").toStdString());
     if (!window->open(settings->terminal_model())) return false;
@@ -83,6 +95,14 @@ bool ShellFixture::open_window(int terminal) {
 QMenu* ShellFixture::open_menu() {
     window->show_context_menu(window->mapToGlobal(QPoint(100, 100)));
     return window->context_menu();
+}
+
+bool ShellFixture::screen_shows(const char* text) const {
+    window->session().wait_waiting(std::chrono::milliseconds(100));
+    for (const std::vector<std::string>& reading : StatDisplayScreen(window->session().display()).readings())
+        for (const std::string& row : reading)
+            if (row.find(text) != std::string::npos) return true;
+    return false;
 }
 
 QStringList ShellFixture::shown(const char* kind) const {

@@ -28,6 +28,10 @@ void patch_hex_byte(const QString& path, unsigned record_address, unsigned index
 QStringList menu_layout(const QMenu& menu);
 QAction* action(QWidget* menu, const char* name);
 
+// Points COM`number` among the serial port links at `device` (replacing an
+// older link); false when the link cannot be made.
+bool link_port(int number, const QString& device);
+
 // A text that tells definitions apart.
 void set_prompt(CParameters& p, const char* text);
 QString prompt(const CParameters& p);
@@ -45,10 +49,13 @@ struct ShellFixture {
     void close();
     QString path(const char* name) const { return QDir(folder->path()).filePath(QString::fromLatin1(name)); }
     QString ramdisk(const char* name) const { return path("RAM_DISK") + u'/' + QString::fromLatin1(name); }
-    // The window on a settings file with TERMINAL=terminal; false when it did
-    // not open.
-    bool open_window(int terminal = 1);
+    // The window on a settings file with TERMINAL=terminal and COM=port;
+    // false when it did not open.
+    bool open_window(int terminal = 1, int port = 3);
     QMenu* open_menu();
+    // Whether a row of the terminal's screen holds `text` (after a short
+    // wait for the run to settle).
+    bool screen_shows(const char* text) const;
     // The texts of the boxes of one kind ("error", "question", ...) shown.
     QStringList shown(const char* kind) const;
 };

@@ -6,14 +6,7 @@ program=$1
 HOME=$work XDG_CONFIG_HOME=$work/config "$program" --ramdisk "$work/RAM_DISK" &
 pid=$!
 
-wid=
-for _ in $(seq 200); do
-  wid=$(xdotool search --onlyvisible --name '^Formwick for R58 and KTM3300$' 2>/dev/null | head -1 || true)
-  [ -n "$wid" ] && break
-  kill -0 "$pid" 2>/dev/null || fail "Formwick ended before its window appeared"
-  sleep 0.05
-done
-[ -n "$wid" ] || fail "no window titled Formwick for R58 and KTM3300 within 10 s"
+find_window '^Formwick for R58 and KTM3300$'
 
 
 # Wait until the picture holds still (the application sits in its menu).

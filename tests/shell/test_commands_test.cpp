@@ -4,50 +4,22 @@
 // window and with formwick-cli.
 #include "appfile/definition_json.h"
 #include "runtime/services/keys.h"
-#include "shell/formwick_dlg.h"
-#include "shell/stored_settings.h"
-#include "shell/settings_file.h"
 #include "shell/test_commands.h"
 #include "shell/test_run_window.h"
-#include "simulator/core/runner/stat_display_screen.h"
-#include "widgets/dialogs.h"
+#include "shell_fixture.h"
 
 #include <QLabel>
-#include <QMenu>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QProcess>
-#include <QTemporaryDir>
 #include <QtTest>
 
-#include <fstream>
-#include <sstream>
-
 using namespace formwick;
+using namespace formwick::test;
 using namespace std::chrono_literals;
 
 namespace {
-
-std::string read_text(const QString& path) {
-    std::ifstream in(path.toStdString(), std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-void write_text(const QString& path, const std::string& text) {
-    std::ofstream(path.toStdString(), std::ios::binary) << text;
-}
-
-QStringList menu_layout(const QMenu& menu) {
-    QStringList items;
-    for (QAction* a : menu.actions())
-        items << (a->isSeparator() ? QStringLiteral("-") : a->menu() ? a->text() + " >" : a->text());
-    return items;
-}
-
-QAction* action(QWidget* menu, const char* name) { return menu->findChild<QAction*>(QString::fromLatin1(name)); }
 
 struct CliResult {
     int status = -1;
@@ -65,97 +37,68 @@ CliResult cli_run(const QStringList& args) {
 
 class TestCommandsTest : public QObject {
     Q_OBJECT
-    std::unique_ptr<QTemporaryDir> folder;
-    std::unique_ptr<CParameters> definition;
-    std::unique_ptr<CFormwickConfig> config;
-    std::unique_ptr<StoredSettings> settings;
-    std::unique_ptr<CScriptedDialogs> dialogs;
-    std::unique_ptr<CFormwickDlg> window;
-
-    QString path(const QString& name) const { return QDir(folder->path()).filePath(name); }
+    ShellFixture f;
 
     // The example application, with Articles.txt on the RAM disk.
     void open_window() {
         const std::string json = read_text(QStringLiteral(FORMWICK_EXAMPLES "/stock.json"));
         CollectingSink sink;
-        QVERIFY(definition_from_json(json, *definition, sink));
-        write_text(path("stock.json"), json);
-        QDir(folder->path()).mkdir("RAM_DISK");
-        QVERIFY(QFile::copy(QStringLiteral(FORMWICK_EXAMPLES "/Articles.txt"), path("RAM_DISK/Articles.txt")));
-        settings = std::make_unique<StoredSettings>(*config);
-        window = std::make_unique<CFormwickDlg>(*definition, *settings, *dialogs, path("RAM_DISK").toStdString());
-        QVERIFY(window->open(TerminalModel::KTM3300));
-        window->started_with(path("stock.json"), DefinitionFormat::Json);
-        window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
-    }
-
-    QMenu* open_menu() {
-        window->show_context_menu(window->mapToGlobal(QPoint(100, 100)));
-        return window->context_menu();
-    }
-
-    bool screen_shows(const char* text) {
-        window->session().wait_waiting(100ms);
-        for (const std::vector<std::string>& reading : StatDisplayScreen(window->session().display()).readings())
-            for (const std::string& row : reading)
-                if (row.find(text) != std::string::npos) return true;
-        return false;
+        QVERIFY(definition_from_json(json, *f.definition, sink));
+        write_text(f.path("stock.json"), json);
+        QVERIFY(QFile::copy(QStringLiteral(FORMWICK_EXAMPLES "/Articles.txt"), f.ramdisk("Articles.txt")));
+        QVERIFY(f.open_window(setting_of_model(TerminalModel::KTM3300)));
+        f.window->started_with(f.path("stock.json"), DefinitionFormat::Json);
     }
 
     // Types on the PC keyboard once the run waits for a key.
     void type(const QString& keys) {
         for (QChar c : keys) {
-            QVERIFY(window->session().wait_waiting(20000ms));
-            QTest::keyClick(window.get(), c.toLatin1());
+            QVERIFY(f.window->session().wait_waiting(20000ms));
+            QTest::keyClick(f.window.get(), c.toLatin1());
         }
     }
     void key(Qt::Key k) {
-        QVERIFY(window->session().wait_waiting(20000ms));
-        QTest::keyClick(window.get(), k);
+        QVERIFY(f.window->session().wait_waiting(20000ms));
+        QTest::keyClick(f.window.get(), k);
     }
 
     // Records: the main menu, Count stock, an article typed, its quantity;
     // the screen and the files checked on the way. Saved to `saved`.
     void record_a_count(const QString& saved) {
         open_window();
-        window->cmd_record_test();
-        QVERIFY(window->recording());
-        QTRY_VERIFY_WITH_TIMEOUT(screen_shows("Stock taking"), 30000);
+        f.window->cmd_record_test();
+        QVERIFY(f.window->recording());
+        QTRY_VERIFY_WITH_TIMEOUT(f.screen_shows("Stock taking"), 30000);
         key(Qt::Key_Return); // past the start-up screen
-        QTRY_VERIFY_WITH_TIMEOUT(screen_shows("Input"), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(f.screen_shows("Input"), 30000);
         key(Qt::Key_Return); // Input
-        QTRY_VERIFY_WITH_TIMEOUT(screen_shows("1 Count stock"), 30000);
-        window->cmd_check_screen();
+        QTRY_VERIFY_WITH_TIMEOUT(f.screen_shows("1 Count stock"), 30000);
+        f.window->cmd_check_screen();
         key(Qt::Key_Return); // Count stock
-        QTRY_VERIFY_WITH_TIMEOUT(screen_shows("Article:"), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(f.screen_shows("Article:"), 30000);
         type("8712345678913");
         key(Qt::Key_Return);
-        QTRY_VERIFY_WITH_TIMEOUT(screen_shows("Quantity:"), 30000);
-        window->cmd_check_screen();
+        QTRY_VERIFY_WITH_TIMEOUT(f.screen_shows("Quantity:"), 30000);
+        f.window->cmd_check_screen();
         type("12");
         key(Qt::Key_Return);
-        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(path("RAM_DISK/Counts.txt")), 30000);
-        window->cmd_check_files();
-        dialogs->fileNames = {saved};
-        window->cmd_stop_recording();
-        QVERIFY(!window->recording());
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(f.path("RAM_DISK/Counts.txt")), 30000);
+        f.window->cmd_check_files();
+        f.dialogs->fileNames = {saved};
+        f.window->cmd_stop_recording();
+        QVERIFY(!f.window->recording());
     }
 
 private slots:
     void init() {
-        QSettings("Formwick", "Formwick").clear();
-        folder = std::make_unique<QTemporaryDir>();
-        definition = std::make_unique<CParameters>();
-        config = std::make_unique<CFormwickConfig>();
-        dialogs = std::make_unique<CScriptedDialogs>();
+        f.reset();
         qputenv("FORMWICK_CLI_PROGRAM", FORMWICK_CLI);
     }
-    void cleanup() { window.reset(); }
+    void cleanup() { f.close(); }
 
     void menu_offers_the_test_commands_after_terminal_files() {
         open_window();
-        QMenu* menu = open_menu();
+        QMenu* menu = f.open_menu();
         const QStringList items = menu_layout(*menu);
         const qsizetype files = items.indexOf("Terminal Files...");
         QCOMPARE(items.mid(files + 1, 8), QStringList({"-", "Record Test", "Check Screen", "Check Files",
@@ -168,21 +111,21 @@ private slots:
         menu->close();
 
         // Ctrl+R on the window starts recording: the mark shows, the menu follows.
-        QTest::keyClick(window.get(), Qt::Key_R, Qt::ControlModifier);
-        QVERIFY(window->recording());
-        auto* mark = window->findChild<QLabel*>("recording-mark");
+        QTest::keyClick(f.window.get(), Qt::Key_R, Qt::ControlModifier);
+        QVERIFY(f.window->recording());
+        auto* mark = f.window->findChild<QLabel*>("recording-mark");
         QVERIFY(mark && mark->isVisible());
         QCOMPARE(mark->text(), QString::fromUtf8(kRecordingMarkText));
-        QVERIFY(window->windowTitle().endsWith("(recording)"));
-        menu = open_menu();
+        QVERIFY(f.window->windowTitle().endsWith("(recording)"));
+        menu = f.open_menu();
         QVERIFY(!action(menu, "record-test")->isEnabled() && !action(menu, "run-test")->isEnabled());
         QVERIFY(action(menu, "check-screen")->isEnabled() && action(menu, "check-files")->isEnabled() &&
                 action(menu, "stop-recording")->isEnabled());
-        QVERIFY(window->grab().save(path("recording.png")));
+        QVERIFY(f.window->grab().save(f.path("recording.png")));
     }
 
     void a_recorded_test_replays_green_and_turns_red_on_a_changed_prompt() {
-        const QString saved = path("stock-test1.keys");
+        const QString saved = f.path("stock-test1.keys");
         record_a_count(saved);
         const std::string script = read_text(saved);
         QVERIFY2(script.find("# A test of stock.json on the KTM3300") == 0, script.c_str());
@@ -192,23 +135,23 @@ private slots:
         QVERIFY2(script.find("EXPECT FILE \"Counts.txt\" LINE \"8712345678913;000012\"") != std::string::npos,
                  script.c_str());
         QVERIFY2(script.find("WAIT") == std::string::npos, script.c_str()); // no time-out was taken
-        QCOMPARE(read_text(path("stock-test1-files/Articles.txt")),
+        QCOMPARE(read_text(f.path("stock-test1-files/Articles.txt")),
                  read_text(QStringLiteral(FORMWICK_EXAMPLES "/Articles.txt")));
 
-        CliResult r = cli_run({path("stock.json"), "--script", saved});
+        CliResult r = cli_run({f.path("stock.json"), "--script", saved});
         QVERIFY2(r.status == 0, qPrintable(r.err));
 
-        std::string json = read_text(path("stock.json"));
+        std::string json = read_text(f.path("stock.json"));
         json.replace(json.find("\"Quantity:\""), 11, "\"Amount:\"");
-        write_text(path("changed.json"), json);
-        r = cli_run({path("changed.json"), "--script", saved});
+        write_text(f.path("changed.json"), json);
+        r = cli_run({f.path("changed.json"), "--script", saved});
         QCOMPARE(r.status, 1);
         QVERIFY2(r.err.contains("expected the screen to show \"Quantity:\""), qPrintable(r.err));
 
         // The same in the window: green, then red at the same line with the screen.
-        dialogs->fileNames = {saved};
-        window->cmd_run_test();
-        auto* run = window->findChild<CTestRunWindow*>("run-test");
+        f.dialogs->fileNames = {saved};
+        f.window->cmd_run_test();
+        auto* run = f.window->findChild<CTestRunWindow*>("run-test");
         QVERIFY(run);
         QSignalSpy done(run, &CTestRunWindow::done);
         QVERIFY(done.wait(60000));
@@ -216,13 +159,13 @@ private slots:
         const QString passed = run->findChild<QLabel*>("status")->text();
         QVERIFY2(passed.startsWith("Passed: stock-test1.keys ran with "), qPrintable(passed));
         run->close();
-        QTRY_VERIFY(!window->findChild<CTestRunWindow*>("run-test"));
+        QTRY_VERIFY(!f.window->findChild<CTestRunWindow*>("run-test"));
 
         CollectingSink sink;
-        QVERIFY(definition_from_json(json, *definition, sink));
-        dialogs->fileNames = {saved};
-        window->cmd_run_test();
-        run = window->findChild<CTestRunWindow*>("run-test");
+        QVERIFY(definition_from_json(json, *f.definition, sink));
+        f.dialogs->fileNames = {saved};
+        f.window->cmd_run_test();
+        run = f.window->findChild<CTestRunWindow*>("run-test");
         QSignalSpy failed(run, &CTestRunWindow::done);
         QVERIFY(failed.wait(60000));
         QCOMPARE(failed.at(0).at(0).toBool(), false);
@@ -231,18 +174,18 @@ private slots:
         QVERIFY(run->findChild<QPlainTextEdit*>("report")->toPlainText().contains("\"Quantity:\""));
         auto* screen = run->findChild<QLabel*>("screen");
         QVERIFY(screen->isVisible() && !screen->pixmap().isNull());
-        QVERIFY(run->grab().save(path("failed.png")));
+        QVERIFY(run->grab().save(f.path("failed.png")));
     }
 
     void stop_suggests_the_next_free_name_beside_the_definition() {
         open_window();
-        write_text(path("stock-test1.keys"), "ENTER\n");
-        window->cmd_record_test();
-        QTRY_VERIFY_WITH_TIMEOUT(screen_shows("Stock taking"), 30000);
-        window->cmd_stop_recording(); // the save dialog cancelled: still recording
-        QVERIFY(window->recording());
-        QCOMPARE(dialogs->shown.back().kind, QStringLiteral("save"));
-        QCOMPARE(QDir::cleanPath(dialogs->shown.back().text), path("stock-test2.keys"));
+        write_text(f.path("stock-test1.keys"), "ENTER\n");
+        f.window->cmd_record_test();
+        QTRY_VERIFY_WITH_TIMEOUT(f.screen_shows("Stock taking"), 30000);
+        f.window->cmd_stop_recording(); // the save dialog cancelled: still recording
+        QVERIFY(f.window->recording());
+        QCOMPARE(f.dialogs->shown.back().kind, QStringLiteral("save"));
+        QCOMPARE(QDir::cleanPath(f.dialogs->shown.back().text), f.path("stock-test2.keys"));
     }
 
     void commands_that_restart_the_run_ask_to_save_the_recording_data() {
@@ -258,37 +201,37 @@ private slots:
         QFETCH(bool, recordingAfter);
         QFETCH(bool, savedAfter);
         open_window();
-        window->cmd_record_test();
-        QTRY_VERIFY_WITH_TIMEOUT(screen_shows("Stock taking"), 30000);
+        f.window->cmd_record_test();
+        QTRY_VERIFY_WITH_TIMEOUT(f.screen_shows("Stock taking"), 30000);
         key(Qt::Key_Return);
-        dialogs->answers = {answer};
-        dialogs->fileNames = {path("asked.keys")};
-        window->cmd_select_model(TerminalModel::R58);
-        QCOMPARE(dialogs->shown.front().text, QString::fromLatin1(kSaveRecordingQuestion));
-        QCOMPARE(window->recording(), recordingAfter);
-        QCOMPARE(window->model(), recordingAfter ? TerminalModel::KTM3300 : TerminalModel::R58);
-        QCOMPARE(QFileInfo::exists(path("asked.keys")), savedAfter);
-        if (savedAfter) QVERIFY(read_text(path("asked.keys")).find("\nENTER\n") != std::string::npos);
+        f.dialogs->answers = {answer};
+        f.dialogs->fileNames = {f.path("asked.keys")};
+        f.window->cmd_select_model(TerminalModel::R58);
+        QCOMPARE(f.dialogs->shown.front().text, QString::fromLatin1(kSaveRecordingQuestion));
+        QCOMPARE(f.window->recording(), recordingAfter);
+        QCOMPARE(f.window->model(), recordingAfter ? TerminalModel::KTM3300 : TerminalModel::R58);
+        QCOMPARE(QFileInfo::exists(f.path("asked.keys")), savedAfter);
+        if (savedAfter) QVERIFY(read_text(f.path("asked.keys")).find("\nENTER\n") != std::string::npos);
     }
 
     void record_option_saves_on_close_without_a_question() {
         open_window();
-        window->start_recording(path("closing.keys"));
-        QTRY_VERIFY_WITH_TIMEOUT(screen_shows("Stock taking"), 30000);
+        f.window->start_recording(f.path("closing.keys"));
+        QTRY_VERIFY_WITH_TIMEOUT(f.screen_shows("Stock taking"), 30000);
         key(Qt::Key_Down);
-        QVERIFY(window->close());
-        QVERIFY(dialogs->shown.empty());
-        QVERIFY(read_text(path("closing.keys")).find("\nDOWN\n") != std::string::npos);
+        QVERIFY(f.window->close());
+        QVERIFY(f.dialogs->shown.empty());
+        QVERIFY(read_text(f.path("closing.keys")).find("\nDOWN\n") != std::string::npos);
     }
 
     void a_long_test_shows_progress_and_can_be_cancelled() {
         open_window();
         std::string script = "ENTER\n";
         for (int i = 0; i < 200; ++i) script += "WAIT 86400\n"; // days in the main menu, its clock ticking
-        write_text(path("long.keys"), script);
-        dialogs->fileNames = {path("long.keys")};
-        window->cmd_run_test();
-        auto* run = window->findChild<CTestRunWindow*>("run-test");
+        write_text(f.path("long.keys"), script);
+        f.dialogs->fileNames = {f.path("long.keys")};
+        f.window->cmd_run_test();
+        auto* run = f.window->findChild<CTestRunWindow*>("run-test");
         QVERIFY(run && run->running());
         auto* bar = run->findChild<QProgressBar*>("progress");
         QCOMPARE(bar->maximum(), 201);
@@ -305,10 +248,10 @@ private slots:
 
     void a_script_with_mistakes_is_refused_before_it_plays() {
         open_window();
-        write_text(path("bad.keys"), "ENTER\nJUMP\n");
-        dialogs->fileNames = {path("bad.keys")};
-        window->cmd_run_test();
-        auto* run = window->findChild<CTestRunWindow*>("run-test");
+        write_text(f.path("bad.keys"), "ENTER\nJUMP\n");
+        f.dialogs->fileNames = {f.path("bad.keys")};
+        f.window->cmd_run_test();
+        auto* run = f.window->findChild<CTestRunWindow*>("run-test");
         QVERIFY(!run->running());
         QCOMPARE(run->findChild<QLabel*>("status")->text(), QStringLiteral("bad.keys cannot be played:"));
         QVERIFY(run->findChild<QPlainTextEdit*>("report")->toPlainText().contains("line 2: unknown command"));
@@ -316,9 +259,9 @@ private slots:
 
     void check_files_says_when_nothing_changed() {
         open_window();
-        window->cmd_record_test();
-        window->cmd_check_files();
-        QCOMPARE(dialogs->texts(), QStringList{QString::fromLatin1(kNoFileChanged)});
+        f.window->cmd_record_test();
+        f.window->cmd_check_files();
+        QCOMPARE(f.dialogs->texts(), QStringList{QString::fromLatin1(kNoFileChanged)});
     }
 };
 

@@ -19,11 +19,6 @@ class TransferTest : public QObject {
     Q_OBJECT
     ShellFixture f;
 
-    static void link_port(int number, const QString& device) {
-        QDir().mkpath(port_links_folder());
-        QVERIFY(QFile::link(device, QDir(port_links_folder()).filePath(QStringLiteral("COM%1").arg(number))));
-    }
-
     // Sends a built application from the window to rb. `size` bytes of
     // filler in place of a built application when not 0.
     void start_transfer_to_rb(test::PtyPeer& peer, const std::vector<std::string>& rb_options, std::size_t size = 0) {
@@ -31,7 +26,7 @@ class TransferTest : public QObject {
         if (test::find_ymodem_receiver().empty()) QSKIP("rb is not installed (Debian package lrzsz)");
         if (!peer.start(why)) QSKIP(why.c_str());
         QVERIFY2(peer.start_receiver(rb_options, why), why.c_str());
-        link_port(60, QString::fromStdString(peer.sender_end()));
+        QVERIFY(link_port(60, QString::fromStdString(peer.sender_end())));
         QVERIFY(f.open_window());
         f.settings->set_port(60);
         set_prompt(*f.definition, "Sent");
