@@ -11,7 +11,7 @@
 #include "comm/data_receiver.h"
 #include "comm/loader.h"
 #include "comm/posix_transfer.h"
-#include "pty_peer.h"
+#include "tests/support/pty_peer.h"
 
 #include <cstdio>
 #include <fstream>

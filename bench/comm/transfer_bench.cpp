@@ -33,7 +33,7 @@
 #include "model/messages.h"
 #include "paced_link.h"
 #include "paced_receive.h"
-#include "pty_peer.h"
+#include "tests/support/pty_peer.h"
 
 #include <benchmark/benchmark.h>
 

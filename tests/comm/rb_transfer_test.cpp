@@ -4,8 +4,8 @@
 #include "comm/loader.h"
 #include "comm/posix_transfer.h"
 
-#include "pty_peer.h"
-#include "read_whole_file.h"
+#include "tests/support/pty_peer.h"
+#include "tests/support/files.h"
 #include "recording_observer.h"
 
 #include <gtest/gtest.h>
@@ -16,6 +16,7 @@
 
 using namespace formwick;
 using namespace formwick::test;
+using formwick::testing::read_file;
 namespace fs = std::filesystem;
 using std::chrono::milliseconds;
 

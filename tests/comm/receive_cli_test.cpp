@@ -1,8 +1,8 @@
 // formwick-cli receive as a user runs it, with lrzsz's sb as the terminal:
 // usage, a batch arriving byte for byte, a name that climbs out, a silent
 // sender.
-#include "pty_peer.h"
-#include "read_whole_file.h"
+#include "tests/support/pty_peer.h"
+#include "tests/support/files.h"
 
 #include <gtest/gtest.h>
 
@@ -10,6 +10,7 @@
 #include <random>
 
 using namespace formwick::test;
+using formwick::testing::read_file;
 namespace fs = std::filesystem;
 using std::chrono::milliseconds;
 

@@ -1,14 +1,15 @@
 // formwick-cli transmit as a user runs it: usage, refusals with their
 // reasons, and an application file built by formwick-cli sent to rb.
 #include "comm/posix_serial_port.h"
-#include "pty_peer.h"
-#include "read_whole_file.h"
+#include "tests/support/pty_peer.h"
+#include "tests/support/files.h"
 
 #include <gtest/gtest.h>
 
 #include <fstream>
 
 using namespace formwick::test;
+using formwick::testing::read_file;
 namespace fs = std::filesystem;
 using std::chrono::milliseconds;
 

@@ -8,8 +8,8 @@
 #include "shell/serial_ports.h"
 #include "shell_fixture.h"
 
-#include "pty_peer.h"
-#include "read_whole_file.h"
+#include "tests/support/pty_peer.h"
+#include "tests/support/files.h"
 
 #include <QPushButton>
 #include <QtTest>
@@ -109,9 +109,9 @@ private slots:
         QCOMPARE(f.dialogs->shown[1].text, "Data1.txt arrived as Data1 (2).txt: 2500 bytes\n"
                                            "Data2.txt arrived: 0 bytes\n\n"
                                            "2 files received into " + f.path("inbox"));
-        QCOMPARE(test::read_file((f.path("inbox") + "/Data1 (2).txt").toStdString()),
-                 test::read_file(peer.folder() / "Data1.txt"));
-        QCOMPARE(test::read_file(f.path("inbox/Data1.txt").toStdString()), std::string("kept"));
+        QCOMPARE(formwick::testing::read_file((f.path("inbox") + "/Data1 (2).txt").toStdString()),
+                 formwick::testing::read_file(peer.folder() / "Data1.txt"));
+        QCOMPARE(formwick::testing::read_file(f.path("inbox/Data1.txt").toStdString()), std::string("kept"));
         QVERIFY(f.window->progress_window().hide_timer_active());
         QVERIFY(f.window->progress_window().text().startsWith("2 files received"));
         // The folder is remembered for the next time.

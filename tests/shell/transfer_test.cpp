@@ -5,8 +5,8 @@
 #include "shell/serial_ports.h"
 #include "shell_fixture.h"
 
-#include "pty_peer.h"
-#include "read_whole_file.h"
+#include "tests/support/pty_peer.h"
+#include "tests/support/files.h"
 
 #include <QPushButton>
 #include <QSignalSpy>
@@ -71,7 +71,7 @@ private slots:
         QVERIFY(!events.isEmpty());
         QCOMPARE(events.last().at(1).toInt(), 1000);
         QCOMPARE(events.last().at(0).toInt(), 100);
-        QCOMPARE(test::read_file(peer.received() / "STOCK.HIX"), read_text(f.path("STOCK.HIX")));
+        QCOMPARE(formwick::testing::read_file(peer.received() / "STOCK.HIX"), read_text(f.path("STOCK.HIX")));
         QVERIFY(f.window->progress_window().isVisible());
         QVERIFY(f.window->progress_window().hide_timer_active());
         QVERIFY(f.window->progress_window().text().contains("STOCK.HIX sent"));

@@ -1,6 +1,6 @@
-#include "pty_peer.h"
+#include "tests/support/pty_peer.h"
 
-#include "read_whole_file.h"
+#include "tests/support/files.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -21,6 +21,8 @@ namespace fs = std::filesystem;
 using std::chrono::milliseconds;
 
 namespace formwick::test {
+
+using formwick::testing::read_file;
 
 namespace {
 
