@@ -227,7 +227,10 @@ private slots:
     void a_long_test_shows_progress_and_can_be_cancelled() {
         open_window();
         std::string script = "ENTER\n";
-        for (int i = 0; i < 200; ++i) script += "WAIT 86400\n"; // days in the main menu, its clock ticking
+        // Hours in the main menu, its clock ticking: each line is quick to
+        // play, so progress shows soon even on a loaded machine, while the
+        // whole is far too long to end before the cancel.
+        for (int i = 0; i < 200; ++i) script += "WAIT 14400\n";
         write_text(f.path("long.keys"), script);
         f.dialogs->fileNames = {f.path("long.keys")};
         f.window->cmd_run_test();
@@ -235,7 +238,7 @@ private slots:
         QVERIFY(run && run->running());
         auto* bar = run->findChild<QProgressBar*>("progress");
         QCOMPARE(bar->maximum(), 201);
-        QTRY_VERIFY_WITH_TIMEOUT(bar->value() > 1, 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(bar->value() > 1, 60000);
         QSignalSpy done(run, &CTestRunWindow::done);
         auto* button = run->findChild<QPushButton*>("button");
         QCOMPARE(button->text(), QStringLiteral("Cancel"));

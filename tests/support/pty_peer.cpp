@@ -198,8 +198,12 @@ bool PtyPeer::start_socat(const std::string& far_end, const ChildStdio& io, std:
 }
 
 bool PtyPeer::start_receiver(const std::vector<std::string>& extra, std::string& why) {
-    std::vector<std::string> argv;
-    return rb_argv(extra, argv, why) && spawn_peer(argv, received(), {receiver_end(), -1, -1}, why);
+    // rb goes on pipes, in place of the pair start() made: see pty_peer.h.
+    socat_.stop();
+    std::error_code ignored;
+    fs::remove(sender_end(), ignored);
+    fs::remove(receiver_end(), ignored);
+    return start_with_pipes(extra, why);
 }
 
 bool PtyPeer::start_with_pipes(const std::vector<std::string>& extra, std::string& why) {

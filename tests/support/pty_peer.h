@@ -1,20 +1,19 @@
 // The independent peer of the transfer tests: lrzsz's rb (or sb) on one end
 // of a pseudo-terminal pair made by socat, our side on the other end.
 //
-//   sender -- DIR/A ==socat== DIR/B -- rb (stdin and stdout), in DIR/received
-//   receiver -- DIR/A ==socat== DIR/B -- sb FILES, in DIR
+//   sender -- DIR/A ==socat== pipes -- rb, in DIR/received
+//   receiver -- DIR/A ==socat== DIR/B -- sb FILES, in DIR (or on pipes)
 //
-// or, with start_with_pipes(), rb (or sb) on pipes to socat's own stdin and
-// stdout:
-//
-//   sender -- DIR/A ==socat== pipes -- rb
-//
-// rb flushes its terminal as it exits; on a pseudo-terminal that also drops
-// what it wrote just before and socat has not read yet, such as its cancel.
-// On pipes nothing is dropped, so the tests of rb's cancel use them. socat
-// then ignores the end of rb's output, and rb's input pipe stays open here,
-// so that socat neither stops nor fails when rb ends and relays rb's last
-// bytes to the sender.
+// rb always runs on pipes to socat's own stdin and stdout, never on a
+// terminal of its own. After each answer it sends, rb flushes its terminal's
+// input; on a pseudo-terminal the sender's next block can already be there
+// (a real line is far too slow for that), and on a loaded machine a block was
+// now and then thrown away, the transfer then failing on a time-out. rb also
+// flushes its terminal as it exits, which on a pseudo-terminal drops what it
+// wrote just before and socat has not read yet, such as its cancel. On pipes
+// nothing is dropped. socat ignores the end of rb's output, and rb's input
+// pipe stays open here, so that socat neither stops nor fails when rb ends
+// and relays rb's last bytes to the sender.
 //
 // Every wait is bounded, and whatever was started is ended by its process id.
 #pragma once
@@ -93,9 +92,10 @@ class PtyPeer {
     // The options every rb start begins with; by default -u (keep the name's
     // case) and -y (replace a file of the same name).
     void set_receiver_options(std::vector<std::string> options) { receiverOptions_ = std::move(options); }
-    // Starts rb with `extra` options on the far end; false with the reason.
+    // Starts rb with `extra` options on pipes, socat between them and the
+    // sender's end (in place of the pair start() made); false with the reason.
     bool start_receiver(const std::vector<std::string>& extra, std::string& why);
-    // Starts rb on pipes and socat between them and the sender's end.
+    // The same without start() first.
     bool start_with_pipes(const std::vector<std::string>& extra, std::string& why);
     // Starts sb with `args` (options, then files) in folder() on the far end,
     // or on pipes; its log is sb.log.
