@@ -24,7 +24,8 @@ configure_file(${pkg_src}/changelog.in ${pkg_out}/changelog @ONLY)
 
 # Compressed as Debian wants them: gzip -9 without a time stamp.
 find_program(FORMWICK_GZIP gzip REQUIRED)
-find_program(FORMWICK_HELP2MAN help2man)
+formwick_find_optional_program(FORMWICK_HELP2MAN NAMES help2man
+  WHY "the package will have no manual pages until help2man is installed (scripts/packages.txt lists it)")
 set(generated ${pkg_out}/changelog.gz)
 add_custom_command(OUTPUT ${pkg_out}/changelog.gz
   COMMAND ${FORMWICK_GZIP} -9nfk ${pkg_out}/changelog
@@ -44,10 +45,6 @@ function(formwick_man_page target summary)
   set(generated ${generated} ${page}.gz PARENT_SCOPE)
   install(FILES ${page}.gz DESTINATION share/man/man1)
 endfunction()
-
-if(NOT FORMWICK_HELP2MAN)
-  message(WARNING "help2man not found: the package will have no manual pages (scripts/packages.txt lists it)")
-endif()
 
 install(TARGETS formwick-cli RUNTIME DESTINATION bin)
 if(FORMWICK_HELP2MAN)

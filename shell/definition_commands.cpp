@@ -176,15 +176,19 @@ void CFormwickDlg::set_dirty(bool dirty) {
     update_title();
 }
 
+// "<file>[*] – Formwick for R58 and KTM3300", with " (recording)" after the
+// file name (or after the program's name when there is no file) while a
+// test is being recorded.
 void CFormwickDlg::update_title() {
     const QString title = QString::fromLatin1(kMainWindowTitle);
+    const QString mark = recording() ? QStringLiteral(" (recording)") : QString();
     setWindowFilePath(current_.path);
     if (current_.path.isEmpty()) {
         setWindowModified(false);
-        setWindowTitle(title);
+        setWindowTitle(title + mark);
         return;
     }
-    setWindowTitle(QFileInfo(current_.path).fileName() + QStringLiteral("[*] \u2013 ") + title);
+    setWindowTitle(QFileInfo(current_.path).fileName() + QStringLiteral("[*]") + mark + QStringLiteral(" \u2013 ") + title);
     setWindowModified(dirty_);
 }
 

@@ -120,6 +120,9 @@ public:
     void open_file(const QString& path);
     // The window was started on `path` (already read into the definition).
     void started_with(const QString& path, DefinitionFormat format);
+    // A measuring start (--first-frame) asks nothing: the lookup files lying
+    // beside the definition are not offered for the RAM disk.
+    void never_offer_lookup_files() { offerLookupFiles_ = false; }
     // Puts files dropped on the face onto the RAM disk, or loads a
     // definition among them.
     void take_files(const QStringList& paths);
@@ -187,6 +190,7 @@ private:
     QTimer* noticeTimer_;
     // Definition files whose lookup files were offered already.
     QSet<QString> offered_;
+    bool offerLookupFiles_ = true;
 };
 
 } // namespace formwick

@@ -188,7 +188,10 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "Formwick: the terminal pictures cannot be loaded\n");
         return 1;
     }
-    if (options.firstFrame) report_first_frame(app, window);
+    if (options.firstFrame) {
+        window.never_offer_lookup_files();
+        report_first_frame(app, window);
+    }
     window.show();
     if (!file.isEmpty()) window.started_with(file, format);
     // After the current file is known: the recording is named after it.

@@ -38,7 +38,7 @@ void CFormwickDlg::take_files(const QStringList& paths) {
 }
 
 void CFormwickDlg::offer_lookup_files() {
-    if (current_.path.isEmpty() || offered_.contains(current_.path)) return;
+    if (!offerLookupFiles_ || current_.path.isEmpty() || offered_.contains(current_.path)) return;
     const std::filesystem::path beside = QFileInfo(current_.path).absolutePath().toStdString();
     QStringList found, names;
     for (const CParamLookup& lookup : definition_.lookups) {

@@ -108,7 +108,7 @@ void CFormwickDlg::start_recording(const QString& save_to) {
     mark->move(display.right() - mark->width(), std::max(0, display.top() - mark->height() - 6 * zoom()));
     mark->show();
     testRecording_->mark = mark;
-    setWindowTitle(QString::fromLatin1(kMainWindowTitle) + " (recording)");
+    update_title();
 }
 
 // A letter still pending goes in first, and the run takes it, so a check
@@ -166,7 +166,7 @@ void CFormwickDlg::end_recording() {
     session().set_input_listener(nullptr);
     if (testRecording_ && testRecording_->mark) delete testRecording_->mark;
     testRecording_.reset();
-    setWindowTitle(QString::fromLatin1(kMainWindowTitle));
+    update_title();
 }
 
 bool CFormwickDlg::end_recording_with_question() {

@@ -28,6 +28,8 @@ for i in 1 2 3 4 5; do
 done
 
 echo "idle window, runtime waiting in its main menu:"
+# The example's lookup file on the RAM disk, so the window offers nothing.
+mkdir -p "$work/ram" && cp "$top/examples/Articles.txt" "$work/ram/"
 "$program" --ramdisk "$work/ram" "$top/examples/stock.json" &
 pid=$!
 sleep 7   # the start-up screen's five-second wait, then the main menu

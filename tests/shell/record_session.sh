@@ -12,9 +12,8 @@ HOME=$work XDG_CONFIG_HOME=$work/config "$program" "$work/stock.json" --model KT
   --ramdisk "$work/RAM_DISK" --record "$work/stock-test1.keys" &
 pid=$!
 
-find_window '^Formwick for R58 and KTM3300'
-title=$(xdotool getwindowname "$wid")
-[ "$title" = "Formwick for R58 and KTM3300 (recording)" ] || fail "the title says '$title', not that it records"
+find_window 'Formwick for R58 and KTM3300'
+wait_title '^stock\.json\*? \(recording\) .* Formwick for R58 and KTM3300$' "that it records stock.json"
 
 # Until the picture differs from $work/still.xwd (at most 10 s).
 wait_changed() {

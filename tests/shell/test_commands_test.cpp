@@ -87,6 +87,7 @@ class TestCommandsTest : public QObject {
         f.dialogs->fileNames = {saved};
         f.window->cmd_stop_recording();
         QVERIFY(!f.window->recording());
+        QCOMPARE(f.window->windowTitle(), QStringLiteral("stock.json[*] \u2013 Formwick for R58 and KTM3300"));
     }
 
 private slots:
@@ -116,7 +117,8 @@ private slots:
         auto* mark = f.window->findChild<QLabel*>("recording-mark");
         QVERIFY(mark && mark->isVisible());
         QCOMPARE(mark->text(), QString::fromUtf8(kRecordingMarkText));
-        QVERIFY(f.window->windowTitle().endsWith("(recording)"));
+        // The title keeps the file's name and says that it records.
+        QCOMPARE(f.window->windowTitle(), QStringLiteral("stock.json[*] (recording) \u2013 Formwick for R58 and KTM3300"));
         menu = f.open_menu();
         QVERIFY(!action(menu, "record-test")->isEnabled() && !action(menu, "run-test")->isEnabled());
         QVERIFY(action(menu, "check-screen")->isEnabled() && action(menu, "check-files")->isEnabled() &&
