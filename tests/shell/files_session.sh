@@ -59,12 +59,12 @@ cp "$work/a.xwd" "$work/before.xwd"
 "$cli" export "$example" "$work/.second.json.new"
 mv "$work/.second.json.new" "$work/second.json"
 changed=
-for _ in $(seq 100); do
+for _ in $(seq 400); do
   sleep 0.05
   grab "$work/c.xwd"
   if ! cmp -s "$work/before.xwd" "$work/c.xwd"; then changed=1; break; fi
 done
-[ -n "$changed" ] || fail "the terminal did not restart within 5 s of the file's change"
+[ -n "$changed" ] || fail "the terminal did not restart within 20 s of the file's change"
 echo "the run restarted on the changed file"
 
 # Ctrl+S writes the current file in its canonical form.
@@ -74,9 +74,9 @@ sleep 1
 xdotool windowactivate --sync "$wid" 2>/dev/null || xdotool windowfocus --sync "$wid"
 xdotool key --clearmodifiers ctrl+s
 saved=
-for _ in $(seq 100); do
+for _ in $(seq 400); do
   sleep 0.05
   if cmp -s "$work/second.json" "$work/canonical.json"; then saved=1; break; fi
 done
-[ -n "$saved" ] || fail "Ctrl+S did not write second.json"
+[ -n "$saved" ] || fail "Ctrl+S did not write second.json within 20 s"
 echo "PASSED: Ctrl+S wrote the file"

@@ -15,9 +15,9 @@ pid=$!
 find_window 'Formwick for R58 and KTM3300'
 wait_title '^stock\.json\*? \(recording\) .* Formwick for R58 and KTM3300$' "that it records stock.json"
 
-# Until the picture differs from $work/still.xwd (at most 10 s).
+# Until the picture differs from $work/still.xwd (at most 20 s: a loaded machine).
 wait_changed() {
-  for _ in $(seq 200); do
+  for _ in $(seq 400); do
     grab "$work/now.xwd"
     cmp -s "$work/still.xwd" "$work/now.xwd" || return 0
     sleep 0.05

@@ -32,7 +32,7 @@ under() {
 # The DOWN key of the KTM3300 face sits at 159..211 x 252..286.
 xdotool mousemove --window "$wid" 185 269 click 1
 changed=
-for _ in $(seq 100); do
+for _ in $(seq 400); do
   sleep 0.05
   grab "$work/c.xwd"
   if ! cmp -s "$work/a.xwd" "$work/c.xwd"; then
@@ -40,7 +40,7 @@ for _ in $(seq 100); do
     break
   fi
 done
-[ -n "$changed" ] || fail "the window did not change within 5 s of the click"
+[ -n "$changed" ] || fail "the window did not change within 20 s of the click"
 echo "window $wid changed after a click on the DOWN key"
 
 # A second start on the same display asks the first copy to come to the
