@@ -35,7 +35,9 @@ endfunction()
 # and which Debian package brings it (WHY), and the tree watches for it.
 function(formwick_find_optional_program var)
   cmake_parse_arguments(P "" "WHY" "NAMES" ${ARGN})
-  find_program(${var} NAMES ${P_NAMES})
+  # On the PATH only (not CMake's own list of system folders): the PATH's
+  # folders are what the tree watches.
+  find_program(${var} NAMES ${P_NAMES} NO_CMAKE_SYSTEM_PATH NO_CMAKE_INSTALL_PREFIX)
   if(NOT ${var})
     message(WARNING "${P_NAMES} not found: ${P_WHY}")
     formwick_watch_installs()
