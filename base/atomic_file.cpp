@@ -72,7 +72,11 @@ std::string temporary_file_name(const std::string& target_name, int n) {
 
 AtomicFile::~AtomicFile() { abandon(); }
 
-FileResult AtomicFile::open(const fs::path& target) {
+FileResult AtomicFile::open(const fs::path& target) { return start(target, true); }
+
+FileResult AtomicFile::open_new(const fs::path& target) { return start(target, false); }
+
+FileResult AtomicFile::start(const fs::path& target, bool replacing) {
     abandon();
     const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
     const std::string name = target.filename().string();
@@ -85,7 +89,7 @@ FileResult AtomicFile::open(const fs::path& target) {
     };
 
     struct stat old{};
-    replace_mode_ = ::fstatat(folder_, name.c_str(), &old, 0) == 0;
+    replace_mode_ = replacing && ::fstatat(folder_, name.c_str(), &old, 0) == 0;
     if (replace_mode_ && S_ISDIR(old.st_mode)) return refuse(FileFault::IsFolder, "is a folder");
     // A read-only file is not replaced, even where the folder would allow it.
     if (replace_mode_ && (old.st_mode & S_IWUSR) == 0) return refuse(FileFault::ReadOnly, "the file is read-only");

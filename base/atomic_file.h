@@ -55,6 +55,10 @@ public:
 
     // Starts the new file of `target` (abandoning one started before).
     FileResult open(const std::filesystem::path& target);
+    // Starts a new file that will take a name of its own with commit_new:
+    // `target` only says where it goes and what its temporary is called, and
+    // whatever is at `target` is no refusal.
+    FileResult open_new(const std::filesystem::path& target);
     FileResult write(std::string_view bytes);
 
     // Flushes the file and renames it over the target.
@@ -76,6 +80,7 @@ public:
     const std::filesystem::path& temporary() const { return temporary_; }
 
 private:
+    FileResult start(const std::filesystem::path& target, bool replacing);
     FileResult flush();
     void finish();
     void close_all();

@@ -20,7 +20,7 @@ FontCells builtin_cells(int font, const char* name) {
 FontCells font_cells(const CParameters& p, int font_choice) {
     const CParamStartup& s = p.startup;
     if (font_choice == kFontCustom && s.hasCustomFont() && s.glyphWidth > 0 && s.glyphHeight > 0) {
-        bool wide = s.customFont.size() >= 2 && s.customFont[0] == 0xFE && s.customFont[1] == 0xFE;
+        bool wide = s.hasWideFont();
         return FontCells{s.glyphWidth, s.glyphHeight, wide, "Custom"};
     }
     if (font_choice == kFontSmall) return builtin_cells(2, "Medium");
