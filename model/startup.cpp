@@ -1,5 +1,7 @@
 #include "model/startup.h"
 
+#include "model/wide_font.h"
+
 namespace formwick {
 
 bool CParamStartup::setCustomFont(std::vector<std::uint8_t> body) {

@@ -23,11 +23,6 @@ inline constexpr std::size_t kMenuImageSize = 514;    // 64 x 64: width, height,
 // the height and width bytes at offsets 8194 and 8195.
 inline constexpr std::size_t kExtendedFontHeaderSize = 8196;
 
-// True for a font body that starts as an extended (wide) one.
-inline bool is_wide_font(const std::uint8_t* body, std::size_t size) {
-    return body != nullptr && size >= 2 && body[0] == 0xFE && body[1] == 0xFE;
-}
-
 struct CParamStartup {
     std::uint8_t startTarget = 0;   // 0 = Form 1, 1 = Menu 1
     std::uint8_t brightness = 2;    // 1-based: 1 Low, 2 Medium, 3 High
@@ -58,7 +53,6 @@ struct CParamStartup {
     bool setCustomFont(std::vector<std::uint8_t> body);
     void clearCustomFont();
     bool hasCustomFont() const { return !customFont.empty(); }
-    bool hasWideFont() const { return is_wide_font(customFont.data(), customFont.size()); }
 
     // Splash line i (0..9); an index out of range gives an empty string and
     // stores nothing.

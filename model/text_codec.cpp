@@ -1,4 +1,5 @@
 #include "model/text_codec.h"
+#include "model/utf8.h"
 
 #include <cstdlib>
 #include <iconv.h>

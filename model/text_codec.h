@@ -15,9 +15,6 @@
 
 namespace formwick {
 
-// Appends one code point as UTF-8 (1 to 4 bytes).
-void append_utf8(std::string& out, char32_t code_point);
-
 // UTF-16 -> UTF-8. A lone surrogate becomes "?".
 std::string utf16_to_utf8(std::u16string_view text);
 // UTF-8 -> UTF-16. An invalid byte becomes U+FFFD.

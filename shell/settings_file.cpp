@@ -114,9 +114,9 @@ bool CIniFile::put_int(const std::string& key, int value) {
         lines.push_back(std::string("[") + kSettingsSection + "]");
         lines.push_back(line);
     }
-    std::string text;
-    for (const std::string& l : lines) text += l + "\r\n";
-    return bool(replace_file(path_, text));
+    std::string content;
+    for (const std::string& l : lines) content += l + "\r\n";
+    return bool(replace_file(path_, content));
 }
 
 void CFormwickConfig::load(const std::filesystem::path& path) {

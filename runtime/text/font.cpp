@@ -1,6 +1,6 @@
 #include "runtime/text/font.h"
 
-#include "model/startup.h"
+#include "model/wide_font.h"
 #include "runtime/runtime_state.h"
 #include "runtime/services/terminal.h"
 

@@ -1,6 +1,6 @@
 #include "simulator/core/display/font_view.h"
 
-#include "model/startup.h"
+#include "model/wide_font.h"
 #include "simulator/core/fonts/builtin_fonts.h"
 
 #include <algorithm>

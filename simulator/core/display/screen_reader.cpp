@@ -1,6 +1,6 @@
 #include "simulator/core/display/screen_reader.h"
 
-#include "model/text_codec.h"
+#include "model/utf8.h"
 #include "runtime/text/char_map.h"
 #include "simulator/core/display/glyph_tables.h"
 
