@@ -1,22 +1,17 @@
-#include "appfile/build_application.h"
+// Building an application file: the definition's blocks as Intel HEX text.
+#include "appfile/application_codec.h"
 
 #include "appfile/hex_records.h"
 #include "appfile/image_blocks.h"
 #include "appfile/image_map.h"
-#include "appfile/text_file.h"
 
 #include <algorithm>
 #include <cstring>
-#include <system_error>
+#include <vector>
 
 namespace formwick {
 
-namespace fs = std::filesystem;
-
 namespace {
-
-constexpr const char* kCannotUpdate = "Cannot update formwick application file!!!";
-constexpr const char* kCannotBuild = "Cannot build formwick application file!!!";
 
 // Writes the blocks of one definition, each assembled in the cleared work
 // buffer, in ascending address order.
@@ -30,14 +25,12 @@ public:
         write(work_.data(), address, length);
     }
     void write(const std::uint8_t* bytes, std::uint32_t address, std::size_t length) {
-        if (ok_) ok_ = write_block(bytes, out_, address, length);
+        write_block(bytes, out_, address, length);
     }
-    bool ok() const { return ok_; }
 
 private:
     HexOutput& out_;
     std::vector<std::uint8_t>& work_;
-    bool ok_ = true;
 };
 
 // Translated texts: the marker, then every non-empty entry among the first
@@ -87,54 +80,17 @@ void write_image(ImageWriter& w, const CParameters& p) {
                 std::min<std::size_t>(static_cast<std::size_t>(s.customFontLength), s.customFont.size()));
 }
 
-bool read_only(const fs::path& path) {
-    std::error_code ec;
-    fs::perms perms = fs::status(path, ec).permissions();
-    return !ec && (perms & fs::perms::owner_write) == fs::perms::none;
-}
-
 } // namespace
 
-CBuildApplication::CBuildApplication(fs::path path, MessageSink& messages)
-    : path_(std::move(path)), messages_(messages), work_(image::kWorkBufferSize + 1, 0) {}
-
-bool CBuildApplication::fail(AppFileFailure why, const char* message) {
-    failure_ = why;
-    if (message) messages_.error(message);
-    return false;
-}
-
-bool CBuildApplication::build(const CParameters& parameters) {
-    failure_ = AppFileFailure::None;
-    std::error_code ec;
-    // A read-only file is not replaced, even where the folder would allow it.
-    if (fs::exists(path_, ec) && (read_only(path_) || fs::is_directory(path_, ec)))
-        return fail(AppFileFailure::CannotReplace, kCannotUpdate);
-
-    // The new file is written beside the old one and takes its place only
-    // when complete.
-    fs::path part = path_;
-    part += ".part";
-    fs::remove(part, ec);
-    CTextFile file("HIX", "\r\n");
-    if (!file.openForWriting(part)) return fail(AppFileFailure::CannotCreate, kCannotBuild);
-
-    HexOutput out(file);
-    ImageWriter writer(out, work_);
+std::string build_application(const CParameters& parameters) {
+    // 8192 bytes and a spare one, cleared before every block.
+    std::vector<std::uint8_t> work(image::kWorkBufferSize + 1, 0);
+    std::string text;
+    HexOutput out(text);
+    ImageWriter writer(out, work);
     write_image(writer, parameters);
-    bool written = writer.ok() && write_end(out);
-    if (!file.close() || !written) {
-        fs::remove(part, ec);
-        failure_ = AppFileFailure::WriteFailed;
-        messages_.error("Cannot write formwick application file: " + file.lastError());
-        return false;
-    }
-    fs::rename(part, path_, ec);
-    if (ec) {
-        fs::remove(part, ec);
-        return fail(AppFileFailure::CannotReplace, kCannotUpdate);
-    }
-    return true;
+    write_end(out);
+    return text;
 }
 
 } // namespace formwick

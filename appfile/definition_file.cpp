@@ -1,16 +1,12 @@
 #include "appfile/definition_file.h"
 
-#include "appfile/build_application.h"
+#include "appfile/application_codec.h"
 #include "appfile/definition_json.h"
+#include "base/atomic_file.h"
+#include "base/whole_file.h"
 
 #include <cctype>
-#include <cerrno>
-#include <cstring>
-#include <fcntl.h>
 #include <fstream>
-#include <sstream>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace formwick {
 
@@ -33,101 +29,26 @@ std::string explanation(AppFileFailure failure) {
     }
 }
 
-bool read_all(const fs::path& path, std::string& content, std::string& why) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        why = std::strerror(errno);
-        return false;
+// Writes through the one atomic writer and words its refusal; an application
+// file's refusal is headed by the title the window shows for it.
+bool write_bytes(const fs::path& path, std::string_view bytes, bool application, MessageSink& messages) {
+    const FileResult result = replace_file(path, bytes);
+    if (result) return true;
+    std::string why = result.why;
+    bool update = true;
+    switch (result.fault) {
+    case FileFault::CannotCreate:
+    case FileFault::CannotWrite:
+        why = "cannot be written: " + why;
+        update = false;
+        break;
+    case FileFault::CannotReplace:
+    case FileFault::Taken: why = "cannot be replaced: " + why; break;
+    default: break;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (in.bad()) {
-        why = "cannot be read";
-        return false;
-    }
-    content = text.str();
-    return true;
-}
-
-bool write_all(int fd, std::string_view bytes) {
-    while (!bytes.empty()) {
-        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            if (n == 0) errno = ENOSPC;
-            return false;
-        }
-        bytes.remove_prefix(static_cast<std::size_t>(n));
-    }
-    return true;
-}
-
-// The mode a new file gets from the process's umask.
-mode_t new_file_mode() {
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    return 0666 & ~mask;
-}
-
-// Fills the new file beside the target: either the descriptor (`content`
-// given) or, for an application file, the builder over the file's name.
-struct Producer {
-    std::optional<std::string_view> content;
-    const CParameters* definition = nullptr;
-};
-
-bool write_beside(const fs::path& path, const Producer& produce, MessageSink& messages) {
-    const bool hix = produce.definition != nullptr;
-    const auto refuse = [&](const char* title, const std::string& why) {
-        if (hix && title) messages.error(title);
-        messages.error(named(path, why));
-        return false;
-    };
-    struct stat old{};
-    const bool exists = ::stat(path.c_str(), &old) == 0;
-    if (exists && S_ISDIR(old.st_mode)) return refuse(kCannotUpdate, "is a folder");
-    // A read-only file is not replaced, even where the folder would allow it.
-    if (exists && (old.st_mode & S_IWUSR) == 0) return refuse(kCannotUpdate, "the file is read-only");
-
-    const fs::path folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
-    std::string pattern = (folder / ("." + path.filename().string() + ".XXXXXX")).string();
-    const int fd = ::mkstemp(pattern.data());
-    if (fd < 0) return refuse(kCannotBuild, std::string("cannot be written: ") + std::strerror(errno));
-    const fs::path temp = pattern;
-    const auto give_up = [&](int opened, const char* title, const std::string& why) {
-        if (opened >= 0) ::close(opened);
-        std::error_code ec;
-        fs::remove(temp, ec);
-        return refuse(title, why);
-    };
-    ::fchmod(fd, exists ? (old.st_mode & 07777) : new_file_mode());
-
-    int out = fd;
-    if (produce.content) {
-        if (!write_all(fd, *produce.content))
-            return give_up(fd, kCannotBuild, std::string("cannot be written: ") + std::strerror(errno));
-    } else {
-        ::close(fd);
-        out = -1;
-        CollectingSink built;
-        if (!CBuildApplication(temp, built).build(*produce.definition)) {
-            for (const std::string& m : built.messages) messages.error(m);
-            return give_up(-1, nullptr, "not written; the old file is kept");
-        }
-        out = ::open(temp.c_str(), O_RDONLY | O_CLOEXEC);
-        if (out < 0) return give_up(-1, kCannotBuild, std::string("cannot be written: ") + std::strerror(errno));
-    }
-    // On the disk before it takes the old file's place, so a crash leaves
-    // the old file or the whole new one.
-    if (::fsync(out) != 0) return give_up(out, kCannotBuild, std::string("cannot be written: ") + std::strerror(errno));
-    if (::close(out) != 0) return give_up(-1, kCannotBuild, std::string("cannot be written: ") + std::strerror(errno));
-    if (::rename(temp.c_str(), path.c_str()) != 0)
-        return give_up(-1, kCannotUpdate, std::string("cannot be replaced: ") + std::strerror(errno));
-    if (const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dir >= 0) {
-        ::fsync(dir);
-        ::close(dir);
-    }
-    return true;
+    if (application) messages.error(update ? kCannotUpdate : kCannotBuild);
+    messages.error(named(path, why));
+    return false;
 }
 
 } // namespace
@@ -156,7 +77,7 @@ DefinitionFormat format_for_name(const fs::path& path) {
 bool read_definition(const fs::path& path, CParameters& definition, MessageSink& messages,
                      DefinitionFormat* format) {
     std::string content, why;
-    if (!read_all(path, content, why)) {
+    if (!read_whole_file(path, content, why)) {
         messages.error(named(path, why));
         return false;
     }
@@ -171,9 +92,9 @@ bool read_definition(const fs::path& path, CParameters& definition, MessageSink&
     if (*found == DefinitionFormat::Json) {
         ok = definition_from_json(content, loaded, sink);
     } else {
-        CBuildApplication builder(path, sink);
-        ok = builder.load(loaded);
-        if (!ok && sink.messages.empty()) sink.messages.push_back(named(path, explanation(builder.failure())));
+        const AppFileFailure failure = load_application(content, loaded, sink);
+        ok = failure == AppFileFailure::None;
+        if (!ok && sink.messages.empty()) sink.messages.push_back(named(path, explanation(failure)));
     }
     if (!ok) {
         if (sink.messages.empty()) sink.messages.push_back(named(path, explanation(AppFileFailure::None)));
@@ -186,15 +107,15 @@ bool read_definition(const fs::path& path, CParameters& definition, MessageSink&
 }
 
 bool write_file_atomically(const fs::path& path, std::string_view content, MessageSink& messages) {
-    return write_beside(path, Producer{content, nullptr}, messages);
+    return write_bytes(path, content, false, messages);
 }
 
 bool write_definition(const fs::path& path, const CParameters& definition, DefinitionFormat format,
                       MessageSink& messages) {
-    if (format == DefinitionFormat::Hix) return write_beside(path, Producer{std::nullopt, &definition}, messages);
+    if (format == DefinitionFormat::Hix) return write_bytes(path, build_application(definition), true, messages);
     std::string text;
     if (!definition_to_json(definition, text, messages)) return false;
-    return write_file_atomically(path, text, messages);
+    return write_bytes(path, text, false, messages);
 }
 
 } // namespace formwick

@@ -7,11 +7,13 @@
 // application ..."), or one line naming the file when it is refused without
 // a word of its own. On any refusal the target definition is as it was.
 //
-// Writing never touches the old file until the new one is complete: the
-// text goes to a new file beside the target, is flushed to the disk, and is
-// renamed over the target. On any failure (full disk, a folder that cannot
-// be written, a read-only target) the old file is as it was, the new one is
-// gone, and the message says why.
+// Writing goes through the one atomic writer (base/atomic_file.h): the old
+// file is replaced only by a complete new one. On any failure (full disk, a
+// folder that cannot be written, a read-only target) the old file is as it
+// was, and the message names the file and says why; an application file's
+// refusal is headed by "Cannot update formwick application file!!!" (the
+// old file stays) or "Cannot build formwick application file!!!" (no new
+// file could be made or written).
 #pragma once
 
 #include "model/messages.h"
@@ -47,8 +49,8 @@ bool read_definition(const std::filesystem::path& path, CParameters& definition,
 bool write_definition(const std::filesystem::path& path, const CParameters& definition, DefinitionFormat format,
                       MessageSink& messages);
 
-// Writes `content` to `path` atomically (same rules); the building block of
-// write_definition, for any other text a user keeps.
+// Writes `content` to `path` atomically (same rules, no title), for any
+// other file a user keeps.
 bool write_file_atomically(const std::filesystem::path& path, std::string_view content, MessageSink& messages);
 
 } // namespace formwick

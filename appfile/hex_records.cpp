@@ -15,6 +15,11 @@ void append_byte(std::string& s, std::uint8_t b) {
     s += kDigits[b & 15];
 }
 
+void append_line(HexOutput& out, std::string_view record) {
+    out.text += record;
+    out.text += "\r\n";
+}
+
 } // namespace
 
 std::string hex_record(std::uint8_t type, std::uint16_t address, const std::uint8_t* data, std::size_t count) {
@@ -34,24 +39,23 @@ std::string hex_record(std::uint8_t type, std::uint16_t address, const std::uint
     return s;
 }
 
-bool write_block(const std::uint8_t* bytes, HexOutput& out, std::uint32_t address, std::size_t length) {
+void write_block(const std::uint8_t* bytes, HexOutput& out, std::uint32_t address, std::size_t length) {
     while (length > 0) {
         std::uint32_t upper = address >> 16;
         if (upper != out.segment) {
             const std::uint8_t half[2] = {static_cast<std::uint8_t>(upper >> 8), static_cast<std::uint8_t>(upper)};
-            if (!out.file.appendLine(hex_record(0x04, 0, half, 2))) return false;
+            append_line(out, hex_record(0x04, 0, half, 2));
             out.segment = upper;
         }
         std::size_t n = std::min(length, kHexMaxDataBytes);
-        if (!out.file.appendLine(hex_record(0x00, static_cast<std::uint16_t>(address), bytes, n))) return false;
+        append_line(out, hex_record(0x00, static_cast<std::uint16_t>(address), bytes, n));
         address += static_cast<std::uint32_t>(n);
         bytes += n;
         length -= n;
     }
-    return true;
 }
 
-bool write_end(HexOutput& out) { return out.file.appendLine(kHexEndRecord); }
+void write_end(HexOutput& out) { append_line(out, kHexEndRecord); }
 
 std::size_t read_range(const std::vector<std::string>& lines, std::uint32_t& segment, std::uint32_t start,
                        std::uint32_t end, std::span<std::uint8_t> out) {

@@ -16,8 +16,6 @@
 // remainder. Blocks never cross a 64 KB boundary inside a record.
 #pragma once
 
-#include "appfile/text_file.h"
-
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -30,20 +28,20 @@ namespace formwick {
 inline constexpr std::string_view kHexEndRecord = ":00000001FF";
 inline constexpr std::size_t kHexMaxDataBytes = 16;
 
-// Where the records of one file go, and the upper address half written last.
-// A fresh output has no segment, so its first data record is always preceded
-// by an extended linear address record.
+// The text of one file, its lines ending in CR LF, and the upper address half
+// written last. A fresh output has no segment, so its first data record is
+// always preceded by an extended linear address record.
 struct HexOutput {
-    explicit HexOutput(CTextFile& f) : file(f) {}
-    CTextFile& file;
+    explicit HexOutput(std::string& t) : text(t) {}
+    std::string& text;
     std::uint32_t segment = 0xFFFF; // no image address has this upper half
 };
 
-// Writes `length` bytes at terminal address `address` as data records.
-// Nothing is written for a length of 0. False on a write error.
-bool write_block(const std::uint8_t* bytes, HexOutput& out, std::uint32_t address, std::size_t length);
-// Writes the end-of-file record.
-bool write_end(HexOutput& out);
+// Appends `length` bytes at terminal address `address` as data records.
+// Nothing is written for a length of 0.
+void write_block(const std::uint8_t* bytes, HexOutput& out, std::uint32_t address, std::size_t length);
+// Appends the end-of-file record.
+void write_end(HexOutput& out);
 
 // The text of one record (without line terminator), checksum included.
 std::string hex_record(std::uint8_t type, std::uint16_t address, const std::uint8_t* data, std::size_t count);

@@ -1,12 +1,5 @@
-// Loading an application file.
-//
-// Everything that can refuse the file is checked before the model is
-// touched: the end record, every record's digits and checksum, the address
-// order, the header, that every data record lies inside one slot of the
-// image, and that the custom font is complete. Only then are the blocks
-// decoded in the order they are written; an empty block range stops the load
-// there, keeping the blocks decoded before it.
-#include "appfile/build_application.h"
+// Loading an application file: verified whole, then decoded block by block.
+#include "appfile/application_codec.h"
 
 #include "appfile/hex_file.h"
 #include "appfile/hex_records.h"
@@ -18,6 +11,7 @@
 #include <cstring>
 #include <span>
 #include <string>
+#include <vector>
 
 namespace formwick {
 
@@ -57,11 +51,14 @@ std::string printable(std::string_view text) {
 
 } // namespace
 
-bool CBuildApplication::load(CParameters& parameters) {
-    failure_ = AppFileFailure::None;
-    std::vector<std::string> lines;
-    CTextFile file("HIX", "\r\n");
-    if (!file.readAllLines(path_, lines)) return fail(AppFileFailure::Unreadable);
+AppFileFailure load_application(std::string_view bytes, CParameters& parameters, MessageSink& messages) {
+    const auto fail = [&](AppFileFailure why, const char* message = nullptr) {
+        if (message) messages.error(message);
+        return why;
+    };
+    // 8192 bytes and a spare one, cleared before every block.
+    std::vector<std::uint8_t> work(image::kWorkBufferSize + 1, 0);
+    std::vector<std::string> lines = text_lines(bytes);
     while (!lines.empty() && lines.back().empty()) lines.pop_back();
     if (lines.empty() || lines.back() != kHexEndRecord) return fail(AppFileFailure::NoEndRecord);
 
@@ -100,8 +97,8 @@ bool CBuildApplication::load(CParameters& parameters) {
     // Collects a whole slot into the cleared work buffer; false when the
     // range holds no bytes at all.
     auto collect = [&](std::uint32_t start, std::uint32_t end) {
-        std::fill(work_.begin(), work_.end(), 0);
-        std::span<std::uint8_t> out(work_.data(), std::min<std::size_t>(end - start, kWorkBufferSize));
+        std::fill(work.begin(), work.end(), 0);
+        std::span<std::uint8_t> out(work.data(), std::min<std::size_t>(end - start, kWorkBufferSize));
         return hex.collect(start, end, out) > 0;
     };
     // Decodes one block into a record holding the defaults of its place.
@@ -109,7 +106,7 @@ bool CBuildApplication::load(CParameters& parameters) {
     auto step = [&](std::uint32_t start, std::uint32_t end, auto& target, const auto& fresh, auto decode) {
         if (!collect(start, end)) return false;
         auto record = fresh;
-        decode(work_.data(), record);
+        decode(work.data(), record);
         target = std::move(record);
         return true;
     };
@@ -120,7 +117,7 @@ bool CBuildApplication::load(CParameters& parameters) {
         // The barcode block fills five records at once.
         if (!collect(kBarcodeAddress, kBarcodeAddress + kBarcodeSlot)) return missing();
         CParameters fresh;
-        decode_barcode(work_.data(), fresh);
+        decode_barcode(work.data(), fresh);
         parameters.barcode = fresh.barcode;
         parameters.eanUpcCode39 = fresh.eanUpcCode39;
         parameters.twoOf5MsiTelepenUk = fresh.twoOf5MsiTelepenUk;
@@ -152,7 +149,7 @@ bool CBuildApplication::load(CParameters& parameters) {
         auto texts = [&](auto& table, int count, std::uint32_t (*address)(int), std::uint32_t slot) {
             for (int i = 0; i < count; ++i) {
                 if (!collect(address(i), address(i) + slot)) continue;
-                const char* p = reinterpret_cast<const char*>(work_.data());
+                const char* p = reinterpret_cast<const char*>(work.data());
                 set_text_bytes(table[i], std::string_view(p, strnlen(p, slot)));
                 lang.used = 1;
             }
@@ -169,7 +166,7 @@ bool CBuildApplication::load(CParameters& parameters) {
         hex.collect(kFontBodyAddress, kFontBodyAddress + font_body_slot, body);
         parameters.startup.setCustomFont(std::move(body));
     }
-    return true;
+    return AppFileFailure::None;
 }
 
 } // namespace formwick

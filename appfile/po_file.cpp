@@ -1,10 +1,9 @@
 #include "appfile/po_file.h"
 
-#include <cerrno>
+#include "base/whole_file.h"
+
 #include <cstring>
-#include <fstream>
 #include <map>
-#include <sstream>
 
 namespace formwick {
 
@@ -275,29 +274,7 @@ bool parse_po(std::string_view text, std::vector<PoEntry>& entries, std::string&
 }
 
 bool read_po_file(const std::filesystem::path& path, std::string& text, std::string& error) {
-    std::error_code ec;
-    const std::uintmax_t size = std::filesystem::file_size(path, ec);
-    if (!ec && size > kMaxPoFileSize) {
-        error = "the file is too large";
-        return false;
-    }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = std::strerror(errno);
-        return false;
-    }
-    std::ostringstream content;
-    content << in.rdbuf();
-    if (in.bad()) {
-        error = "the file cannot be read";
-        return false;
-    }
-    text = content.str();
-    if (text.size() > kMaxPoFileSize) {
-        error = "the file is too large";
-        return false;
-    }
-    return true;
+    return read_whole_file(path, text, error, kMaxPoFileSize);
 }
 
 } // namespace formwick

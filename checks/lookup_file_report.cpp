@@ -1,14 +1,11 @@
 #include "checks/lookup_file_report.h"
 
 #include "checks/check_definition.h"
+#include "base/whole_file.h"
 #include "model/parameters.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
 namespace formwick {
 
@@ -34,14 +31,9 @@ LookupFileReport test_lookup_file(const CParamLookup& lookup, int number, const 
         report.text = "\"" + file_label(path) + "\" is larger than 256 MB; it cannot be a lookup file for the terminal.";
         return report;
     }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        report.text = "Cannot read \"" + path + "\": " + std::strerror(errno) + ".";
-        return report;
-    }
-    const std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) {
-        report.text = "Cannot read \"" + path + "\": the read failed.";
+    std::string content, why;
+    if (!read_whole_file(path, content, why)) {
+        report.text = "Cannot read \"" + path + "\": " + why + ".";
         return report;
     }
     report.readable = true;

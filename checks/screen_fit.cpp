@@ -1,5 +1,6 @@
 #include "checks/screen_fit.h"
 
+#include "model/wide_font.h"
 #include "runtime/runtime_state.h"
 #include "runtime/text/char_map.h"
 #include "runtime/text/rt_printf.h"
@@ -20,7 +21,7 @@ FontCells builtin_cells(int font, const char* name) {
 FontCells font_cells(const CParameters& p, int font_choice) {
     const CParamStartup& s = p.startup;
     if (font_choice == kFontCustom && s.hasCustomFont() && s.glyphWidth > 0 && s.glyphHeight > 0) {
-        bool wide = s.customFont.size() >= 2 && s.customFont[0] == 0xFE && s.customFont[1] == 0xFE;
+        bool wide = is_wide_font(s.customFont.data(), s.customFont.size());
         return FontCells{s.glyphWidth, s.glyphHeight, wide, "Custom"};
     }
     if (font_choice == kFontSmall) return builtin_cells(2, "Medium");

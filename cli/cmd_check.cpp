@@ -4,9 +4,9 @@
 #include "cli/command.h"
 #include "cli/definition_files.h"
 
+#include "base/whole_file.h"
+
 #include <cstdio>
-#include <fstream>
-#include <sstream>
 
 namespace formwick::cli {
 
@@ -56,14 +56,12 @@ int run_check(const Args& args) {
     for (const std::string& file : lookups) {
         const int l = lookup_for(p, file);
         if (l < 0) return usage(file + " is not the file of a used lookup of " + definition);
-        std::ifstream in(file, std::ios::binary);
-        if (!in) {
-            std::fprintf(stderr, "%s: cannot read\n", file.c_str());
+        std::string content, why;
+        if (!read_whole_file(file, content, why)) {
+            std::fprintf(stderr, "%s: cannot read: %s\n", file.c_str(), why.c_str());
             return kExitRefused;
         }
-        std::ostringstream content;
-        content << in.rdbuf();
-        check_lookup_file(p, l, content.str(), findings);
+        check_lookup_file(p, l, content, findings);
     }
     std::fputs((format == "json" ? findings_json(findings) : findings_text(findings)).c_str(), stdout);
     return findings.errors() > 0 ? kExitRefused : kExitOk;

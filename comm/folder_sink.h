@@ -4,9 +4,10 @@
 //   (receive_names.h); a name with nothing plain left is refused;
 // - a file that exists is never replaced: the new one takes the next free
 //   numbered name ("Data1 (2).txt");
-// - a file is written as "NAME.part" and takes its name only once it is
-//   whole; a file that breaks off is removed, so nothing is ever left under
-//   a name that looks complete;
+// - a file is written through the one atomic writer (base/atomic_file.h),
+//   as a hidden ".NAME.formwick-N.part", and takes its name only once it is
+//   whole and on the disk; a file that breaks off is removed, so nothing is
+//   ever left under a name that looks complete;
 // - a file whose header size is more than the free space of the disk is
 //   refused before anything is written;
 // - the file keeps the sender's modification time; its permissions are
@@ -16,6 +17,7 @@
 // that a link could lead elsewhere.
 #pragma once
 
+#include "base/atomic_file.h"
 #include "comm/receive_sink.h"
 
 #include <cstdint>
@@ -40,12 +42,11 @@ class FolderSink final : public ReceiveSink {
 
   private:
     bool open_folder(std::string& reason);
-    void drop_part();
 
     std::filesystem::path folder_;
-    int dir_ = -1;  // the folder, opened
-    int file_ = -1; // the part file being written
-    std::string name_, part_;
+    int dir_ = -1;    // the folder, opened
+    AtomicFile file_; // the file being written
+    std::string name_;
     std::optional<std::int64_t> mtime_;
 };
 

@@ -1,11 +1,13 @@
 #include "model/startup.h"
 
+#include "model/wide_font.h"
+
 namespace formwick {
 
 bool CParamStartup::setCustomFont(std::vector<std::uint8_t> body) {
     clearCustomFont();
     if (body.size() < 2) return false;
-    bool extended = body[0] == 0xFE && body[1] == 0xFE;
+    const bool extended = is_wide_font(body.data(), body.size());
     if (extended && body.size() < kExtendedFontHeaderSize) return false;
     std::size_t header = extended ? kExtendedFontHeaderSize - 2 : 0;
     glyphHeight = body[header];

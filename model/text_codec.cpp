@@ -1,12 +1,11 @@
 #include "model/text_codec.h"
+#include "model/utf8.h"
 
 #include <cstdlib>
 #include <iconv.h>
 #include <vector>
 
 namespace formwick {
-
-namespace {
 
 void append_utf8(std::string& out, char32_t cp) {
     if (cp < 0x80) {
@@ -25,6 +24,8 @@ void append_utf8(std::string& out, char32_t cp) {
         out += static_cast<char>(0x80 | (cp & 0x3F));
     }
 }
+
+namespace {
 
 void append_utf16(std::u16string& out, char32_t cp) {
     if (cp < 0x10000) {

@@ -1,5 +1,7 @@
 #include "shell/ramdisk_files.h"
 
+#include "base/atomic_file.h"
+#include "base/whole_file.h"
 #include "model/file_names.h"
 
 #include <algorithm>
@@ -22,22 +24,6 @@ std::u16string widened(const std::string& name) {
     std::u16string wide;
     for (unsigned char c : name) wide += c < 0x80 ? char16_t(c) : u'<';
     return wide;
-}
-
-bool copy_into(int from, int to) {
-    char buffer[65536];
-    for (;;) {
-        const ssize_t n = ::read(from, buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) return false;
-        if (n == 0) return true;
-        for (ssize_t done = 0; done < n;) {
-            const ssize_t w = ::write(to, buffer + done, static_cast<std::size_t>(n - done));
-            if (w < 0 && errno == EINTR) continue;
-            if (w <= 0) return false;
-            done += w;
-        }
-    }
 }
 
 } // namespace
@@ -88,35 +74,25 @@ std::string ramdisk_name_refusal(const std::string& name) {
 
 RamDiskChange copy_onto_ramdisk(CRamDisk& ramdisk, const fs::path& source, const std::string& name, std::string& why) {
     if (ramdisk.file_open(name)) return RamDiskChange::Busy;
-    const int from = ::open(source.c_str(), O_RDONLY | O_CLOEXEC);
-    if (from < 0) {
-        why = source.string() + ": " + std::strerror(errno);
+    std::string bytes;
+    if (!read_whole_file(source, bytes, why)) {
+        why = source.string() + ": " + why;
         return RamDiskChange::Failed;
     }
-    std::string pattern = (ramdisk.folder() / ".formwick-copy-XXXXXX").string();
-    const int to = ::mkstemp(pattern.data());
-    if (to < 0) {
-        why = ramdisk.folder().string() + ": " + std::strerror(errno);
-        ::close(from);
+    // Written beside, then moved in by the RAM disk itself, which finds the
+    // file of that name in any case and refuses one the runtime holds open.
+    AtomicFile copy;
+    FileResult done = copy.open(ramdisk.folder() / name);
+    if (done) done = copy.write(bytes);
+    if (!done) {
+        why = name + ": " + done.why;
         return RamDiskChange::Failed;
     }
-    ::fchmod(to, 0644);
-    bool ok = copy_into(from, to);
-    const int error = errno;
-    ::close(from);
-    ok = ::fsync(to) == 0 && ok;
-    ok = ::close(to) == 0 && ok;
-    std::error_code ec;
-    if (!ok) {
-        why = name + ": " + std::strerror(error ? error : EIO);
-        fs::remove(pattern, ec);
-        return RamDiskChange::Failed;
-    }
-    const int put = ramdisk.put_file(pattern, name);
-    if (put == 0) return RamDiskChange::Done;
-    fs::remove(pattern, ec);
+    std::optional<int> put; // not asked when the copy could not be flushed
+    done = copy.commit_by([&](const fs::path& prepared) { return (put = ramdisk.put_file(prepared, name)) == 0; });
+    if (done) return RamDiskChange::Done;
     if (put == CRamDisk::kFileBusy) return RamDiskChange::Busy;
-    why = name + ": cannot be put on the RAM disk";
+    why = name + ": " + (put ? "cannot be put on the RAM disk" : done.why);
     return RamDiskChange::Failed;
 }
 

@@ -8,6 +8,7 @@
 #include "shell/com_select_dialog.h"
 #include "shell/formwick_dlg.h"
 #include "appfile/definition_file.h"
+#include "base/whole_file.h"
 #include "shell/progress_wnd.h"
 #include "shell/test_run_window.h"
 #include "appfile/definition_json.h"
@@ -34,10 +35,9 @@ using namespace formwick;
 namespace {
 
 std::string read_example(const char* name) {
-    std::ifstream in(std::string(FORMWICK_EXAMPLES) + "/" + name, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
+    std::string text, why;
+    if (!read_whole_file(std::string(FORMWICK_EXAMPLES) + "/" + name, text, why)) std::cerr << name << ": " << why << '\n';
+    return text;
 }
 
 // A recorded test of the example, played against the example with its

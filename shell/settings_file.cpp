@@ -1,11 +1,13 @@
 #include "shell/settings_file.h"
 
+#include "appfile/text_file.h"
+#include "base/atomic_file.h"
+#include "base/whole_file.h"
+
 #include <algorithm>
 #include <cctype>
 #include <climits>
 #include <cstdio>
-#include <fstream>
-#include <system_error>
 #include <vector>
 
 namespace formwick {
@@ -25,15 +27,11 @@ bool same_name(const std::string& a, const std::string& b) {
            });
 }
 
+// The lines of the file; none when it is missing or cannot be read.
 std::vector<std::string> read_lines(const std::filesystem::path& path) {
-    std::vector<std::string> lines;
-    std::ifstream in(path, std::ios::binary);
-    std::string line;
-    while (std::getline(in, line)) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        lines.push_back(line);
-    }
-    return lines;
+    std::string bytes, why;
+    if (!read_whole_file(path, bytes, why)) return {};
+    return text_lines(bytes);
 }
 
 // "[NAME]" gives NAME; any other line gives nothing.
@@ -116,22 +114,9 @@ bool CIniFile::put_int(const std::string& key, int value) {
         lines.push_back(std::string("[") + kSettingsSection + "]");
         lines.push_back(line);
     }
-    // Written beside and renamed over, so a failed write leaves the old file.
-    std::filesystem::path temp = path_;
-    temp += ".new";
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        for (const std::string& l : lines) out << l << "\r\n";
-        out.close();
-        if (!out) {
-            std::error_code ec;
-            std::filesystem::remove(temp, ec);
-            return false;
-        }
-    }
-    std::error_code ec;
-    std::filesystem::rename(temp, path_, ec);
-    return !ec;
+    std::string content;
+    for (const std::string& l : lines) content += l + "\r\n";
+    return bool(replace_file(path_, content));
 }
 
 void CFormwickConfig::load(const std::filesystem::path& path) {

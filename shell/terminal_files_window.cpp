@@ -1,6 +1,7 @@
 #include "shell/terminal_files_window.h"
 
 #include "appfile/definition_file.h"
+#include "base/whole_file.h"
 #include "shell/ramdisk_files.h"
 #include "shell/stored_settings.h"
 #include "simulator/core/session/terminal_session.h"
@@ -18,8 +19,6 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
-#include <fstream>
-#include <sstream>
 
 namespace formwick {
 
@@ -256,13 +255,12 @@ void TerminalFilesWindow::cmd_save_copy() {
                                                 settings_.last_folder() + u'/' + name);
     if (choice.path.isEmpty()) return;
     settings_.set_last_folder_of(choice.path);
-    std::ifstream in(session_.ramdisk_folder() / name.toStdString(), std::ios::binary);
-    std::ostringstream content;
-    content << in.rdbuf();
+    std::string content, why;
     CollectingSink sink;
-    if (!in || !write_file_atomically(choice.path.toStdString(), content.str(), sink))
-        dialogs_.error(this, sink.messages.empty() ? name + QStringLiteral(": cannot be read")
-                                                   : QString::fromStdString(sink.messages.back()));
+    if (!read_whole_file(session_.ramdisk_folder() / name.toStdString(), content, why))
+        dialogs_.error(this, name + QStringLiteral(": cannot be read: ") + QString::fromStdString(why));
+    else if (!write_file_atomically(choice.path.toStdString(), content, sink))
+        dialogs_.error(this, QString::fromStdString(sink.messages.back()));
 }
 
 void TerminalFilesWindow::cmd_open_folder() { opener_(folder()); }

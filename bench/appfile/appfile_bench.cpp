@@ -2,7 +2,8 @@
 // length, all translated texts that reach the image, a 20 KB extended
 // custom font. BM_ScanEveryRange is the cost a loader would pay scanning
 // the lines once per range, for comparison with the indexed load.
-#include "appfile/build_application.h"
+#include "appfile/application_codec.h"
+#include "appfile/definition_file.h"
 #include "appfile/hex_records.h"
 #include "appfile/image_map.h"
 #include "appfile/text_file.h"
@@ -17,34 +18,32 @@ using namespace formwick;
 
 namespace {
 
-std::filesystem::path bench_file(const char* name) {
-    return std::filesystem::temp_directory_path() / (std::string(name) + std::to_string(getpid()) + ".HIX");
+void BM_Build(benchmark::State& state) {
+    const CParameters p = testing::full_definition();
+    std::size_t bytes = 0;
+    for (auto _ : state) bytes = build_application(p).size();
+    state.counters["bytes"] = static_cast<double>(bytes);
 }
 
-void BM_Build(benchmark::State& state) {
-    CParameters p = testing::full_definition();
-    auto path = bench_file("formwick-bench-build");
+// The whole path of a build to the disk: encoding, the write beside the old
+// file, its flush and the rename.
+void BM_BuildFile(benchmark::State& state) {
+    const CParameters p = testing::full_definition();
+    const auto path = std::filesystem::temp_directory_path() / ("formwick-bench-build" + std::to_string(getpid()) + ".HIX");
     CollectingSink sink;
-    for (auto _ : state) benchmark::DoNotOptimize(CBuildApplication(path, sink).build(p));
-    state.counters["bytes"] = static_cast<double>(std::filesystem::file_size(path));
+    for (auto _ : state) benchmark::DoNotOptimize(write_definition(path, p, DefinitionFormat::Hix, sink));
     std::filesystem::remove(path);
 }
 
 void BM_Load(benchmark::State& state) {
-    auto path = bench_file("formwick-bench-load");
+    const std::string file = build_application(testing::full_definition());
     CollectingSink sink;
-    CBuildApplication(path, sink).build(testing::full_definition());
     CParameters p;
-    for (auto _ : state) benchmark::DoNotOptimize(CBuildApplication(path, sink).load(p));
-    std::filesystem::remove(path);
+    for (auto _ : state) benchmark::DoNotOptimize(load_application(file, p, sink));
 }
 
 void BM_ScanEveryRange(benchmark::State& state) {
-    auto path = bench_file("formwick-bench-scan");
-    CollectingSink sink;
-    CBuildApplication(path, sink).build(testing::full_definition());
-    std::vector<std::string> lines;
-    CTextFile("HIX").readAllLines(path, lines);
+    const std::vector<std::string> lines = text_lines(build_application(testing::full_definition()));
     std::vector<image::Slot> slots = image::image_slots(20 * 1024);
     std::vector<std::uint8_t> out(64 * 1024);
     for (auto _ : state) {
@@ -55,10 +54,10 @@ void BM_ScanEveryRange(benchmark::State& state) {
         }
         benchmark::DoNotOptimize(total);
     }
-    std::filesystem::remove(path);
 }
 
 BENCHMARK(BM_Build)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BuildFile)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Load)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ScanEveryRange)->Unit(benchmark::kMicrosecond);
 

@@ -25,7 +25,7 @@
 // sb held back to the pace of the line (PacedReceive) and our answers paced
 // too; data_fraction is the line rate reached from the first data to the
 // last byte of the file.
-#include "appfile/build_application.h"
+#include "appfile/definition_file.h"
 #include "appfile/definition_json.h"
 #include "comm/data_receiver.h"
 #include "comm/loader.h"
@@ -73,7 +73,7 @@ fs::path application_file(const fs::path& folder) {
     CParameters parameters;
     CollectingSink sink;
     const fs::path path = folder / "STOCK.HIX";
-    if (!definition_from_json(text, parameters, sink) || !CBuildApplication(path, sink).build(parameters)) return {};
+    if (!definition_from_json(text, parameters, sink) || !write_definition(path, parameters, DefinitionFormat::Hix, sink)) return {};
     return path;
 }
 

@@ -2,17 +2,15 @@
 // agree three ways: written back and read again it gives the same text, and
 // built into an application file and loaded it gives the same definition,
 // but for what the definition format documents as not kept by a file.
-#include "appfile/build_application.h"
+#include "appfile/application_codec.h"
 #include "appfile/definition_json.h"
 #include "fuzz/common/fuzz_check.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
-#include <filesystem>
 #include <string>
 #include <string_view>
-#include <unistd.h>
 
 namespace {
 
@@ -49,10 +47,6 @@ bool keep_as_file_does(CParameters& p) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static const std::filesystem::path file =
-        (std::filesystem::exists("/dev/shm") ? std::filesystem::path("/dev/shm") : std::filesystem::temp_directory_path()) /
-        ("formwick-fuzz-" + std::to_string(::getpid()) + "-json.HIX");
-
     CParameters read;
     CollectingSink sink;
     if (!definition_from_json(std::string_view(reinterpret_cast<const char*>(data), size), read, sink)) {
@@ -67,8 +61,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(json_of(again) == text);
 
     CParameters loaded;
-    FUZZ_CHECK(CBuildApplication(file, sink).build(read));
-    FUZZ_CHECK(CBuildApplication(file, sink).load(loaded));
+    FUZZ_CHECK(load_application(build_application(read), loaded, sink) == AppFileFailure::None);
     FUZZ_CHECK(json_of(loaded) == (keep_as_file_does(read) ? json_of(read) : text));
     return 0;
 }

@@ -1,5 +1,6 @@
 #include "runtime/text/font.h"
 
+#include "model/wide_font.h"
 #include "runtime/runtime_state.h"
 #include "runtime/services/terminal.h"
 
@@ -17,8 +18,7 @@ void rt_select_font(int type) {
     if (type == kFontCustom && has_custom) {
         display_state().wideFont = false;
         display_set_custom_font(rt_state.customFont, rt_state.customFontSize);
-        rt_state.wideText =
-            rt_state.customFontSize >= 2 && rt_state.customFont[0] == 0xFE && rt_state.customFont[1] == 0xFE;
+        rt_state.wideText = is_wide_font(rt_state.customFont, rt_state.customFontSize);
         rt_state.fontType = kFontCustom;
         rt_state.displayFont = -1;
         return;

@@ -5,8 +5,6 @@
 #include "test_support.h"
 #include "tests/support/hex_patch.h"
 
-#include <sys/stat.h>
-
 using namespace formwick;
 using namespace formwick::testing;
 
@@ -20,9 +18,8 @@ struct Loaded {
 
 Loaded load(const std::filesystem::path& path, CParameters& p) {
     CollectingSink sink;
-    CBuildApplication builder(path, sink);
-    bool ok = builder.load(p);
-    return {ok, sink.messages, builder.failure()};
+    const AppFileFailure failure = load_application(read_file(path), p, sink);
+    return {failure == AppFileFailure::None, sink.messages, failure};
 }
 
 // Index of the first line holding a data record at `address`.
@@ -86,28 +83,11 @@ TEST_F(BuildLoad, EmptyTerminalIdLoadsAsZeros) {
     EXPECT_EQ(text_bytes(q.startup.terminalId), "000000");
 }
 
-TEST_F(BuildLoad, ReadOnlyFileIsNotReplaced) {
-    write_file(path, "keep me");
-    chmod(path.c_str(), 0444);
-    CollectingSink sink;
-    CBuildApplication builder(path, sink);
-    EXPECT_FALSE(builder.build(CParameters{}));
-    EXPECT_EQ(sink.messages, std::vector<std::string>{"Cannot update formwick application file!!!"});
-    EXPECT_EQ(read_file(path), "keep me");
-}
-
-TEST_F(BuildLoad, MissingFolderCannotBeBuilt) {
-    CollectingSink sink;
-    EXPECT_FALSE(CBuildApplication(dir / "no" / "such.HIX", sink).build(CParameters{}));
-    EXPECT_EQ(sink.messages, std::vector<std::string>{"Cannot build formwick application file!!!"});
-}
-
 TEST_F(BuildLoad, ExistingFileIsReplacedWhole) {
     write_file(path, std::string(100000, 'x'));
     build_file(CParameters{}, path);
     CParameters p;
     EXPECT_TRUE(load(path, p).ok);
-    EXPECT_FALSE(std::filesystem::exists(dir / "app.HIX.part"));
 }
 
 TEST_F(BuildLoad, EmptyBlockRangeStopsTheLoadWithTheBlocksBefore) {
@@ -302,14 +282,6 @@ TEST(DamagedFileMessages, RangeChecksLeaveTheDefaults) {
     EXPECT_EQ(p.language.menuFont, 0);
     EXPECT_EQ(p.language.stringFont, 1);
     EXPECT_EQ(p.language.messageFont, 0);
-}
-
-TEST(DamagedFileMessages, UnreadableFileFailsSilently) {
-    CParameters p;
-    Loaded r = load("/nonexistent/app.HIX", p);
-    EXPECT_FALSE(r.ok);
-    EXPECT_TRUE(r.messages.empty());
-    EXPECT_EQ(r.failure, AppFileFailure::Unreadable);
 }
 
 } // namespace

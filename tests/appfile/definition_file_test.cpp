@@ -5,11 +5,7 @@
 
 #include "test_support.h"
 
-#include <csignal>
-#include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace formwick::testing {
 namespace {
@@ -69,10 +65,9 @@ TEST(DefinitionFile, ReadsEitherFormatWhateverTheName) {
         EXPECT_EQ(found, format);
     }
     EXPECT_TRUE(sink.messages.empty());
-    // The JSON written is the canonical text, the HIX the builder's file.
+    // The JSON written is the canonical text, the HIX the built file.
     EXPECT_EQ(read_file(dir / "json.HIX"), json_of(named_definition("From JSON")));
-    ASSERT_TRUE(CBuildApplication(dir / "built.HIX", sink).build(named_definition("From HIX")));
-    EXPECT_EQ(read_file(dir / "hix.json"), read_file(dir / "built.HIX"));
+    EXPECT_EQ(read_file(dir / "hix.json"), build_application(named_definition("From HIX")));
 }
 
 TEST(DefinitionFile, RefusalsNameTheReasonAndChangeNothing) {
@@ -113,63 +108,35 @@ TEST(DefinitionFile, WriteReplacesAndKeepsTheFilesMode) {
     EXPECT_EQ(names_in(dir.path()), std::vector<std::string>{"stock.json"});
 }
 
-// Each failure leaves the old file whole, no temporary file, and a message
-// that names the file and says why. (Tests may run as root, whom permission
-// bits do not stop: the failures are made in ways that hold for root too.)
-TEST(DefinitionFile, FailedWritesKeepTheOldFile) {
+// The writer's refusals themselves are tested with the writer (base/); here,
+// how they are worded: an application file's under the title the window
+// shows for it, any file's with its name and the reason.
+TEST(DefinitionFile, FailedWritesSayWhyAndKeepTheOldFile) {
     TempDir dir;
-    write_file(dir / "plain", "a file, not a folder");
     write_file(dir / "locked.HIX", "old locked");
     ASSERT_EQ(::chmod((dir / "locked.HIX").c_str(), 0444), 0);
     fs::create_directory(dir / "folder.json");
+    const std::string locked = (dir / "locked.HIX").string(), missing = (dir / "missing" / "x.HIX").string();
     struct Row {
         fs::path target;
         DefinitionFormat format;
-        std::string why;
+        std::vector<std::string> messages;
     };
     const std::vector<Row> rows = {
-        {dir / "plain" / "x.json", DefinitionFormat::Json, "Not a directory"},
-        {dir / "missing" / "x.HIX", DefinitionFormat::Hix, "No such file or directory"},
-        {dir / "locked.HIX", DefinitionFormat::Hix, "read-only"},
-        {dir / "locked.HIX", DefinitionFormat::Json, "read-only"},
-        {dir / "folder.json", DefinitionFormat::Json, "is a folder"},
+        {locked, DefinitionFormat::Hix,
+         {"Cannot update formwick application file!!!", locked + ": the file is read-only"}},
+        {locked, DefinitionFormat::Json, {locked + ": the file is read-only"}},
+        {missing, DefinitionFormat::Hix,
+         {"Cannot build formwick application file!!!", missing + ": cannot be written: No such file or directory"}},
+        {dir / "folder.json", DefinitionFormat::Json, {(dir / "folder.json").string() + ": is a folder"}},
     };
     for (const Row& row : rows) {
         CollectingSink sink;
         EXPECT_FALSE(write_definition(row.target, named_definition("New"), row.format, sink)) << row.target;
-        ASSERT_FALSE(sink.messages.empty());
-        EXPECT_NE(sink.messages.back().find(row.target.string()), std::string::npos) << sink.messages.back();
-        EXPECT_NE(sink.messages.back().find(row.why), std::string::npos) << sink.messages.back();
+        EXPECT_EQ(sink.messages, row.messages);
     }
     EXPECT_EQ(read_file(dir / "locked.HIX"), "old locked");
-    EXPECT_EQ(names_in(dir.path()), (std::vector<std::string>{"folder.json", "locked.HIX", "plain"}));
-}
-
-// A disk that fills up while the new file is written: a child process whose
-// file size limit is below the definition's size (the same error, EFBIG,
-// as ENOSPC stops write() there).
-TEST(DefinitionFile, FullDiskKeepsTheOldFile) {
-    TempDir dir;
-    for (DefinitionFormat format : {DefinitionFormat::Json, DefinitionFormat::Hix}) {
-        const fs::path target = dir / (format == DefinitionFormat::Json ? "stock.json" : "stock.HIX");
-        write_file(target, "the old definition");
-        const pid_t child = fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            std::signal(SIGXFSZ, SIG_IGN);
-            rlimit limit{4096, 4096};
-            setrlimit(RLIMIT_FSIZE, &limit);
-            CollectingSink sink;
-            const bool written = write_definition(target, named_definition("New"), format, sink);
-            _exit(written ? 0 : sink.messages.empty() ? 2 : 1);
-        }
-        int status = 0;
-        ASSERT_EQ(waitpid(child, &status, 0), child);
-        ASSERT_TRUE(WIFEXITED(status));
-        EXPECT_EQ(WEXITSTATUS(status), 1) << target;
-        EXPECT_EQ(read_file(target), "the old definition");
-    }
-    EXPECT_EQ(names_in(dir.path()), (std::vector<std::string>{"stock.HIX", "stock.json"}));
+    EXPECT_EQ(names_in(dir.path()), (std::vector<std::string>{"folder.json", "locked.HIX"}));
 }
 
 } // namespace

@@ -34,7 +34,7 @@ TEST(DefinitionJson, ApplicationFileThroughJsonRebuildsByteIdentical) {
     build_file(full_definition(), dir / "a.HIX");
     CParameters loaded;
     CollectingSink sink;
-    ASSERT_TRUE(CBuildApplication(dir / "a.HIX", sink).load(loaded));
+    ASSERT_TRUE(read_definition(dir / "a.HIX", loaded, sink));
     CParameters p;
     ASSERT_TRUE(from_json(json_of(loaded), p));
     build_file(p, dir / "b.HIX");
@@ -153,7 +153,7 @@ TEST(DefinitionJson, TranslatedTextsAFileCannotKeepAreRefused) {
         build_file(p, dir / "t.HIX");
         CParameters loaded;
         CollectingSink sink;
-        ASSERT_TRUE(CBuildApplication(dir / "t.HIX", sink).load(loaded));
+        ASSERT_TRUE(read_definition(dir / "t.HIX", loaded, sink));
         EXPECT_TRUE(same_definition(loaded, p));
     }
 }

@@ -3,6 +3,7 @@
 #include "full_definition.h"
 #include "test_support.h"
 
+#include <algorithm>
 #include <numeric>
 
 using namespace formwick;
@@ -10,25 +11,25 @@ using namespace formwick::testing;
 
 namespace {
 
-// Writes blocks into a fresh file and returns its lines.
+// Writes blocks into a fresh file and returns its lines; every line ends in
+// CR LF.
 class HexWriting : public ::testing::Test {
 protected:
     std::vector<std::string> write(const std::vector<std::pair<std::uint32_t, std::size_t>>& blocks) {
-        std::filesystem::path path = dir / ("f" + std::to_string(files++) + ".HIX");
-        CTextFile file("HIX", "\r\n");
-        EXPECT_TRUE(file.openForWriting(path));
-        HexOutput out(file);
+        std::string text;
+        HexOutput out(text);
         for (auto [address, length] : blocks) {
             std::vector<std::uint8_t> bytes(length);
             std::iota(bytes.begin(), bytes.end(), std::uint8_t{0});
-            EXPECT_TRUE(write_block(bytes.data(), out, address, length));
+            write_block(bytes.data(), out, address, length);
         }
-        EXPECT_TRUE(write_end(out));
-        EXPECT_TRUE(file.close());
-        return lines_of(path);
+        write_end(out);
+        EXPECT_TRUE(text.ends_with(":00000001FF\r\n"));
+        const std::vector<std::string> lines = text_lines(text);
+        EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), std::count(text.begin(), text.end(), '\r'));
+        EXPECT_EQ(static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')), lines.size());
+        return lines;
     }
-    TempDir dir;
-    int files = 0;
 };
 
 TEST_F(HexWriting, FirstBlockGetsAnExtendedAddressThenFullAndRemainderRecords) {
@@ -116,47 +117,10 @@ TEST(HexFileCollect, AgreesWithTheLineScanOnEverySlot) {
     }
 }
 
-TEST(TextFile, ReportsTheSystemMessageWhenAFileCannotBeOpened) {
-    CTextFile file("HIX");
-    std::vector<std::string> lines;
-    EXPECT_FALSE(file.readAllLines("/nonexistent/dir/x.HIX", lines));
-    EXPECT_EQ(file.lastError(), "No such file or directory");
-    EXPECT_FALSE(file.openForWriting("/nonexistent/dir/x.HIX"));
-}
-
-TEST(TextFile, ReadsLinesWithEitherTerminatorAndALastLineWithout) {
-    TempDir dir;
-    write_file(dir / "t.txt", "one\r\ntwo\n\nthree");
-    std::vector<std::string> lines = lines_of(dir / "t.txt");
-    EXPECT_EQ(lines, (std::vector<std::string>{"one", "two", "", "three"}));
-}
-
-TEST(TextFile, AppendsWithoutTruncating) {
-    TempDir dir;
-    for (int i = 0; i < 2; ++i) {
-        CTextFile file("TXT", "\r\n");
-        ASSERT_TRUE(file.openForWriting(dir / "t.txt"));
-        ASSERT_TRUE(file.appendLine("line"));
-        ASSERT_TRUE(file.close());
-    }
-    EXPECT_EQ(read_file(dir / "t.txt"), "line\r\nline\r\n");
-}
-
-TEST(TextFile, EmptyPathAsksThePromptWithTheFilter) {
-    TempDir dir;
-    write_file(dir / "p.HIX", "x\n");
-    CTextFile file("HIX");
-    std::vector<std::string> lines;
-    EXPECT_FALSE(file.readAllLines("", lines)); // no prompt installed
-    std::string filter;
-    file.setPathPrompt([&](const std::string& f) -> std::optional<std::filesystem::path> {
-        filter = f;
-        return dir / "p.HIX";
-    });
-    EXPECT_TRUE(file.readAllLines("", lines));
-    EXPECT_EQ(filter, "HIX-files (*.HIX)|*.HIX|All Files (*.*)|*.*||");
-    file.setPathPrompt([](const std::string&) { return std::optional<std::filesystem::path>(); });
-    EXPECT_FALSE(file.readAllLines("", lines)); // cancelled
+TEST(TextFile, LinesEndInEitherTerminatorAndTheLastNeedsNone) {
+    EXPECT_EQ(text_lines("one\r\ntwo\n\nthree"), (std::vector<std::string>{"one", "two", "", "three"}));
+    EXPECT_EQ(text_lines("a\r\n"), std::vector<std::string>{"a"});
+    EXPECT_EQ(text_lines(""), std::vector<std::string>{});
 }
 
 } // namespace

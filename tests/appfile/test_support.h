@@ -3,7 +3,8 @@
 // back files. Folders and whole files come from tests/support.
 #pragma once
 
-#include "appfile/build_application.h"
+#include "appfile/application_codec.h"
+#include "appfile/definition_file.h"
 #include "appfile/definition_json.h"
 #include "appfile/hex_file.h"
 #include "appfile/text_file.h"
@@ -42,16 +43,11 @@ inline ::testing::AssertionResult same_definition(const CParameters& a, const CP
 // Builds `p` at `path`; the test fails on any message.
 inline void build_file(const CParameters& p, const std::filesystem::path& path) {
     CollectingSink sink;
-    ASSERT_TRUE(CBuildApplication(path, sink).build(p));
+    ASSERT_TRUE(write_definition(path, p, DefinitionFormat::Hix, sink));
     ASSERT_TRUE(sink.messages.empty());
 }
 
-inline std::vector<std::string> lines_of(const std::filesystem::path& path) {
-    CTextFile file("HIX");
-    std::vector<std::string> lines;
-    EXPECT_TRUE(file.readAllLines(path, lines));
-    return lines;
-}
+inline std::vector<std::string> lines_of(const std::filesystem::path& path) { return text_lines(read_file(path)); }
 
 // The verified records of a file Formwick wrote.
 inline HexFile hex_of(const std::filesystem::path& path) {

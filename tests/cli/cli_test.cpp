@@ -1,6 +1,6 @@
 // formwick-cli as a user runs it: exit codes, messages on stderr, and the
 // example definition through new, build, export and show.
-#include "appfile/build_application.h"
+#include "appfile/definition_file.h"
 #include "appfile/definition_json.h"
 
 #include "cli_runner.h"
@@ -123,7 +123,7 @@ TEST_F(Cli, NewWritesAFreshDefinition) {
     CParameters p;
     p.startup.brightness = 3;
     CollectingSink sink;
-    ASSERT_TRUE(CBuildApplication(dir / "fresh.HIX", sink).load(p));
+    ASSERT_TRUE(read_definition(dir / "fresh.HIX", p, sink));
     std::string a, b;
     ASSERT_TRUE(definition_to_json(p, a, sink));
     ASSERT_TRUE(definition_to_json(CParameters{}, b, sink));

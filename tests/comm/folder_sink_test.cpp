@@ -125,8 +125,8 @@ TEST_F(FolderSinkTest, BrokenFileLeavesNothing) {
     ASSERT_TRUE(sink.open_file({"Data1.txt", 10, {}}, reason)) << reason;
     const std::uint8_t bytes[4] = {1, 2, 3, 4};
     ASSERT_TRUE(sink.write(bytes, reason));
-    // While it arrives it is only a part file.
-    EXPECT_EQ(names(), (std::vector<std::string>{"in", "in/Data1.txt.part"}));
+    // While it arrives it is only a hidden part file.
+    EXPECT_EQ(names(), (std::vector<std::string>{"in", "in/.Data1.txt.formwick-1.part"}));
     sink.abandon_file();
     EXPECT_EQ(names(), (std::vector<std::string>{"in"}));
     {

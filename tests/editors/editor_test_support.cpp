@@ -1,7 +1,7 @@
 #include "tests/editors/editor_test_support.h"
 #include "tests/support/files.h"
 
-#include "appfile/build_application.h"
+#include "appfile/definition_file.h"
 #include "appfile/definition_json.h"
 #include "runtime/app/runtime_entry.h"
 #include "runtime/runtime_state.h"
@@ -67,9 +67,9 @@ std::string build_load_and_run(const CParameters& definition, const std::filesys
     CollectingSink sink;
     auto failed = [&](const std::string& what) { return what + (sink.messages.empty() ? "" : ": " + sink.messages[0]); };
     const std::filesystem::path hix = folder / "APP.HIX";
-    if (!CBuildApplication(hix, sink).build(definition)) return failed("build");
+    if (!write_definition(hix, definition, DefinitionFormat::Hix, sink)) return failed("build");
     CParameters loaded;
-    if (!CBuildApplication(hix, sink).load(loaded)) return failed("load");
+    if (!read_definition(hix, loaded, sink)) return failed("load");
     if (json_of(loaded) != json_of(definition)) return "the loaded definition differs from the built one";
     KeyScript keys;
     if (!parse_key_script(script, keys, sink)) return failed("key script");

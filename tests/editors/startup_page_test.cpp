@@ -1,7 +1,6 @@
 // The Startup page through its controls: lists, limits, the terminal id,
 // enabled states, the custom font and pictures, the preview, and a splash
 // screen edited here shown by the terminal as the preview shows it.
-#include "appfile/build_application.h"
 #include "editors/dlg_preview.h"
 #include "editors/editor_pages.h"
 #include "editors/editor_sheet.h"

@@ -15,8 +15,10 @@ if(NOT ROOT OR NOT TABLE)
 endif()
 get_filename_component(ROOT "${ROOT}" ABSOLUTE)
 
-# The table: folders, and for each its arrows (FOLDER_USES_<id>) and Qt flag.
+# The table: folders, and for each its arrows (FOLDER_USES_<id>) and Qt flag;
+# the row "all" gives the folders every folder may use.
 set(folders "")
+set(everyone_uses "")
 file(STRINGS "${TABLE}" rows REGEX "^[A-Za-z]")
 foreach(row IN LISTS rows)
   if(NOT row MATCHES "^([^:]+):(.*)$")
@@ -26,6 +28,10 @@ foreach(row IN LISTS rows)
   string(STRIP "${CMAKE_MATCH_2}" uses)
   string(MAKE_C_IDENTIFIER "${folder}" id)
   separate_arguments(uses UNIX_COMMAND "${uses}")
+  if(folder STREQUAL "all")
+    set(everyone_uses ${uses}) # folders every folder may use
+    continue()
+  endif()
   set(qt_${id} OFF)
   set(uses_${id} "")
   foreach(use IN LISTS uses)
@@ -61,7 +67,7 @@ endfunction()
 # True in `out` when folder `from` may use folder `to`.
 function(may_use from to out)
   string(MAKE_C_IDENTIFIER "${from}" id)
-  set(allowed "${from}" ${uses_${id}})
+  set(allowed "${from}" ${uses_${id}} ${everyone_uses})
   if("*" IN_LIST allowed)
     list(REMOVE_ITEM allowed "*")
     list(APPEND allowed ${product})

@@ -87,7 +87,7 @@ private slots:
     void list_shows_size_time_and_lines() {
         write_text(f.ramdisk("b.txt"), "one\r\ntwo\r\nthree");
         write_text(f.ramdisk("A.TXT"), "x\n");
-        write_text(f.ramdisk(".formwick-copy-123456"), "half"); // a copy under way is not shown
+        write_text(f.ramdisk(".A.TXT.formwick-1.part"), "half"); // a copy under way is not shown
         QVERIFY(f.open_window());
         TerminalFilesWindow* w = files_window();
         QVERIFY(w);

@@ -2,7 +2,7 @@
 // with scripted dialogs: the menu and its shortcuts, the model, the save
 // question, Load, New, Save, Save As, Build, the current file in the title,
 // Open Recent, Edit, About and Help, and a failed run shown in the window.
-#include "appfile/build_application.h"
+#include "appfile/definition_file.h"
 #include "appfile/definition_json.h"
 #include "editors/editor_pages.h"
 #include "editors/editor_sheet.h"
@@ -138,7 +138,7 @@ private slots:
         QVERIFY(!f.window->dirty());
         CParameters loaded;
         CollectingSink sink;
-        QVERIFY(CBuildApplication(f.path("out.HIX").toStdString(), sink).load(loaded));
+        QVERIFY(read_definition(f.path("out.HIX").toStdString(), loaded, sink));
         QCOMPARE(prompt(loaded), QStringLiteral("Stock count"));
     }
 
@@ -212,7 +212,7 @@ private slots:
         CParameters other;
         set_prompt(other, "Other");
         CollectingSink sink;
-        QVERIFY(CBuildApplication(f.path("v2.HIX").toStdString(), sink).build(other));
+        QVERIFY(write_definition(f.path("v2.HIX").toStdString(), other, DefinitionFormat::Hix, sink));
         patch_hex_byte(f.path("v2.HIX"), 0x0010, 11, '2'); // "V00.01" -> "V00.02"
         QVERIFY(f.open_window());
         set_prompt(*f.definition, "Mine");

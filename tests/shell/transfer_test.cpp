@@ -1,7 +1,7 @@
 // Transmit from the main window: the port number, the progress window that
 // follows the transfer, and real transfers to lrzsz's rb over a socat pty
 // pair; closing the window while a transfer runs asks first.
-#include "appfile/build_application.h"
+#include "appfile/definition_file.h"
 #include "shell/serial_ports.h"
 #include "shell_fixture.h"
 
@@ -34,7 +34,7 @@ class TransferTest : public QObject {
         if (size)
             write_text(f.path("STOCK.HIX"), std::string(size, 'x'));
         else
-            QVERIFY(CBuildApplication(f.path("STOCK.HIX").toStdString(), sink).build(*f.definition));
+            QVERIFY(write_definition(f.path("STOCK.HIX").toStdString(), *f.definition, DefinitionFormat::Hix, sink));
         f.dialogs->fileNames = {f.path("STOCK.HIX")};
         action(f.open_menu(), "transmit")->trigger();
         QCOMPARE(QString::fromStdString(f.window->transmitter().device()), QDir(port_links_folder()).filePath("COM60"));

@@ -3,7 +3,7 @@
 // main menu, and saves the window as terminal-r58.png and
 // terminal-ktm3300.png (see-through outside the outline). The guide's
 // pictures come from here, so they always show the real window.
-#include "appfile/definition_json.h"
+#include "appfile/definition_file.h"
 #include "simulator/window/terminal_dialog.h"
 
 #include <QApplication>
@@ -11,8 +11,6 @@
 #include <QTemporaryDir>
 
 #include <cstdio>
-#include <fstream>
-#include <sstream>
 
 using namespace formwick;
 
@@ -37,12 +35,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: formwick_face_screenshots DEFINITION OUTDIR\n");
         return 2;
     }
-    std::ifstream in(argv[1]);
-    std::stringstream text;
-    text << in.rdbuf();
     CParameters definition;
     StderrSink sink;
-    if (!definition_from_json(text.str(), definition, sink)) return 1;
+    if (!read_definition(argv[1], definition, sink)) return 1;
     QTemporaryDir ramdisk;
     for (TerminalModel model : {TerminalModel::R58, TerminalModel::KTM3300}) {
         CTerminalDialog window(ramdisk.path().toStdString());

@@ -1,5 +1,6 @@
 #include "simulator/core/display/font_view.h"
 
+#include "model/wide_font.h"
 #include "simulator/core/fonts/builtin_fonts.h"
 
 #include <algorithm>
@@ -21,7 +22,7 @@ FontView FontView::custom(const std::uint8_t* image, std::size_t size) {
     FontView view;
     if (!image || size < 2) return view;
     std::size_t header = 0;
-    if (image[0] == 0xFE && image[1] == 0xFE) {
+    if (is_wide_font(image, size)) {
         if (size < 2 + kPresenceBytes + 2) return view;
         view.presence_ = image + 2;
         header = 2 + kPresenceBytes;

@@ -1,24 +1,12 @@
 #include "simulator/core/display/screen_reader.h"
 
+#include "model/utf8.h"
 #include "runtime/text/char_map.h"
 #include "simulator/core/display/glyph_tables.h"
 
 namespace formwick {
 
 namespace {
-
-void append_utf8(std::string& out, int cp) {
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
-}
 
 // The pattern of a screen cell, as the glyph tables hold them.
 std::string cell_pattern(const Screen& screen, int left, int top, int w, int rows) {
@@ -44,7 +32,7 @@ std::vector<std::string> read_rows(const Screen& screen, const FontView& font, c
                        near != tables.without_bottom.end()) {
                 glyph = near->second;
             }
-            append_utf8(line, glyph < 0 ? '?' : glyph_code_point(glyph));
+            append_utf8(line, static_cast<char32_t>(glyph < 0 ? '?' : glyph_code_point(glyph)));
         }
         while (!line.empty() && line.back() == ' ') line.pop_back();
         lines.push_back(line);

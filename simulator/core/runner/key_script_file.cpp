@@ -1,7 +1,6 @@
 #include "simulator/core/runner/key_script_file.h"
 
-#include <fstream>
-#include <sstream>
+#include "base/whole_file.h"
 
 namespace formwick {
 
@@ -21,16 +20,14 @@ private:
 } // namespace
 
 bool read_key_script_file(const std::filesystem::path& path, KeyScript& script, MessageSink& sink) {
-    std::ifstream file(path, std::ios::binary);
-    std::ostringstream text;
-    if (file) text << file.rdbuf();
-    if (!file || file.bad()) {
-        sink.error(path.string() + ": cannot read the key script");
+    std::string text, why;
+    if (!read_whole_file(path, text, why)) {
+        sink.error(path.string() + ": cannot read the key script: " + why);
         return false;
     }
     PrefixSink prefixed(path.string() + ": ", sink);
     script.folder = path.parent_path();
-    return parse_key_script(text.str(), script, prefixed);
+    return parse_key_script(text, script, prefixed);
 }
 
 } // namespace formwick

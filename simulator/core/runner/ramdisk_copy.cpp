@@ -1,7 +1,7 @@
 #include "simulator/core/runner/ramdisk_copy.h"
 
-#include <fstream>
-#include <iterator>
+#include "base/whole_file.h"
+
 #include <system_error>
 
 namespace formwick {
@@ -18,10 +18,9 @@ bool copy_onto_ramdisk(CRamDisk& disk, const std::vector<std::filesystem::path>&
             sink.error(path.string() + ": not a RAM disk file name");
             return false;
         }
-        std::ifstream in(path, std::ios::binary);
-        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        if (!in.is_open() || in.bad()) {
-            sink.error(path.string() + ": cannot read the file");
+        std::string text, why;
+        if (!read_whole_file(path, text, why)) {
+            sink.error(path.string() + ": cannot read the file: " + why);
             return false;
         }
         const int handle = disk.open(name.c_str(), FILE_WRITE | FILE_CREATE | FILE_TRUNCATE);

@@ -2,10 +2,10 @@
 
 #include "simulator/core/runner/script_quote.h"
 
+#include "base/whole_file.h"
+
 #include <algorithm>
 #include <cctype>
-#include <fstream>
-#include <iterator>
 #include <regex>
 #include <set>
 #include <system_error>
@@ -85,8 +85,8 @@ RamDiskFiles read_ramdisk_files(const std::filesystem::path& folder) {
     for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
         const std::string name = entry.path().filename().string();
         if (!entry.is_regular_file(ec) || !is_data_file(name)) continue;
-        std::ifstream in(entry.path(), std::ios::binary);
-        files[name] = std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        std::string why;
+        read_whole_file(entry.path(), files[name], why); // a file that cannot be read counts as empty
     }
     return files;
 }

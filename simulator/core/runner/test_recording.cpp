@@ -1,34 +1,18 @@
 #include "simulator/core/runner/test_recording.h"
 
-#include <cstdio>
-#include <fstream>
+#include "base/atomic_file.h"
+
 #include <system_error>
 
 namespace formwick {
 
 namespace {
 
-// Writes `bytes` beside `path` and renames the copy over it, so a failed
-// write never leaves half a file.
+// Replaces the file whole, so a failed write never leaves half a file.
 bool write_whole_file(const std::filesystem::path& path, const std::string& bytes, std::string& error) {
-    std::filesystem::path temporary = path;
-    temporary += ".tmp";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        if (!out.flush()) {
-            error = "cannot write " + temporary.string();
-            std::error_code ec;
-            std::filesystem::remove(temporary, ec);
-            return false;
-        }
-    }
-    std::error_code ec;
-    std::filesystem::rename(temporary, path, ec);
-    if (!ec) return true;
-    error = "cannot write " + path.string() + ": " + ec.message();
-    std::filesystem::remove(temporary, ec);
-    return false;
+    const FileResult written = replace_file(path, bytes);
+    if (!written) error = "cannot write " + path.string() + ": " + written.why;
+    return bool(written);
 }
 
 } // namespace

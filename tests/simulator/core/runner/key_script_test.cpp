@@ -187,7 +187,8 @@ TEST(HostScriptFile, NamesTheFileInEveryMessage) {
     std::filesystem::remove(path);
     sink.messages.clear();
     EXPECT_FALSE(read_key_script_file(path, script, sink));
-    EXPECT_EQ(sink.messages, std::vector<std::string>{path.string() + ": cannot read the key script"});
+    EXPECT_EQ(sink.messages,
+              std::vector<std::string>{path.string() + ": cannot read the key script: No such file or directory"});
 }
 
 } // namespace
