@@ -30,8 +30,8 @@
 #include "model/parameters.h"
 #include "shell/help_window.h"
 #include "shell/progress_wnd.h"
-#include "shell/stored_settings.h"
 #include "shell/serial_transfer_driver.h"
+#include "shell/stored_settings.h"
 #include "shell/terminal_files_window.h"
 #include "simulator/window/terminal_dialog.h"
 
