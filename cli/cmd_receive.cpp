@@ -5,7 +5,7 @@
 #include "cli/command.h"
 #include "cli/progress_line.h"
 #include "cli/serial_options.h"
-#include "comm/data_receiver.h"
+#include "comm/folder_receiver.h"
 #include "comm/posix_transfer.h"
 
 #include <cstdio>
@@ -71,10 +71,10 @@ bool parse_args(const Args& args, ReceiveArgs& r) {
     return true;
 }
 
-class ReceiveLines final : public DataReceiverObserver {
+class ReceiveLines final : public TransferObserver {
   public:
-    void loader_event(const LoaderEvent& event) override { progress_.show(event); }
-    void file_ended(const ReceivedFile& file) override {
+    void transfer_event(const TransferEvent& event) override { progress_.show(event); }
+    void file_ended(const ReceivedFile& file) {
         progress_.line(file.state == ReceivedFile::State::Complete ? stdout : stderr, file_result_text(file));
     }
 
@@ -86,17 +86,15 @@ int run_receive(const Args& args) {
     ReceiveArgs r;
     if (!parse_args(args, r)) return kExitUsage;
 
-    DataReceiverSettings settings;
-    settings.baud = r.line.baud;
-    settings.timeouts.start = std::chrono::seconds(r.line.wait_seconds);
-    PosixSerialPort port;
+    ReceiverTimeouts timeouts;
+    timeouts.start = std::chrono::seconds(r.line.wait_seconds);
+    FolderReceiver receiver(r.dir, timeouts);
     ReceiveLines lines;
-    DataReceiver receiver(port, lines, settings);
-    receiver.set_port(r.port);
-    receiver.set_folder(r.dir);
+    // Each file as it ends: its result line.
+    receiver.on_file_ended([&lines](const ReceivedFile& file) { lines.file_ended(file); });
 
     const StopOnSignal stop;
-    if (receiver.start(steady_now())) drive_transfer(receiver, port, g_stop);
+    run_transfer(receiver, r.port, r.line.baud, lines, g_stop);
     return receiver.all_arrived() ? kExitOk : kExitRefused;
 }
 

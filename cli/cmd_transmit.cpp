@@ -6,7 +6,7 @@
 #include "cli/progress_line.h"
 #include "cli/serial_options.h"
 #include "comm/file_bytes.h"
-#include "comm/loader.h"
+#include "comm/file_sender.h"
 #include "comm/posix_transfer.h"
 
 #include <algorithm>
@@ -99,20 +99,20 @@ bool parse_args(const Args& args, TransmitArgs& t) {
 }
 
 // The few words the summary gives a port that did not receive the file.
-std::string short_reason(const LoaderEvent& e) {
+std::string short_reason(const TransferEvent& e) {
     switch (e.status) {
-    case LoaderStatus::NoReceiver:
+    case TransferStatus::NoReceiver:
         return "no answer";
-    case LoaderStatus::NoAnswer:
+    case TransferStatus::NoAnswer:
         return "stopped answering";
-    case LoaderStatus::CancelledByReceiver:
+    case TransferStatus::CancelledByReceiver:
         return "cancelled";
-    case LoaderStatus::Refused:
+    case TransferStatus::Refused:
         return "refused the blocks";
-    case LoaderStatus::Aborted:
+    case TransferStatus::Aborted:
         return "aborted";
-    case LoaderStatus::PortError:
-    case LoaderStatus::LinkError: {
+    case TransferStatus::PortError:
+    case TransferStatus::LinkError: {
         const std::size_t colon = e.text.rfind(": ");
         return colon == std::string::npos ? e.text : e.text.substr(colon + 2);
     }
@@ -121,27 +121,22 @@ std::string short_reason(const LoaderEvent& e) {
     }
 }
 
-class PortProgress final : public LoaderObserver {
+class PortProgress final : public TransferObserver {
   public:
     explicit PortProgress(std::string prefix) : line_(std::move(prefix)) {}
-    void loader_event(const LoaderEvent& event) override { line_.show(event); }
+    void transfer_event(const TransferEvent& event) override { line_.show(event); }
 
   private:
     ProgressLine line_;
 };
 
 // Sends `file` over `device`; the final event.
-LoaderEvent send_to(const TransmitArgs& t, const std::string& device, const std::string& prefix) {
-    LoaderSettings settings;
-    settings.baud = t.line.baud;
-    settings.timeouts.start = std::chrono::seconds(t.line.wait_seconds);
-    PosixSerialPort port;
+TransferEvent send_to(const TransmitArgs& t, const std::string& device, const std::string& prefix) {
+    YmodemTimeouts timeouts;
+    timeouts.start = std::chrono::seconds(t.line.wait_seconds);
+    FileSender sender(t.file, timeouts);
     PortProgress progress(prefix);
-    Loader loader(port, progress, settings);
-    loader.set_port(device);
-    loader.set_path(t.file);
-    if (loader.start(steady_now())) drive_transfer(loader, port, g_stop);
-    return loader.last_event();
+    return run_transfer(sender, device, t.line.baud, progress, g_stop);
 }
 
 int run_transmit(const Args& args) {
@@ -156,10 +151,10 @@ int run_transmit(const Args& args) {
 
     const StopOnSignal stop;
     if (t.ports.size() == 1)
-        return send_to(t, t.ports[0], "").status == LoaderStatus::Complete ? kExitOk : kExitRefused;
+        return send_to(t, t.ports[0], "").status == TransferStatus::Complete ? kExitOk : kExitRefused;
 
     // Every port at once, each its own transfer on a thread of its own.
-    std::vector<LoaderEvent> ends(t.ports.size());
+    std::vector<TransferEvent> ends(t.ports.size());
     {
         std::vector<std::jthread> senders;
         for (std::size_t i = 0; i < t.ports.size(); ++i)
@@ -168,7 +163,7 @@ int run_transmit(const Args& args) {
     std::size_t sent = 0;
     std::string failures;
     for (std::size_t i = 0; i < t.ports.size(); ++i) {
-        if (ends[i].status == LoaderStatus::Complete) {
+        if (ends[i].status == TransferStatus::Complete) {
             ++sent;
             continue;
         }

@@ -13,7 +13,7 @@ std::mutex g_output; // lines of transfers on other threads
 ProgressLine::ProgressLine(std::string prefix)
     : prefix_(std::move(prefix)), rewrite_(prefix_.empty() && ::isatty(STDOUT_FILENO) != 0) {}
 
-void ProgressLine::show(const LoaderEvent& e) {
+void ProgressLine::show(const TransferEvent& e) {
     if (!is_under_way(e.status)) {
         line(is_failure(e.status) ? stderr : stdout, e.text);
         return;

@@ -4,7 +4,7 @@
 // are never rewritten; whole lines never mix.
 #pragma once
 
-#include "comm/loader_event.h"
+#include "comm/transfer_event.h"
 
 #include <cstdio>
 #include <string>
@@ -19,7 +19,7 @@ class ProgressLine {
 
     // An event under way moves the progress; a final one prints its text, on
     // stderr when it is a failure.
-    void show(const LoaderEvent& event);
+    void show(const TransferEvent& event);
     // A line of its own.
     void line(std::FILE* to, const std::string& text);
 
@@ -29,7 +29,7 @@ class ProgressLine {
     std::string prefix_;
     bool rewrite_;
     bool open_ = false;
-    LoaderStatus shownStatus_ = LoaderStatus::Complete;
+    TransferStatus shownStatus_ = TransferStatus::Complete;
     int shownPosition_ = -1;
     std::string shownFile_;
 };

@@ -1,7 +1,7 @@
-// The serial port as a loader needs it: open, write, close. Bytes that arrive
-// are not read through this interface: whoever owns the port hands them to
-// the loader (Loader::receive), from a read loop or from a port's
-// data-ready notification.
+// The serial port as a port transfer needs it: open, write, close. Bytes
+// that arrive are not read through this interface: whoever owns the port
+// hands them to the transfer (PortTransfer::receive), from a read loop or
+// from a port's data-ready notification.
 #pragma once
 
 #include <cstdint>

@@ -1,6 +1,7 @@
-// What the owner of a port and of the clock drives, for sending (Loader)
-// and receiving (DataReceiver) alike: bytes that arrive, the time passing,
-// a port failure, and a stop.
+// What the owner of a port and of the clock drives, a port transfer
+// (port_transfer.h) sending or receiving alike: bytes that arrive, the time
+// passing, a port failure, and a stop. Test and benchmark harnesses wrap a
+// transfer in one of their own (to record or pace what arrives).
 #pragma once
 
 #include <chrono>

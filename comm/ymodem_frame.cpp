@@ -21,6 +21,22 @@ Bytes frame_block(std::uint8_t number, const std::uint8_t* data, std::size_t siz
     return block;
 }
 
+std::size_t frame_size(std::uint8_t start) {
+    if (start == kSoh) return kShortBlock + kFrameOverhead;
+    if (start == kStx) return kLongBlock + kFrameOverhead;
+    return 0;
+}
+
+std::optional<ReadBlock> read_block(std::span<const std::uint8_t> frame) {
+    if (frame.empty() || frame_size(frame[0]) != frame.size()) return std::nullopt;
+    const std::size_t size = frame.size() - kFrameOverhead;
+    const std::uint8_t number = frame[1];
+    const std::span<const std::uint8_t> data = frame.subspan(3, size);
+    const auto crc = static_cast<std::uint16_t>(frame[3 + size] << 8 | frame[4 + size]);
+    if (frame[2] != static_cast<std::uint8_t>(~number) || crc16(data.data(), size) != crc) return std::nullopt;
+    return ReadBlock{number, data};
+}
+
 Bytes header_block(const FileHeader& header) {
     const std::string& name = header.name;
     if (name.empty() || name.find('\0') != std::string::npos || name.find('/') != std::string::npos) return {};

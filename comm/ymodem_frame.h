@@ -18,6 +18,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -42,6 +44,20 @@ using Bytes = std::vector<std::uint8_t>;
 // `size` bytes of `data`, then `pad` up to the block size.
 Bytes frame_block(std::uint8_t number, const std::uint8_t* data, std::size_t size, std::size_t block_size,
                   std::uint8_t pad);
+
+// The whole length of a block that starts with `start`: kSoh or kStx give
+// the short or the long frame, any other byte 0 (not a block).
+std::size_t frame_size(std::uint8_t start);
+
+// A block as it came off the line, taken apart: its number and data bytes
+// (pointing into the frame).
+struct ReadBlock {
+    std::uint8_t number;
+    std::span<const std::uint8_t> data;
+};
+// The block in `frame` (frame_size() bytes, start byte first); nothing when
+// its length, its number's complement or its CRC is wrong.
+std::optional<ReadBlock> read_block(std::span<const std::uint8_t> frame);
 
 // The header of one file. Short unless the text needs the long block; empty
 // when the name is empty, holds a NUL or '/', or does not fit a long block.

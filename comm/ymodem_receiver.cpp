@@ -1,7 +1,5 @@
 #include "comm/ymodem_receiver.h"
 
-#include "comm/crc16.h"
-
 #include <algorithm>
 #include <utility>
 
@@ -85,8 +83,8 @@ void YmodemReceiver::on_byte(std::uint8_t byte, Millis now) {
         return;
     }
     lastWasCan_ = false;
-    if (byte == kSoh || byte == kStx) {
-        frameSize_ = (byte == kStx ? kLongBlock : kShortBlock) + kFrameOverhead;
+    if (frame_size(byte) > 0) {
+        frameSize_ = frame_size(byte);
         frame_.assign(1, byte);
         deadline_ = now + timeouts_.gap;
     } else if (byte == kEot) {
@@ -101,24 +99,22 @@ void YmodemReceiver::on_byte(std::uint8_t byte, Millis now) {
 }
 
 void YmodemReceiver::on_frame(Millis now) {
-    const std::size_t size = frameSize_ - kFrameOverhead;
     frameSize_ = 0;
-    const std::uint8_t number = frame_[1];
-    const std::uint8_t* data = frame_.data() + 3;
-    const std::uint16_t crc = static_cast<std::uint16_t>(frame_[3 + size] << 8 | frame_[4 + size]);
-    if (frame_[2] != static_cast<std::uint8_t>(~number) || crc16(data, size) != crc) {
+    const std::optional<ReadBlock> block = read_block(frame_);
+    if (!block) {
         damaged(now);
         return;
     }
+    const std::uint8_t number = block->number;
     if (phase_ == Phase::Header) {
         if (number == 0)
-            on_header(data, size, now);
+            on_header(block->data, now);
         else
             damaged(now);
         return;
     }
     if (number == expect_) {
-        on_data(data, size, now);
+        on_data(block->data, now);
     } else if (number == static_cast<std::uint8_t>(expect_ - 1)) {
         // Sent again because our ACK was lost: already kept.
         send({kAck});
@@ -132,8 +128,8 @@ void YmodemReceiver::on_frame(Millis now) {
     }
 }
 
-void YmodemReceiver::on_header(const std::uint8_t* data, std::size_t size, Millis now) {
-    const FileHeader header = parse_header(data, size);
+void YmodemReceiver::on_header(std::span<const std::uint8_t> data, Millis now) {
+    const FileHeader header = parse_header(data.data(), data.size());
     if (header.name.empty()) {
         send({kAck});
         finish(ReceiverOutcome::Complete, "");
@@ -159,14 +155,14 @@ void YmodemReceiver::on_header(const std::uint8_t* data, std::size_t size, Milli
     wait_block(now);
 }
 
-void YmodemReceiver::on_data(const std::uint8_t* data, std::size_t size, Millis now) {
+void YmodemReceiver::on_data(std::span<const std::uint8_t> data, Millis now) {
     ReceivedFile& file = files_.back();
     anyBlock_ = true;
     eotSeen_ = false;
-    std::size_t keep = size;
-    if (file.size) keep = static_cast<std::size_t>(std::min<std::uint64_t>(size, *file.size - file.received));
+    std::size_t keep = data.size();
+    if (file.size) keep = static_cast<std::size_t>(std::min<std::uint64_t>(keep, *file.size - file.received));
     std::string reason;
-    if (keep > 0 && !sink_.write({data, keep}, reason)) {
+    if (keep > 0 && !sink_.write(data.first(keep), reason)) {
         give_up(ReceiverOutcome::Refused, "Cannot write " + quoted(file.name) + ": " + reason, now);
         return;
     }

@@ -108,8 +108,8 @@ class YmodemReceiver {
     void on_byte(std::uint8_t byte, Millis now);
     void on_timeout(Millis now);
     void on_frame(Millis now);
-    void on_header(const std::uint8_t* data, std::size_t size, Millis now);
-    void on_data(const std::uint8_t* data, std::size_t size, Millis now);
+    void on_header(std::span<const std::uint8_t> data, Millis now);
+    void on_data(std::span<const std::uint8_t> data, Millis now);
     void on_eot(Millis now);
     void damaged(Millis now);
     void next_request(Millis now); // the deadline of the next 'C' while a header is awaited

@@ -8,8 +8,9 @@
 //
 // Built on demand only (it needs rb, sb and socat): the seeds it made are
 // committed in ymodem_receiver/corpus and ymodem_sender/corpus.
-#include "comm/data_receiver.h"
-#include "comm/loader.h"
+#include "comm/file_sender.h"
+#include "comm/folder_receiver.h"
+#include "comm/port_transfer.h"
 #include "comm/posix_transfer.h"
 #include "tests/support/pty_peer.h"
 
@@ -50,10 +51,9 @@ class Recording final : public SerialTransfer {
     Millis last_;
 };
 
-struct Quiet final : DataReceiverObserver {
-    void loader_event(const LoaderEvent& e) override { last = e; }
-    void file_ended(const ReceivedFile&) override {}
-    LoaderEvent last;
+struct Quiet final : TransferObserver {
+    void transfer_event(const TransferEvent& e) override { last = e; }
+    TransferEvent last;
 };
 
 int fail(const std::string& why) {
@@ -81,12 +81,12 @@ int main(int argc, char** argv) {
         }
         fs::create_directory(peer.folder() / "in");
         if (!peer.start_sender(args, why) || !peer.hold_far_end(why)) return fail(why);
-        DataReceiver receiver(port, observer);
-        receiver.set_port(peer.sender_end());
-        receiver.set_folder(peer.folder() / "in");
-        Recording recording(receiver, out);
-        if (receiver.start(steady_now())) drive_transfer(recording, port, stop);
-        std::printf("%s\n", receiver.last_event().text.c_str());
+        FolderReceiver receiver(peer.folder() / "in");
+        PortTransfer transfer(port, observer);
+        transfer.set_port(peer.sender_end());
+        Recording recording(transfer, out);
+        if (transfer.start(receiver, steady_now())) drive_transfer(recording, port, stop);
+        std::printf("%s\n", transfer.last_event().text.c_str());
         return receiver.all_arrived() ? 0 : 1;
     }
     if (mode == "sender") {
@@ -98,13 +98,13 @@ int main(int argc, char** argv) {
         const fs::path file = peer.folder() / "F.HIX";
         std::ofstream(file, std::ios::binary).write(contents.data(), size);
         if (!peer.start_receiver({}, why) || !peer.hold_sender_end(why)) return fail(why);
-        Loader loader(port, observer);
-        loader.set_port(peer.sender_end());
-        loader.set_path(file);
-        Recording recording(loader, out);
-        if (loader.start(steady_now())) drive_transfer(recording, port, stop);
-        std::printf("%s\n", loader.last_event().text.c_str());
-        return loader.last_event().status == LoaderStatus::Complete ? 0 : 1;
+        FileSender sender(file);
+        PortTransfer transfer(port, observer);
+        transfer.set_port(peer.sender_end());
+        Recording recording(transfer, out);
+        if (transfer.start(sender, steady_now())) drive_transfer(recording, port, stop);
+        std::printf("%s\n", transfer.last_event().text.c_str());
+        return transfer.last_event().status == TransferStatus::Complete ? 0 : 1;
     }
     return fail("unknown mode " + mode);
 }

@@ -3,6 +3,7 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QGroupBox>
+#include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -11,7 +12,7 @@
 namespace formwick {
 
 CDlgComSelect::CDlgComSelect(std::vector<SerialPortEntry> ports, int current, QWidget* parent)
-    : QDialog(parent), ports_(std::move(ports)), port_(current), list_(new QComboBox) {
+    : QDialog(parent), ports_(std::move(ports)), port_(current), list_(new QComboBox), note_(new QLabel) {
     setObjectName(QStringLiteral("174"));
     setWindowTitle(QString::fromLatin1(kComSelectCaption));
 
@@ -28,7 +29,13 @@ CDlgComSelect::CDlgComSelect(std::vector<SerialPortEntry> ports, int current, QW
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 
+    note_->setObjectName(QStringLiteral("note"));
+    note_->setTextFormat(Qt::PlainText);
+    note_->setWordWrap(true);
+    note_->hide();
+
     auto* layout = new QVBoxLayout(this);
+    layout->addWidget(note_);
     layout->addWidget(group);
     layout->addWidget(buttons);
     layout->setSizeConstraint(QLayout::SetFixedSize);
@@ -45,6 +52,11 @@ CDlgComSelect::CDlgComSelect(std::vector<SerialPortEntry> ports, int current, QW
     connect(list_, &QComboBox::currentIndexChanged, this, [this](int index) {
         if (index >= 0 && index < static_cast<int>(ports_.size())) port_ = ports_[static_cast<std::size_t>(index)].number;
     });
+}
+
+void CDlgComSelect::set_note(const QString& note) {
+    note_->setText(note);
+    note_->setVisible(!note.isEmpty());
 }
 
 } // namespace formwick

@@ -9,6 +9,7 @@
 #include <vector>
 
 class QComboBox;
+class QLabel;
 
 namespace formwick {
 
@@ -23,6 +24,10 @@ public:
     // picks another.
     CDlgComSelect(std::vector<SerialPortEntry> ports, int current, QWidget* parent = nullptr);
 
+    // A line above the list saying why the dialog came up ("Cannot open
+    // the serial port ..."); none when empty.
+    void set_note(const QString& note);
+
     // The chosen port number.
     int port() const { return port_; }
     QComboBox* list() const { return list_; }
@@ -31,6 +36,7 @@ private:
     std::vector<SerialPortEntry> ports_;
     int port_;
     QComboBox* list_;
+    QLabel* note_;
 };
 
 } // namespace formwick

@@ -54,7 +54,7 @@ const std::vector<CFormwickDlg::Command>& CFormwickDlg::commands() {
 CFormwickDlg::CFormwickDlg(CParameters& definition, StoredSettings& settings, CDialogs& dialogs,
                            const std::filesystem::path& ramdisk, QWidget* parent)
     : CTerminalDialog(ramdisk, parent), definition_(definition), settings_(settings), dialogs_(dialogs),
-      progress_(new CProgressWnd(this, &settings)), transmitter_(this), watcher_(new DefinitionWatcher(this)),
+      progress_(new CProgressWnd(this, &settings)), transfer_(this), watcher_(new DefinitionWatcher(this)),
       notice_(new QLabel(this)), noticeTimer_(new QTimer(this)) {
     setWindowTitle(QString::fromLatin1(kMainWindowTitle));
     setWindowIcon(program_icon());
@@ -90,7 +90,7 @@ CFormwickDlg::CFormwickDlg(CParameters& definition, StoredSettings& settings, CD
     noticeTimer_->setInterval(kNoticeMs);
     connect(noticeTimer_, &QTimer::timeout, notice_, &QWidget::hide);
 
-    connect(&transmitter_, &Transmitter::progress, this, &CFormwickDlg::on_progress);
+    connect(&transfer_, &SerialTransferDriver::progress, this, &CFormwickDlg::on_progress);
     connect(progress_, &CProgressWnd::cancelRequested, this, &CFormwickDlg::on_progress_cancelled);
     connect(this, &CTerminalDialog::runFailed, this, &CFormwickDlg::on_run_failed);
     connect(watcher_, &DefinitionWatcher::changed, this, &CFormwickDlg::reload_current_file);
@@ -184,7 +184,7 @@ void CFormwickDlg::fill_context_menu(QMenu& menu) {
     communication->setObjectName(QStringLiteral("communication"));
     communication->addAction(menu_item(*communication, "com-port"));
     QAction* transmit = menu_item(*communication, "transmit");
-    transmit->setEnabled(!transmitter_.running());
+    transmit->setEnabled(!transfer_.running());
     communication->addAction(transmit);
     communication->addAction(menu_item(*communication, "receive"));
     // Communication follows the base's submenus, before the separator above Exit.
@@ -196,7 +196,7 @@ void CFormwickDlg::fill_context_menu(QMenu& menu) {
 }
 
 void CFormwickDlg::closeEvent(QCloseEvent* event) {
-    if (transmitter_.running()) {
+    if (transfer_.running()) {
         if (dialogs_.question(this, QString::fromLatin1(kMainWindowTitle), QString::fromLatin1(kTransferQuestion)) !=
             DialogAnswer::Yes) {
             event->ignore();
@@ -207,7 +207,7 @@ void CFormwickDlg::closeEvent(QCloseEvent* event) {
         event->ignore();
         return;
     }
-    if (transmitter_.running()) transmitter_.abort();
+    if (transfer_.running()) transfer_.abort();
     if (help_) help_->close();
     if (files_) files_->close();
     progress_->hide();

@@ -19,6 +19,7 @@
 // New, Load, Save, Save As, Build, the save question), recent_files.cpp
 // (Open Recent and files handed over by a second start or a drop),
 // communication_commands.cpp (COM port, Transmit and the progress window),
+// receive_data_files.cpp (Receive Data Files),
 // help_commands.cpp (Help, About), terminal_files_command.cpp (the Terminal
 // Files window, files dropped for the RAM disk, lookup files offered),
 // live_reload.cpp (the current JSON file followed on disk), test_commands.cpp
@@ -29,9 +30,9 @@
 #include "model/parameters.h"
 #include "shell/help_window.h"
 #include "shell/progress_wnd.h"
+#include "shell/serial_transfer_driver.h"
 #include "shell/stored_settings.h"
 #include "shell/terminal_files_window.h"
-#include "shell/transmitter.h"
 #include "simulator/window/terminal_dialog.h"
 
 #include <QKeySequence>
@@ -39,6 +40,7 @@
 #include <QSet>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -54,6 +56,11 @@ inline constexpr const char* kMainWindowTitle = "Formwick for R58 and KTM3300";
 inline constexpr const char* kSaveQuestion = "Save and Build current program?";
 // How often a file that arrives while a dialog is open tries again.
 inline constexpr int kBusyRetryMs = 500;
+
+// Asks for the serial port (the COM port dialog with `current` selected and
+// `why` above the list when not empty): the port chosen, or nothing when
+// the user cancelled.
+using PortQuestion = std::function<std::optional<int>(int current, const QString& why)>;
 
 // The file the definition came from or was last saved to.
 struct CurrentFile {
@@ -83,7 +90,10 @@ public:
     StoredSettings& settings() { return settings_; }
     CDialogs& dialogs() { return dialogs_; }
     CProgressWnd& progress_window() { return *progress_; }
-    Transmitter& transmitter() { return transmitter_; }
+    // The transfer of Transmit and of Receive Data Files (one at a time).
+    SerialTransferDriver& transfer() { return transfer_; }
+    // Replaces the COM port dialog (tests answer it from a script).
+    void set_port_question(PortQuestion question) { portQuestion_ = std::move(question); }
     HelpWindow* help_window() const { return help_; }
     TerminalFilesWindow* terminal_files_window() const { return files_; }
     // The notice on the face (a failed run, a file that did not reload).
@@ -159,6 +169,10 @@ private:
     bool load_file(const QString& path);
     void offer_lookup_files();
     void reload_current_file();
+    // The stored port, opened for a transfer; the COM port dialog first
+    // when the user never chose one or it cannot be opened. False when the
+    // user cancelled it.
+    bool open_transfer_port();
     void on_progress(int position, int status, const QString& text);
     void on_progress_cancelled();
     void on_run_failed(const QString& message);
@@ -181,7 +195,8 @@ private:
     bool dirty_ = false;
     CurrentFile current_;
     CProgressWnd* progress_;
-    Transmitter transmitter_;
+    SerialTransferDriver transfer_;
+    PortQuestion portQuestion_; // empty: the COM port dialog
     QPointer<HelpWindow> help_;
     std::unique_ptr<WindowTestRecording> testRecording_;
     QPointer<TerminalFilesWindow> files_;

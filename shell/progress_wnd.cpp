@@ -91,7 +91,31 @@ void CProgressWnd::reset() {
     position_ = 0;
     bar_->setValue(0);
     cancelled_ = false;
+    show_under_way();
     update();
+}
+
+void CProgressWnd::show_ended(bool failed) {
+    ended_ = true;
+    cancel_->setText(QStringLiteral(" Close "));
+    unsetCursor();
+    if (failed) {
+        // Said in the text too: not every window manager shows a tool
+        // window's caption.
+        text_->setText(QString::fromLatin1(kTransferFailedCaption) + QStringLiteral(".\n") + text_->text());
+        setWindowTitle(QString::fromLatin1(kTransferFailedCaption));
+        lastPercent_ = -1; // the next position shows the percentage again
+    }
+}
+
+void CProgressWnd::show_under_way() {
+    hideTimer_.stop();
+    if (!ended_) return;
+    ended_ = false;
+    cancel_->setText(QStringLiteral(" Cancel "));
+    setCursor(Qt::BusyCursor);
+    lastPercent_ = -1; // the next position puts the percentage back
+    setWindowTitle(title_);
 }
 
 void CProgressWnd::start_hide_timer() { hideTimer_.start(); }

@@ -1,7 +1,9 @@
 // CProgressWnd: the small window that follows a transfer: a text of up to
 // four lines (id 11), a progress bar (id 12) and " Cancel " (id 10). It
 // stays on top, shows itself without taking the focus when a position is
-// set, and puts its percentage in its caption ("Progress [50%]").
+// set, and puts its percentage in its caption ("Progress [50%]"). Once the
+// transfer has ended its button says " Close ", and after a failure its
+// caption and the first line of its text say "Transfer failed".
 //
 // Its place is remembered in the stored settings (group "Settings", keys "X"
 // and "Y" of the per-user profile) when Cancel hides it or it is destroyed,
@@ -22,6 +24,7 @@ class StoredSettings;
 
 inline constexpr int kProgressHideTimer = 25;
 inline constexpr int kProgressHideMs = 5000;
+inline constexpr const char* kTransferFailedCaption = "Transfer failed";
 
 class CProgressWnd : public QWidget {
     Q_OBJECT
@@ -34,8 +37,15 @@ public:
     // Shows the window when hidden and moves the bar; returns the previous
     // position.
     int set_pos(int position);
-    // Empty text, position 0, not cancelled.
+    // Empty text, position 0, not cancelled; the caption and button of a
+    // transfer under way.
     void reset();
+    // The transfer ended (`failed` or not): the button closes the window.
+    void show_ended(bool failed);
+    // A transfer is under way (again): the caption counts, the button
+    // cancels, and the window does not hide by itself.
+    void show_under_way();
+    bool ended() const { return ended_; }
     bool cancelled() const { return cancelled_; }
     int position() const { return position_; }
     QString text() const;
@@ -68,6 +78,7 @@ private:
     int position_ = 0;
     int lastPercent_ = -1;
     bool cancelled_ = false;
+    bool ended_ = false;
 };
 
 } // namespace formwick

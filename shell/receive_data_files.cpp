@@ -1,28 +1,15 @@
 #include "shell/receive_data_files.h"
 
-#include "comm/loader_event.h"
-#include "shell/data_files_receiver.h"
+#include "comm/transfer_event.h"
 #include "shell/formwick_dlg.h"
 #include "shell/stored_settings.h"
 #include "widgets/dialogs.h"
 
-#include <QDir>
 #include <QTimer>
 
+#include <memory>
+
 namespace formwick {
-
-namespace {
-constexpr const char* kReceiverName = "data-files-receiver";
-} // namespace
-
-QString receive_folder(const StoredSettings& settings) {
-    const QString folder = settings.value(QStringLiteral("ReceiveFolder")).toString();
-    return folder.isEmpty() ? QDir::homePath() : folder;
-}
-
-void remember_receive_folder(StoredSettings& settings, const QString& folder) {
-    settings.set_value(QStringLiteral("ReceiveFolder"), folder);
-}
 
 QString received_files_message(const QStringList& results, const QString& final_text) {
     // A batch that broke off says why once: the file under way already does.
@@ -33,39 +20,36 @@ QString received_files_message(const QStringList& results, const QString& final_
 }
 
 void CFormwickDlg::cmd_receive_data_files() {
-    auto* receiver = findChild<DataFilesReceiver*>(QString::fromLatin1(kReceiverName));
-    if (!receiver) {
-        receiver = new DataFilesReceiver(this);
-        receiver->setObjectName(QString::fromLatin1(kReceiverName));
-        connect(receiver, &DataFilesReceiver::progress, this, &CFormwickDlg::on_progress);
-        connect(progress_, &CProgressWnd::cancelRequested, receiver, &DataFilesReceiver::abort);
-        connect(receiver, &DataFilesReceiver::progress, this, [this, receiver](int, int status, const QString& text) {
-            const auto s = static_cast<LoaderStatus>(status);
-            // The list is shown when a batch ended, or broke off after a file
-            // had begun; a batch that never began has said why in the
-            // progress window. After Cancel it is shown only when some file
-            // arrived whole before.
-            if (is_under_way(s)) return;
-            if (s == LoaderStatus::Aborted ? receiver->arrived() == 0
-                                           : receiver->results().isEmpty() && s != LoaderStatus::Complete)
-                return;
-            const QString message = received_files_message(receiver->results(), text);
-            const bool whole = receiver->all_arrived();
-            // After the event has been handled: a message box runs its own loop.
-            QTimer::singleShot(0, this, [this, message, whole] {
-                if (whole)
-                    dialogs_.information(this, QString::fromLatin1(kReceiveDataFilesTitle), message);
-                else
-                    dialogs_.error(this, message);
-            });
-        });
-    }
-    if (receiver->running() || transmitter_.running()) return;
+    if (transfer_.running()) return;
     const QString folder =
-        dialogs_.existingFolder(this, QString::fromLatin1(kReceiveDataFilesTitle), receive_folder(settings_));
+        dialogs_.existingFolder(this, QString::fromLatin1(kReceiveDataFilesTitle), settings_.receive_folder());
     if (folder.isEmpty()) return;
-    remember_receive_folder(settings_, folder);
-    receiver->receive(settings_.port(), folder);
+    settings_.set_receive_folder(folder);
+    if (!open_transfer_port()) return;
+    // The list of what arrived, once, at the end of this batch.
+    auto listed = std::make_shared<QMetaObject::Connection>();
+    *listed = connect(&transfer_, &SerialTransferDriver::progress, this, [this, listed](int, int status, const QString& text) {
+        const auto s = static_cast<TransferStatus>(status);
+        if (is_under_way(s)) return;
+        disconnect(*listed);
+        // The list is shown when a batch ended, or broke off after a file
+        // had begun; a batch that never began has said why in the progress
+        // window. After Cancel it is shown only when some file arrived
+        // whole before.
+        if (s == TransferStatus::Aborted ? transfer_.arrived() == 0
+                                          : transfer_.results().isEmpty() && s != TransferStatus::Complete)
+            return;
+        const QString message = received_files_message(transfer_.results(), text);
+        const bool whole = transfer_.all_arrived();
+        // After the event has been handled: a message box runs its own loop.
+        QTimer::singleShot(0, this, [this, message, whole] {
+            if (whole)
+                dialogs_.information(this, QString::fromLatin1(kReceiveDataFilesTitle), message);
+            else
+                dialogs_.error(this, message);
+        });
+    });
+    transfer_.receive(settings_.port(), folder);
 }
 
 } // namespace formwick

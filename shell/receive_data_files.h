@@ -10,13 +10,6 @@ namespace formwick {
 
 inline constexpr const char* kReceiveDataFilesTitle = "Receive Data Files";
 
-class StoredSettings;
-
-// The folder the last files were received into (stored as "ReceiveFolder");
-// the home folder before the first time.
-QString receive_folder(const StoredSettings& settings);
-void remember_receive_folder(StoredSettings& settings, const QString& folder);
-
 // What the message at the end lists: a line per file, then the last event's
 // text.
 QString received_files_message(const QStringList& results, const QString& final_text);

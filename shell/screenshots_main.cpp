@@ -1,6 +1,7 @@
 // formwick-shell-shots OUTDIR [EXAMPLE.json]: grabs the shell's dialogs as
 // PNG pictures for the user guide, from the real widgets: the serial port
-// selection dialog, the progress window, the main window's menu, the help
+// selection dialog (also as a transfer opens it, saying why), the progress
+// window (under way and after a failure), the main window's menu, the help
 // window, the Terminal Files window (with the example's counts as a table
 // when EXAMPLE.json is given), the terminal recording a test and the result
 // of a test that failed. Run with QT_QPA_PLATFORM=offscreen;
@@ -75,9 +76,15 @@ int main(int argc, char** argv) {
     const QString suffix = qEnvironmentVariableIntValue("QT_SCALE_FACTOR") == 2 ? "-2x.png" : ".png";
 
     CDlgComSelect ports({{1, ""}, {3, ""}, {101, "FT232R USB UART (COM101, /dev/ttyUSB0)"}}, 101);
+    CDlgComSelect portsAsked({{1, ""}, {3, ""}}, 1);
+    portsAsked.set_note("Cannot open the serial port /dev/ttyS0: Permission denied");
     CProgressWnd progress;
     progress.set_text("Sending STOCK.HIX: 45056 of 89174 bytes");
     progress.set_pos(51);
+    CProgressWnd failedProgress;
+    failedProgress.set_text("No answer from the receiver within 60 s: is it waiting for a file?");
+    failedProgress.set_pos(0);
+    failedProgress.show_ended(true);
     QTemporaryDir ramdisk;
     QTemporaryDir work;
     CParameters definition;
@@ -110,7 +117,9 @@ int main(int argc, char** argv) {
     // popup, closes as soon as another window shows.
     const std::vector<std::pair<std::function<QWidget*()>, const char*>> pictures{
         {[&] { return &ports; }, "com-port-dialog"},
+        {[&] { return &portsAsked; }, "com-port-dialog-why"},
         {[&] { return &progress; }, "progress-window"},
+        {[&] { return &failedProgress; }, "progress-failed"},
         {[&]() -> QWidget* {
              window.show_context_menu(window.mapToGlobal(QPoint(80, 200)));
              return window.context_menu();

@@ -1,6 +1,8 @@
 #include "shell/serial_transfer_driver.h"
 
+#include "comm/file_sender.h"
 #include "comm/posix_transfer.h"
+#include "shell/serial_ports.h"
 
 #include <QElapsedTimer>
 
@@ -13,7 +15,10 @@ constexpr int kCloseDrainMs = 2000;
 } // namespace
 
 bool QtSerialLink::open(const std::string& device, int baud, std::string& error) {
-    port_.setPortName(QString::fromStdString(device));
+    const QString name = QString::fromStdString(device);
+    if (port_.isOpen() && port_.portName() == name) return true;
+    port_.close();
+    port_.setPortName(name);
     if (!port_.open(QIODevice::ReadWrite)) {
         error = port_.errorString().toStdString();
         return false;
@@ -45,37 +50,103 @@ void QtSerialLink::close() {
     port_.close();
 }
 
-SerialTransferDriver::SerialTransferDriver(QObject* parent) : QObject(parent) {
+SerialTransferDriver::SerialTransferDriver(QObject* parent, int baud)
+    : QObject(parent), baud_(baud), transfer_(link_, *this, baud) {
     tick_.setSingleShot(true);
     connect(&tick_, &QTimer::timeout, this, [this] {
-        if (transfer_ && transfer_->running()) transfer_->tick(steady_now());
+        if (transfer_.running()) transfer_.tick(steady_now());
         rearm();
     });
     connect(&port_, &QSerialPort::readyRead, this, &SerialTransferDriver::on_ready_read);
     connect(&port_, &QSerialPort::errorOccurred, this, &SerialTransferDriver::on_error);
 }
 
+SerialTransferDriver::~SerialTransferDriver() {
+    // Tells the other side at once; the rest of the abort's wait is not kept.
+    if (transfer_.running()) transfer_.abort(steady_now());
+    link_.close();
+}
+
+bool SerialTransferDriver::open_port(int port, QString& error) {
+    if (transfer_.running()) return false;
+    device_ = device_for_port(port, deviceFolder_).toStdString();
+    if (device_.empty()) {
+        error = QStringLiteral("COM%1 is no serial port of this computer.").arg(port);
+        return false;
+    }
+    std::string why;
+    if (link_.open(device_, baud_, why)) return true;
+    error = QStringLiteral("Cannot open the serial port %1: %2")
+                .arg(QString::fromStdString(device_), QString::fromStdString(why));
+    return false;
+}
+
+bool SerialTransferDriver::transmit(int port, const QString& path, YmodemTimeouts timeouts) {
+    if (transfer_.running()) return false;
+    receiver_ = nullptr;
+    return run(port, std::make_unique<FileSender>(path.toStdString(), timeouts));
+}
+
+bool SerialTransferDriver::receive(int port, const QString& folder, ReceiverTimeouts timeouts) {
+    if (transfer_.running()) return false;
+    auto receiver = std::make_unique<FolderReceiver>(folder.toStdString(), timeouts);
+    receiver->on_file_ended([this](const ReceivedFile& file) { file_ended(file); });
+    receiver_ = receiver.get();
+    return run(port, std::move(receiver));
+}
+
+bool SerialTransferDriver::run(int port, std::unique_ptr<TransferEngine> engine) {
+    results_.clear();
+    arrived_ = 0;
+    engine_ = std::move(engine);
+    device_ = device_for_port(port, deviceFolder_).toStdString();
+    transfer_.set_port(device_);
+    const bool started = transfer_.start(*engine_, steady_now());
+    // A port opened ahead (open_port) is not kept when the transfer could not start.
+    if (!started) link_.close();
+    rearm();
+    return started;
+}
+
+void SerialTransferDriver::abort() {
+    if (!transfer_.running()) return;
+    transfer_.abort(steady_now());
+    rearm();
+}
+
+void SerialTransferDriver::transfer_event(const TransferEvent& event) {
+    emit progress(event.position, static_cast<int>(event.status), QString::fromStdString(event.text));
+}
+
+void SerialTransferDriver::file_ended(const ReceivedFile& file) {
+    const QString line = QString::fromStdString(file_result_text(file));
+    results_ << line;
+    const bool whole = file.state == ReceivedFile::State::Complete;
+    arrived_ += whole ? 1 : 0;
+    emit fileEnded(line, whole);
+}
+
 void SerialTransferDriver::on_ready_read() {
     const QByteArray bytes = port_.readAll();
-    if (!transfer_ || !transfer_->running()) return;
-    transfer_->receive(std::span(reinterpret_cast<const std::uint8_t*>(bytes.constData()), bytes.size()), steady_now());
+    if (!transfer_.running()) return;
+    transfer_.receive(std::span(reinterpret_cast<const std::uint8_t*>(bytes.constData()), bytes.size()), steady_now());
     rearm();
 }
 
 void SerialTransferDriver::on_error(QSerialPort::SerialPortError error) {
     // Failures to open are the transfer's to report (its open() returns them).
     if (error == QSerialPort::NoError || error == QSerialPort::TimeoutError || !port_.isOpen()) return;
-    if (!transfer_ || !transfer_->running()) return;
-    transfer_->link_failed(port_.errorString().toStdString());
+    if (!transfer_.running()) return;
+    transfer_.link_failed(port_.errorString().toStdString());
     rearm();
 }
 
 void SerialTransferDriver::rearm() {
-    if (!transfer_ || !transfer_->running()) {
+    if (!transfer_.running()) {
         tick_.stop();
         return;
     }
-    const auto wait = transfer_->deadline() - steady_now();
+    const auto wait = transfer_.deadline() - steady_now();
     tick_.start(static_cast<int>(std::clamp<long long>(wait.count(), 0, 60000)));
 }
 

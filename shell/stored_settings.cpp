@@ -13,6 +13,8 @@ constexpr const char* kLastFolderKey = "Files/LastFolder";
 constexpr const char* kRecentKey = "Files/Recent";
 constexpr const char* kProgressX = "Settings/X";
 constexpr const char* kProgressY = "Settings/Y";
+constexpr const char* kPortChosenKey = "Communication/PortChosen";
+constexpr const char* kReceiveFolderKey = "ReceiveFolder";
 
 QSettings profile() { return QSettings(QStringLiteral("Formwick"), QStringLiteral("Formwick")); }
 
@@ -71,6 +73,22 @@ void StoredSettings::remove_recent_file(const QString& file) {
     QStringList files = recent_files();
     files.removeAll(file);
     set_value(QString::fromLatin1(kRecentKey), files);
+}
+
+void StoredSettings::choose_port(int port) {
+    set_port(port);
+    set_value(QString::fromLatin1(kPortChosenKey), true);
+}
+
+bool StoredSettings::port_chosen() const { return value(QString::fromLatin1(kPortChosenKey), false).toBool(); }
+
+QString StoredSettings::receive_folder() const {
+    const QString folder = value(QString::fromLatin1(kReceiveFolderKey)).toString();
+    return folder.isEmpty() ? QDir::homePath() : folder;
+}
+
+void StoredSettings::set_receive_folder(const QString& folder) {
+    set_value(QString::fromLatin1(kReceiveFolderKey), folder);
 }
 
 } // namespace formwick

@@ -5,9 +5,10 @@
 //   ("COM") and the terminal model ("TERMINAL", 0 = R58, 1 = KTM3300);
 // - the per-user profile (QSettings of the organisation "Formwick"): the
 //   zoom, the last folder of a file dialog, the progress window's place
-//   (group "Settings", keys "X" and "Y"), the recent files, and whatever a
-//   command adds through value()/set_value() under a key of its own
-//   ("Group/Name").
+//   (group "Settings", keys "X" and "Y"), the recent files, whether the
+//   user has chosen the serial port, the folder data files were last
+//   received into, and whatever a command adds through value()/set_value()
+//   under a key of its own ("Group/Name").
 //
 // No other code opens either store.
 #pragma once
@@ -40,6 +41,11 @@ public:
     // "Formwick.CFG"
     int port() const { return config_.port(); }
     void set_port(int port) { config_.set_port(port); }
+    // The port the user picked in the COM port dialog: stored, and from now
+    // on port_chosen(). A "COM" nobody chose (the default of a new settings
+    // file) is not a choice: a transfer asks for the port first.
+    void choose_port(int port);
+    bool port_chosen() const;
     TerminalModel terminal_model() const { return model_of_setting(config_.terminal()); }
     void set_terminal_model(TerminalModel model) { config_.set_terminal(setting_of_model(model)); }
     CFormwickConfig& config() { return config_; }
@@ -55,6 +61,10 @@ public:
     QStringList recent_files() const;
     void add_recent_file(const QString& file);
     void remove_recent_file(const QString& file);
+    // The folder data files were last received into; the home folder
+    // before the first time.
+    QString receive_folder() const;
+    void set_receive_folder(const QString& folder);
 
     // Any other remembered value, under a key of its caller's own.
     QVariant value(const QString& key, const QVariant& fallback = QVariant()) const;

@@ -27,8 +27,9 @@
 // last byte of the file.
 #include "appfile/definition_file.h"
 #include "appfile/definition_json.h"
-#include "comm/data_receiver.h"
-#include "comm/loader.h"
+#include "comm/file_sender.h"
+#include "comm/folder_receiver.h"
+#include "comm/port_transfer.h"
 #include "comm/posix_transfer.h"
 #include "model/messages.h"
 #include "paced_link.h"
@@ -56,15 +57,15 @@ double load_average() {
 }
 
 // Times of the first block sent and of the last data byte acknowledged.
-struct Timing final : LoaderObserver {
-    void loader_event(const LoaderEvent& e) override {
+struct Timing final : TransferObserver {
+    void transfer_event(const TransferEvent& e) override {
         const Millis now = steady_now();
-        if (e.status == LoaderStatus::Sending && first_block.count() == 0) first_block = now;
-        if (e.status == LoaderStatus::Sending && e.position == 100 && all_acked.count() == 0) all_acked = now;
+        if (e.status == TransferStatus::Sending && first_block.count() == 0) first_block = now;
+        if (e.status == TransferStatus::Sending && e.position == 100 && all_acked.count() == 0) all_acked = now;
         last = e;
     }
     Millis first_block{0}, all_acked{0};
-    LoaderEvent last;
+    TransferEvent last;
 };
 
 fs::path application_file(const fs::path& folder) {
@@ -102,13 +103,13 @@ void transfer(benchmark::State& state, bool megabyte, bool paced) {
         PosixSerialPort port;
         bench::PacedLink pacer(port);
         Timing timing;
-        Loader loader(paced ? static_cast<SerialLink&>(pacer) : port, timing);
-        loader.set_port(peer.sender_end());
-        loader.set_path(file);
+        FileSender sender(file);
+        PortTransfer transfer(paced ? static_cast<SerialLink&>(pacer) : port, timing);
+        transfer.set_port(peer.sender_end());
         const Millis began = steady_now();
-        if (loader.start(began)) drive_transfer(loader, port, std::atomic<bool>{false});
+        if (transfer.start(sender, began)) drive_transfer(transfer, port, std::atomic<bool>{false});
         const Millis ended = steady_now();
-        if (timing.last.status != LoaderStatus::Complete) {
+        if (timing.last.status != TransferStatus::Complete) {
             state.SkipWithError(timing.last.text.c_str());
             return;
         }
@@ -130,12 +131,12 @@ double paced_send(test::PtyPeer& peer, const fs::path& file) {
     PosixSerialPort port;
     bench::PacedLink pacer(port);
     Timing timing;
-    Loader loader(pacer, timing);
-    loader.set_port(peer.sender_end());
-    loader.set_path(file);
+    FileSender sender(file);
+    PortTransfer transfer(pacer, timing);
+    transfer.set_port(peer.sender_end());
     const Millis began = steady_now();
-    if (loader.start(began)) drive_transfer(loader, port, std::atomic<bool>{false});
-    if (timing.last.status != LoaderStatus::Complete) return -1;
+    if (transfer.start(sender, began)) drive_transfer(transfer, port, std::atomic<bool>{false});
+    if (timing.last.status != TransferStatus::Complete) return -1;
     return (steady_now() - began).count() / 1000.0;
 }
 
@@ -179,16 +180,15 @@ void fleet(benchmark::State& state, bool megabyte) {
 }
 
 // When the file under way started arriving and when it was all there.
-struct ReceiveTiming final : DataReceiverObserver {
-    void loader_event(const LoaderEvent& e) override {
+struct ReceiveTiming final : TransferObserver {
+    void transfer_event(const TransferEvent& e) override {
         const Millis now = steady_now();
-        if (e.status == LoaderStatus::Receiving && first_data.count() == 0 && e.position > 0) first_data = now;
-        if (e.status == LoaderStatus::Receiving && e.position == 100 && all_there.count() == 0) all_there = now;
+        if (e.status == TransferStatus::Receiving && first_data.count() == 0 && e.position > 0) first_data = now;
+        if (e.status == TransferStatus::Receiving && e.position == 100 && all_there.count() == 0) all_there = now;
         last = e;
     }
-    void file_ended(const ReceivedFile&) override {}
     Millis first_data{0}, all_there{0};
-    LoaderEvent last;
+    TransferEvent last;
 };
 
 void BM_PacedReceive1MB(benchmark::State& state) {
@@ -204,12 +204,12 @@ void BM_PacedReceive1MB(benchmark::State& state) {
         PosixSerialPort port;
         bench::PacedLink pacer(port);
         ReceiveTiming timing;
-        DataReceiver receiver(pacer, timing);
-        receiver.set_port(peer.sender_end());
-        receiver.set_folder(peer.folder() / "in");
-        bench::PacedReceive paced(receiver, kDefaultBaud);
+        FolderReceiver receiver(peer.folder() / "in");
+        PortTransfer transfer(pacer, timing);
+        transfer.set_port(peer.sender_end());
+        bench::PacedReceive paced(transfer, kDefaultBaud);
         const Millis began = steady_now();
-        if (receiver.start(began)) drive_transfer(paced, port, std::atomic<bool>{false});
+        if (transfer.start(receiver, began)) drive_transfer(paced, port, std::atomic<bool>{false});
         const Millis ended = steady_now();
         if (!receiver.all_arrived()) {
             state.SkipWithError(timing.last.text.c_str());

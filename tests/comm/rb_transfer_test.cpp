@@ -1,7 +1,8 @@
 // Transfers to an independent receiver, lrzsz's rb, over a pseudo-terminal
 // pair: files arrive byte for byte, and every way a transfer can go wrong
 // ends with a clear status and text within a bounded time.
-#include "comm/loader.h"
+#include "comm/file_sender.h"
+#include "comm/port_transfer.h"
 #include "comm/posix_transfer.h"
 
 #include "tests/support/pty_peer.h"
@@ -32,8 +33,8 @@ void write_random(const fs::path& path, std::size_t size) {
 class RbTransfer : public ::testing::Test {
   protected:
     RbTransfer() {
-        settings.timeouts.start = milliseconds(20000);
-        settings.timeouts.answer = milliseconds(5000);
+        timeouts.start = milliseconds(20000);
+        timeouts.answer = milliseconds(5000);
     }
     void SetUp() override {
         std::string why;
@@ -48,13 +49,9 @@ class RbTransfer : public ::testing::Test {
     }
 
     // Sends `file` to the pty pair and returns the final event.
-    LoaderEvent send(const fs::path& file) {
-        PosixSerialPort port;
-        Loader loader(port, observer, settings);
-        loader.set_port(peer.sender_end());
-        loader.set_path(file);
-        if (loader.start(steady_now())) drive_transfer(loader, port, stop);
-        return loader.last_event();
+    TransferEvent send(const fs::path& file) {
+        FileSender sender(file, timeouts);
+        return run_transfer(sender, peer.sender_end(), kDefaultBaud, observer, stop);
     }
 
     // Positions never go back, and exactly one final event ends the transfer.
@@ -76,7 +73,7 @@ class RbTransfer : public ::testing::Test {
     }
 
     PtyPeer peer;
-    LoaderSettings settings;
+    YmodemTimeouts timeouts;
     RecordingObserver observer;
     std::atomic<bool> stop{false};
 };
@@ -85,8 +82,8 @@ TEST_F(RbTransfer, OneMegabyteArrivesIdentical) {
     const fs::path file = peer.folder() / "OS1MB.HEX";
     write_random(file, 1 << 20);
     start_receiver();
-    const LoaderEvent end = send(file);
-    EXPECT_EQ(end, (LoaderEvent{100, LoaderStatus::Complete, "OS1MB.HEX sent: 1048576 bytes"}))
+    const TransferEvent end = send(file);
+    EXPECT_EQ(end, (TransferEvent{100, TransferStatus::Complete, "OS1MB.HEX sent: 1048576 bytes"}))
         << peer.receiver_log();
     expect_orderly_events();
     expect_received(file);
@@ -101,7 +98,7 @@ TEST_F(RbTransfer, ReceiverKeepsTheNameAsWrittenAndTheTime) {
     const auto written = fs::file_time_type::clock::from_sys(std::chrono::sys_seconds(std::chrono::seconds(1614834367)));
     fs::last_write_time(file, written);
     start_receiver();
-    EXPECT_EQ(send(file).status, LoaderStatus::Complete) << peer.receiver_log();
+    EXPECT_EQ(send(file).status, TransferStatus::Complete) << peer.receiver_log();
     expect_received(file);
     const fs::path got = peer.received() / "APP.HIX";
     ASSERT_TRUE(fs::exists(got));
@@ -116,7 +113,7 @@ TEST_F(RbTransfer, BlocksTheReceiverFindsDamagedAreSentAgain) {
     const fs::path file = peer.folder() / "DAMAGED.HIX";
     write_random(file, 40000);
     start_receiver({"--errors", "9000"});
-    EXPECT_EQ(send(file).status, LoaderStatus::Complete) << peer.receiver_log();
+    EXPECT_EQ(send(file).status, TransferStatus::Complete) << peer.receiver_log();
     expect_received(file);
     EXPECT_NE(peer.receiver_log().find("CRC"), std::string::npos) << peer.receiver_log();
 }
@@ -137,14 +134,14 @@ TEST_F(RbOnPipes, ReceiverCancellingMidWay) {
     const fs::path file = peer.folder() / "BIG.HEX";
     write_random(file, 1 << 20);
     bool signalled = false;
-    observer.on_event = [&](const LoaderEvent& e) {
+    observer.on_event = [&](const TransferEvent& e) {
         if (e.position >= 10 && !signalled) {
             peer.receiver().signal(SIGINT); // rb cancels (CANs) as it ends
             signalled = true;
         }
     };
-    const LoaderEvent end = send(file);
-    EXPECT_EQ(end.status, LoaderStatus::CancelledByReceiver) << end.text << "\n" << peer.receiver_log();
+    const TransferEvent end = send(file);
+    EXPECT_EQ(end.status, TransferStatus::CancelledByReceiver) << end.text << "\n" << peer.receiver_log();
     EXPECT_EQ(end.text, "The receiver cancelled the transfer");
     EXPECT_GE(end.position, 10);
     EXPECT_LT(end.position, 100);
@@ -155,19 +152,17 @@ TEST_F(RbTransfer, AbortReachesTheReceiver) {
     const fs::path file = peer.folder() / "BIG.HEX";
     write_random(file, 1 << 20);
     start_receiver({"--timeout", "600"}); // rb would wait a minute for a block: only the cancel ends it sooner
-    Loader* running = nullptr;
     PosixSerialPort port;
-    Loader loader(port, observer, settings);
-    running = &loader;
-    observer.on_event = [&](const LoaderEvent& e) {
-        if (e.position >= 10 && e.status == LoaderStatus::Sending) running->abort(steady_now());
+    PortTransfer transfer(port, observer);
+    FileSender sender(file, timeouts);
+    observer.on_event = [&](const TransferEvent& e) {
+        if (e.position >= 10 && e.status == TransferStatus::Sending) transfer.abort(steady_now());
     };
-    loader.set_port(peer.sender_end());
-    loader.set_path(file);
-    ASSERT_TRUE(loader.start(steady_now()));
-    drive_transfer(loader, port, stop);
-    EXPECT_EQ(loader.last_event().status, LoaderStatus::Aborted);
-    EXPECT_EQ(loader.last_event().text, "Transfer aborted");
+    transfer.set_port(peer.sender_end());
+    ASSERT_TRUE(transfer.start(sender, steady_now()));
+    drive_transfer(transfer, port, stop);
+    EXPECT_EQ(transfer.last_event().status, TransferStatus::Aborted);
+    EXPECT_EQ(transfer.last_event().text, "Transfer aborted");
     expect_orderly_events();
     const int status = peer.receiver().wait(milliseconds(10000));
     EXPECT_NE(status, -1) << "rb did not stop within 10 s\n" << peer.receiver_log();
@@ -180,21 +175,21 @@ TEST_F(RbTransfer, StopRequestAbortsLikeCancel) {
     const fs::path file = peer.folder() / "BIG.HEX";
     write_random(file, 1 << 20);
     start_receiver();
-    observer.on_event = [&](const LoaderEvent& e) {
+    observer.on_event = [&](const TransferEvent& e) {
         if (e.position >= 5) stop.store(true);
     };
-    EXPECT_EQ(send(file).status, LoaderStatus::Aborted);
+    EXPECT_EQ(send(file).status, TransferStatus::Aborted);
     EXPECT_NE(peer.receiver().wait(milliseconds(10000)), -1) << peer.receiver_log();
 }
 
 TEST_F(RbTransfer, ReceiverThatNeverAnswers) {
     const fs::path file = peer.folder() / "APP.HIX";
     write_random(file, 1000);
-    settings.timeouts.start = milliseconds(1000);
+    timeouts.start = milliseconds(1000);
     const auto began = std::chrono::steady_clock::now();
-    const LoaderEvent end = send(file);
+    const TransferEvent end = send(file);
     EXPECT_LT(std::chrono::steady_clock::now() - began, std::chrono::seconds(10));
-    EXPECT_EQ(end, (LoaderEvent{0, LoaderStatus::NoReceiver,
+    EXPECT_EQ(end, (TransferEvent{0, TransferStatus::NoReceiver,
                                 "No answer from the receiver within 1 s: is it waiting for a file?"}));
     expect_orderly_events();
 }
@@ -202,14 +197,14 @@ TEST_F(RbTransfer, ReceiverThatNeverAnswers) {
 TEST_F(RbTransfer, ReceiverFallingSilentMidWay) {
     const fs::path file = peer.folder() / "BIG.HEX";
     write_random(file, 1 << 20);
-    settings.timeouts.answer = milliseconds(300);
-    settings.timeouts.tries = 3;
+    timeouts.answer = milliseconds(300);
+    timeouts.tries = 3;
     start_receiver();
-    observer.on_event = [&](const LoaderEvent& e) {
+    observer.on_event = [&](const TransferEvent& e) {
         if (e.position >= 10) peer.receiver().signal(SIGSTOP);
     };
-    const LoaderEvent end = send(file);
-    EXPECT_EQ(end.status, LoaderStatus::NoAnswer) << end.text;
+    const TransferEvent end = send(file);
+    EXPECT_EQ(end.status, TransferStatus::NoAnswer) << end.text;
     EXPECT_NE(end.text.find("no answer within 300 ms each time"), std::string::npos) << end.text;
     expect_orderly_events();
 }
@@ -232,12 +227,12 @@ TEST_F(RbTransfer, PortThatIsMissingBusyOrNoSerialPort) {
     for (const Case& c : cases) {
         observer.events.clear();
         PosixSerialPort port;
-        Loader loader(port, observer, settings);
-        loader.set_port(c.device);
-        loader.set_path(file);
-        EXPECT_FALSE(loader.start(steady_now())) << c.device;
-        EXPECT_EQ(loader.last_event(),
-                  (LoaderEvent{0, LoaderStatus::PortError, "Cannot open the serial port " + c.device + ": " + c.reason}));
+        PortTransfer transfer(port, observer);
+        FileSender sender(file, timeouts);
+        transfer.set_port(c.device);
+        EXPECT_FALSE(transfer.start(sender, steady_now())) << c.device;
+        EXPECT_EQ(transfer.last_event(), (TransferEvent{0, TransferStatus::PortError,
+                                                        "Cannot open the serial port " + c.device + ": " + c.reason}));
         EXPECT_EQ(observer.events.size(), 1u);
     }
 }

@@ -1,7 +1,8 @@
 // Receiving from an independent sender, lrzsz's sb, over a pseudo-terminal
 // pair: a cancel on either side, a sender that falls silent and noise on
 // the line each end clearly, and leave nothing half-written in the folder.
-#include "comm/data_receiver.h"
+#include "comm/folder_receiver.h"
+#include "comm/port_transfer.h"
 #include "comm/posix_transfer.h"
 
 #include "tests/support/pty_peer.h"
@@ -22,22 +23,21 @@ using std::chrono::milliseconds;
 
 namespace {
 
-struct Recorder final : DataReceiverObserver {
-    void loader_event(const LoaderEvent& e) override {
+struct Recorder final : TransferObserver {
+    void transfer_event(const TransferEvent& e) override {
         events.push_back(e);
         if (on_event) on_event(e);
     }
-    void file_ended(const ReceivedFile& f) override { ended.push_back(f); }
-    std::vector<LoaderEvent> events;
+    std::vector<TransferEvent> events;
     std::vector<ReceivedFile> ended;
-    std::function<void(const LoaderEvent&)> on_event;
+    std::function<void(const TransferEvent&)> on_event;
 };
 
 class SbReceive : public ::testing::Test {
   protected:
     SbReceive() {
         fs::create_directory(inbox());
-        settings.timeouts.start = milliseconds(30000);
+        timeouts.start = milliseconds(30000);
         file = peer.folder() / "BIG.DAT";
         std::mt19937 random(3);
         std::string bytes(1 << 20, '\0');
@@ -54,16 +54,17 @@ class SbReceive : public ::testing::Test {
         ASSERT_TRUE(peer.hold_far_end(why)) << why;
     }
     // Receives until the batch ends; the final event.
-    LoaderEvent run() {
+    TransferEvent run() {
         PosixSerialPort port;
-        DataReceiver receiver(port, recorder, settings);
-        running = &receiver;
-        receiver.set_port(peer.sender_end());
-        receiver.set_folder(inbox());
-        if (receiver.start(steady_now())) drive_transfer(receiver, port, stop);
+        PortTransfer transfer(port, recorder);
+        FolderReceiver receiver(inbox(), timeouts);
+        receiver.on_file_ended([this](const ReceivedFile& f) { recorder.ended.push_back(f); });
+        running = &transfer;
+        transfer.set_port(peer.sender_end());
+        if (transfer.start(receiver, steady_now())) drive_transfer(transfer, port, stop);
         running = nullptr;
         all_arrived = receiver.all_arrived();
-        return receiver.last_event();
+        return transfer.last_event();
     }
     std::vector<std::string> inbox_names() const {
         std::vector<std::string> names;
@@ -74,9 +75,9 @@ class SbReceive : public ::testing::Test {
 
     PtyPeer peer;
     fs::path file;
-    DataReceiverSettings settings;
+    ReceiverTimeouts timeouts;
     Recorder recorder;
-    DataReceiver* running = nullptr;
+    PortTransfer* running = nullptr;
     std::atomic<bool> stop{false};
     bool all_arrived = false;
 };
@@ -86,14 +87,14 @@ TEST_F(SbReceive, SenderCancellingMidWay) {
     std::string why;
     if (!peer.start_sender_with_pipes({"-k", file.filename()}, why)) GTEST_SKIP() << why;
     bool signalled = false;
-    recorder.on_event = [&](const LoaderEvent& e) {
-        if (e.status == LoaderStatus::Receiving && e.position >= 10 && !signalled) {
+    recorder.on_event = [&](const TransferEvent& e) {
+        if (e.status == TransferStatus::Receiving && e.position >= 10 && !signalled) {
             peer.sender().signal(SIGINT); // sb cancels (CANs) as it ends
             signalled = true;
         }
     };
-    const LoaderEvent end = run();
-    EXPECT_EQ(end.status, LoaderStatus::CancelledBySender) << end.text << "\n" << peer.sender_log();
+    const TransferEvent end = run();
+    EXPECT_EQ(end.status, TransferStatus::CancelledBySender) << end.text << "\n" << peer.sender_log();
     EXPECT_EQ(end.text, "The sender cancelled the transfer");
     ASSERT_EQ(recorder.ended.size(), 1u);
     EXPECT_EQ(file_result_text(recorder.ended[0]), "BIG.DAT did not arrive: The sender cancelled the transfer");
@@ -104,15 +105,15 @@ TEST_F(SbReceive, SenderCancellingMidWay) {
 TEST_F(SbReceive, SenderFallingSilentMidWay) {
     on_pty({"-k", file.filename()});
     if (HasFatalFailure() || IsSkipped()) return;
-    settings.timeouts.answer = milliseconds(300);
-    settings.timeouts.tries = 3;
-    recorder.on_event = [&](const LoaderEvent& e) {
-        if (e.status == LoaderStatus::Receiving && e.position >= 10) peer.sender().signal(SIGSTOP);
+    timeouts.answer = milliseconds(300);
+    timeouts.tries = 3;
+    recorder.on_event = [&](const TransferEvent& e) {
+        if (e.status == TransferStatus::Receiving && e.position >= 10) peer.sender().signal(SIGSTOP);
     };
     const auto began = std::chrono::steady_clock::now();
-    const LoaderEvent end = run();
+    const TransferEvent end = run();
     EXPECT_LT(std::chrono::steady_clock::now() - began, std::chrono::seconds(60));
-    EXPECT_EQ(end.status, LoaderStatus::NoAnswer) << end.text;
+    EXPECT_EQ(end.status, TransferStatus::NoAnswer) << end.text;
     EXPECT_EQ(end.text, "The sender stopped sending: no block within 300 ms, 3 times");
     EXPECT_TRUE(inbox_names().empty());
 }
@@ -120,11 +121,11 @@ TEST_F(SbReceive, SenderFallingSilentMidWay) {
 TEST_F(SbReceive, AbortReachesTheSender) {
     std::string why;
     if (!peer.start_sender_with_pipes({"-k", file.filename()}, why)) GTEST_SKIP() << why;
-    recorder.on_event = [&](const LoaderEvent& e) {
-        if (e.status == LoaderStatus::Receiving && e.position >= 10 && running) running->abort(steady_now());
+    recorder.on_event = [&](const TransferEvent& e) {
+        if (e.status == TransferStatus::Receiving && e.position >= 10 && running) running->abort(steady_now());
     };
-    const LoaderEvent end = run();
-    EXPECT_EQ(end.status, LoaderStatus::Aborted);
+    const TransferEvent end = run();
+    EXPECT_EQ(end.status, TransferStatus::Aborted);
     EXPECT_EQ(end.text, "Transfer aborted");
     const int status = peer.sender().wait(milliseconds(20000));
     EXPECT_NE(status, -1) << "sb did not stop within 20 s\n" << peer.sender_log();
@@ -142,8 +143,8 @@ TEST_F(SbReceive, NoiseOnTheLine) {
     // of the protocol's single-byte answers, on the sender's side).
     std::mt19937 random(11);
     int last_tenth = 0;
-    recorder.on_event = [&](const LoaderEvent& e) {
-        if (e.status != LoaderStatus::Receiving || e.position / 10 == last_tenth) return;
+    recorder.on_event = [&](const TransferEvent& e) {
+        if (e.status != TransferStatus::Receiving || e.position / 10 == last_tenth) return;
         last_tenth = e.position / 10;
         std::string noise(24, '\0');
         for (char& c : noise) {
@@ -153,8 +154,8 @@ TEST_F(SbReceive, NoiseOnTheLine) {
         noise[0] = 0x02; // looks like the start of a long block
         ASSERT_TRUE(peer.write_from_far_end(noise));
     };
-    const LoaderEvent end = run();
-    EXPECT_EQ(end.status, LoaderStatus::Complete) << end.text << peer.sender_log();
+    const TransferEvent end = run();
+    EXPECT_EQ(end.status, TransferStatus::Complete) << end.text << peer.sender_log();
     EXPECT_TRUE(all_arrived);
     EXPECT_TRUE(read_file(inbox() / "BIG.DAT") == read_file(file));
     EXPECT_GE(last_tenth, 9);

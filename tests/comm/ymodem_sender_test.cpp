@@ -73,6 +73,40 @@ TEST(YmodemFrame, HeaderBlock) {
     EXPECT_EQ(std::accumulate(end.begin() + 3, end.end(), 0), 0); // zero data, and the CRC of zeros is 0
 }
 
+TEST(YmodemFrame, ReadBlockTakesApartWhatFrameBlockBuilds) {
+    const Bytes data = bytes_of("ABC");
+    for (std::size_t size : {kShortBlock, kLongBlock}) {
+        const Bytes block = frame_block(0xFE, data.data(), data.size(), size, kPad);
+        EXPECT_EQ(frame_size(block[0]), block.size());
+        const auto read = read_block(block);
+        ASSERT_TRUE(read) << size;
+        EXPECT_EQ(read->number, 0xFE);
+        ASSERT_EQ(read->data.size(), size);
+        EXPECT_EQ(Bytes(read->data.begin(), read->data.begin() + 3), data);
+        EXPECT_EQ(read->data.back(), kPad);
+    }
+    EXPECT_EQ(frame_size(kEot), 0u);
+
+    // Each damage a line does is told apart from a good block.
+    const Bytes good = frame_block(7, data.data(), data.size(), kShortBlock, kPad);
+    struct Case {
+        const char* what;
+        std::size_t at;   // the byte changed
+        std::uint8_t xor_with;
+    };
+    const Case cases[] = {
+        {"number", 1, 0x01}, {"complement", 2, 0x80}, {"data", 10, 0x04},
+        {"CRC high", good.size() - 2, 0x10}, {"CRC low", good.size() - 1, 0x01}, {"start byte", 0, kSoh ^ kStx},
+    };
+    for (const Case& c : cases) {
+        Bytes bad = good;
+        bad[c.at] ^= c.xor_with;
+        EXPECT_FALSE(read_block(bad)) << c.what;
+    }
+    EXPECT_FALSE(read_block(std::span(good).first(good.size() - 1))) << "a byte short";
+    EXPECT_FALSE(read_block(Bytes{})) << "nothing";
+}
+
 TEST(YmodemHeader, TextAndParse) {
     struct Case {
         std::string text;   // the data of block 0 up to its zeros

@@ -2,8 +2,7 @@
 // the terminal on a socat pty pair: the folder asked for and remembered, the
 // progress window, the list of what arrived; and the progress window after
 // Cancel, for Transmit and Receive alike.
-#include "comm/loader_event.h"
-#include "shell/data_files_receiver.h"
+#include "comm/transfer_event.h"
 #include "shell/receive_data_files.h"
 #include "shell/serial_ports.h"
 #include "shell_fixture.h"
@@ -15,6 +14,7 @@
 #include <QtTest>
 
 #include <csignal>
+#include <optional>
 #include <fstream>
 
 using namespace formwick;
@@ -30,8 +30,18 @@ class ReceiveDataFilesTest : public QObject {
     Q_OBJECT
     ShellFixture f;
 
-    void open_window() { QVERIFY(f.open_window(1, kPort)); }
-    DataFilesReceiver* receiver() const { return f.window->findChild<DataFilesReceiver*>(); }
+    QStringList portAsked; // why the COM port dialog came up, each time (answered Cancel)
+
+    void open_window() {
+        QVERIFY(f.open_window(1, kPort));
+        f.settings->choose_port(kPort);
+        portAsked.clear();
+        f.window->set_port_question([this](int, const QString& why) -> std::optional<int> {
+            portAsked << why;
+            return std::nullopt;
+        });
+    }
+    SerialTransferDriver* receiver() const { return &f.window->transfer(); }
 
     // sb sending `files` (made in the peer's folder) to the port of the settings.
     bool start_sb(test::PtyPeer& peer, const std::vector<std::pair<std::string, std::size_t>>& files,
@@ -115,21 +125,40 @@ private slots:
         QVERIFY(f.window->progress_window().hide_timer_active());
         QVERIFY(f.window->progress_window().text().startsWith("2 files received"));
         // The folder is remembered for the next time.
-        QCOMPARE(receive_folder(*f.settings), f.path("inbox"));
+        QCOMPARE(f.settings->receive_folder(), f.path("inbox"));
         action(f.open_menu(), "receive")->trigger();
         QCOMPARE(f.dialogs->shown.back().kind, QStringLiteral("folder"));
         QCOMPARE(f.dialogs->shown.back().text, f.path("inbox"));
     }
 
-    void failures_stay_in_the_progress_window() {
+    // A port that cannot be opened is asked for again before anything
+    // waits; a failure once the port is open stays in the progress window.
+    void failures_ask_for_the_port_or_stay_in_the_progress_window() {
         open_window(); // port 61 has no device
         f.dialogs->fileNames = {f.path("inbox")};
         action(f.open_menu(), "receive")->trigger();
+        QCOMPARE(portAsked.size(), 1);
+        QVERIFY2(portAsked[0].startsWith("Cannot open the serial port"), qPrintable(portAsked[0]));
         QVERIFY(!receiver()->running());
-        QVERIFY(f.window->progress_window().isVisible());
-        QVERIFY(f.window->progress_window().text().startsWith("Cannot open the serial port"));
-        QVERIFY(!f.window->progress_window().hide_timer_active());
-        QCOMPARE(f.dialogs->shown.size(), std::size_t(1)); // only the folder: no list of nothing
+        QVERIFY(f.window->progress_window().isHidden());
+
+        test::PtyPeer peer;
+        std::string why;
+        if (!peer.start(why)) QSKIP(why.c_str());
+        QVERIFY(link_port(kPort, QString::fromStdString(peer.sender_end())));
+        QDir(f.path("inbox")).removeRecursively(); // gone after it was chosen
+        f.dialogs->fileNames = {f.path("inbox")};
+        action(f.open_menu(), "receive")->trigger();
+        QCOMPARE(portAsked.size(), 1);
+        QVERIFY(!receiver()->running());
+        CProgressWnd& progress = f.window->progress_window();
+        QVERIFY(progress.isVisible());
+        QCOMPARE(progress.text(), "Transfer failed.\nNo folder " + f.path("inbox") + " to receive into");
+        QCOMPARE(progress.windowTitle(), QStringLiteral("Transfer failed"));
+        QCOMPARE(progress.cancel_button()->text(), QStringLiteral(" Close "));
+        QVERIFY(!progress.hide_timer_active());
+        QCoreApplication::processEvents(); // where a list would be posted
+        QCOMPARE(f.dialogs->shown.size(), std::size_t(2)); // only the folders: no list of nothing
     }
 
     // The final "Aborted" event comes a moment after Cancel, once the other
@@ -137,15 +166,15 @@ private slots:
     void aborted_after_cancel_keeps_the_window_hidden() {
         open_window();
         CProgressWnd& progress = f.window->progress_window();
-        emit f.window->transmitter().progress(30, static_cast<int>(LoaderStatus::Sending), "Sending APP.HIX");
+        emit f.window->transfer().progress(30, static_cast<int>(TransferStatus::Sending), "Sending APP.HIX");
         QVERIFY(progress.isVisible());
         QTest::mouseClick(progress.cancel_button(), Qt::LeftButton);
         QVERIFY(progress.isHidden());
-        emit f.window->transmitter().progress(30, static_cast<int>(LoaderStatus::Aborted), "Transfer aborted");
+        emit f.window->transfer().progress(30, static_cast<int>(TransferStatus::Aborted), "Transfer aborted");
         QVERIFY(progress.isHidden());
         QVERIFY(!progress.hide_timer_active());
         // The next transfer shows it again.
-        emit f.window->transmitter().progress(0, static_cast<int>(LoaderStatus::Waiting), "Waiting");
+        emit f.window->transfer().progress(0, static_cast<int>(TransferStatus::Waiting), "Waiting");
         QVERIFY(progress.isVisible());
     }
 
@@ -159,9 +188,9 @@ private slots:
         QVERIFY(receiver()->running());
         QVERIFY(f.window->progress_window().text().startsWith("Receiving BIG.DAT"));
         QTest::mouseClick(f.window->progress_window().cancel_button(), Qt::LeftButton);
-        QSignalSpy events(receiver(), &DataFilesReceiver::progress);
+        QSignalSpy events(receiver(), &SerialTransferDriver::progress);
         QTRY_VERIFY_WITH_TIMEOUT(!receiver()->running(), 20000);
-        QCOMPARE(events.last().at(1).toInt(), static_cast<int>(LoaderStatus::Aborted));
+        QCOMPARE(events.last().at(1).toInt(), static_cast<int>(TransferStatus::Aborted));
         QVERIFY(f.window->progress_window().isHidden());
         QVERIFY(peer.sender().wait(std::chrono::milliseconds(20000)) > 0);
         QVERIFY(QDir(f.path("inbox")).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).isEmpty());

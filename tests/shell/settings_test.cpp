@@ -86,6 +86,16 @@ private slots:
         QVERIFY(!s.progress_position());
         s.set_progress_position(QPoint(-3, 40));
         QCOMPARE(*s.progress_position(), QPoint(-3, 40));
+        // Only a port the user picked counts as chosen; a stored "COM" does not.
+        QVERIFY(!s.port_chosen());
+        s.set_port(4);
+        QVERIFY(!s.port_chosen());
+        s.choose_port(5);
+        QVERIFY(s.port_chosen());
+        QCOMPARE(s.port(), 5);
+        QCOMPARE(s.receive_folder(), QDir::homePath());
+        s.set_receive_folder(f.path("in"));
+        QCOMPARE(s.receive_folder(), f.path("in"));
         // A key of another command's own.
         s.set_value("Tests/LastScript", "stock.keys");
         QCOMPARE(s.value("Tests/LastScript").toString(), QStringLiteral("stock.keys"));

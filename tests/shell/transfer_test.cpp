@@ -1,6 +1,7 @@
-// Transmit from the main window: the port number, the progress window that
-// follows the transfer, and real transfers to lrzsz's rb over a socat pty
-// pair; closing the window while a transfer runs asks first.
+// Transmit from the main window: the port it opens first (the COM port
+// dialog when none was chosen or it cannot be opened), the progress window
+// that follows the transfer, and real transfers to lrzsz's rb over a socat
+// pty pair; closing the window while a transfer runs asks first.
 #include "appfile/definition_file.h"
 #include "shell/serial_ports.h"
 #include "shell_fixture.h"
@@ -9,6 +10,9 @@
 #include "tests/support/files.h"
 
 #include <QPushButton>
+
+#include <deque>
+#include <optional>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -28,7 +32,7 @@ class TransferTest : public QObject {
         QVERIFY2(peer.start_receiver(rb_options, why), why.c_str());
         QVERIFY(link_port(60, QString::fromStdString(peer.sender_end())));
         QVERIFY(f.open_window());
-        f.settings->set_port(60);
+        f.settings->choose_port(60);
         set_prompt(*f.definition, "Sent");
         CollectingSink sink;
         if (size)
@@ -37,7 +41,23 @@ class TransferTest : public QObject {
             QVERIFY(write_definition(f.path("STOCK.HIX").toStdString(), *f.definition, DefinitionFormat::Hix, sink));
         f.dialogs->fileNames = {f.path("STOCK.HIX")};
         action(f.open_menu(), "transmit")->trigger();
-        QCOMPARE(QString::fromStdString(f.window->transmitter().device()), QDir(port_links_folder()).filePath("COM60"));
+        QCOMPARE(QString::fromStdString(f.window->transfer().device()), QDir(port_links_folder()).filePath("COM60"));
+    }
+
+    // The port questions asked, and the answers they get in turn (none left:
+    // Cancel).
+    struct PortQuestions {
+        std::vector<std::pair<int, QString>> asked;
+        std::deque<int> answers;
+    };
+    void script_port_question(PortQuestions& questions) {
+        f.window->set_port_question([&questions](int current, const QString& why) -> std::optional<int> {
+            questions.asked.emplace_back(current, why);
+            if (questions.answers.empty()) return std::nullopt;
+            const int port = questions.answers.front();
+            questions.answers.pop_front();
+            return port;
+        });
     }
 
 private slots:
@@ -47,27 +67,89 @@ private slots:
         QDir(port_links_folder()).removeRecursively();
     }
 
-    void transmit_uses_the_port_number_and_shows_failures() {
-        QVERIFY(f.open_window()); // COM=3
+    // A port nobody chose is asked for first, even when the stored default
+    // exists; Cancel there sends nothing and shows no progress.
+    void transmit_asks_for_a_port_never_chosen() {
+        QVERIFY(f.open_window()); // COM=3, not chosen
+        write_text(f.path("ttyS2"), "");
+        f.window->transfer().set_device_folder(f.folder->path());
         write_text(f.path("app.HIX"), ":00000001FF\r\n");
-        f.window->transmitter().set_device_folder(f.folder->path());
+        PortQuestions questions;
+        script_port_question(questions);
         f.dialogs->fileNames = {f.path("app.HIX")};
-        QSignalSpy events(&f.window->transmitter(), &Transmitter::progress);
+        QSignalSpy events(&f.window->transfer(), &SerialTransferDriver::progress);
         action(f.open_menu(), "transmit")->trigger();
-        QCOMPARE(QString::fromStdString(f.window->transmitter().device()), f.folder->path() + "/ttyS2");
-        QVERIFY(!events.isEmpty());
-        QCOMPARE(events.last().at(1).toInt(), 3001);
+        QCOMPARE(questions.asked.size(), std::size_t(1));
+        QCOMPARE(questions.asked[0].first, 3);
+        QCOMPARE(questions.asked[0].second, QStringLiteral("Choose the serial port the terminal is connected to."));
+        QVERIFY(events.isEmpty());
+        QVERIFY(!f.window->transfer().running());
+        QVERIFY(f.window->progress_window().isHidden());
+        QVERIFY(!f.settings->port_chosen());
+    }
+
+    // A chosen port that cannot be opened brings the dialog up with the
+    // reason, again after each choice that fails, until the user cancels.
+    void transmit_asks_again_while_the_port_cannot_be_opened() {
+        QVERIFY(f.open_window());
+        f.settings->choose_port(3);
+        f.window->transfer().set_device_folder(f.folder->path()); // no ttyS2 or ttyS4 there
+        write_text(f.path("app.HIX"), ":00000001FF\r\n");
+        PortQuestions questions;
+        questions.answers = {5};
+        script_port_question(questions);
+        f.dialogs->fileNames = {f.path("app.HIX")};
+        action(f.open_menu(), "transmit")->trigger();
+        QCOMPARE(questions.asked.size(), std::size_t(2));
+        QCOMPARE(questions.asked[0].first, 3);
+        QVERIFY2(questions.asked[0].second.startsWith("Cannot open the serial port " + f.folder->path() + "/ttyS2: "),
+                 qPrintable(questions.asked[0].second));
+        QCOMPARE(questions.asked[1].first, 5); // the choice was kept
+        QVERIFY(questions.asked[1].second.contains("/ttyS4: "));
+        QCOMPARE(f.settings->port(), 5);
+        QVERIFY(!f.window->transfer().running());
+        QVERIFY(f.window->progress_window().isHidden());
+        // The COM port command remembers a choice too.
+        f.settings->set_value("Communication/PortChosen", false);
+        questions.answers = {7};
+        action(f.open_menu(), "com-port")->trigger();
+        QCOMPARE(questions.asked.back(), std::make_pair(5, QString()));
+        QCOMPARE(f.settings->port(), 7);
+        QVERIFY(f.settings->port_chosen());
+    }
+
+    // A transfer that fails after the port opened (here the file went away
+    // after it was chosen) says so in the progress window, which stays up
+    // with Close.
+    void a_failed_transfer_says_so_and_offers_close() {
+        test::PtyPeer peer;
+        std::string why;
+        if (!peer.start(why)) QSKIP(why.c_str());
+        QVERIFY(link_port(60, QString::fromStdString(peer.sender_end())));
+        QVERIFY(f.open_window());
+        f.settings->choose_port(60);
+        f.dialogs->fileNames = {f.path("gone.HIX")};
+        action(f.open_menu(), "transmit")->trigger();
+        QVERIFY(!f.window->transfer().running());
         CProgressWnd& progress = f.window->progress_window();
         QVERIFY(progress.isVisible());
-        QVERIFY(progress.text().contains("ttyS2"));
-        QVERIFY(!progress.hide_timer_active()); // a failure stays up to be read
+        QCOMPARE(progress.windowTitle(), QStringLiteral("Transfer failed"));
+        QVERIFY(progress.text().startsWith("Transfer failed.\nCannot read " + f.path("gone.HIX")));
+        QCOMPARE(progress.cancel_button()->text(), QStringLiteral(" Close "));
+        QVERIFY(!progress.hide_timer_active());
+        QTest::mouseClick(progress.cancel_button(), Qt::LeftButton);
+        QVERIFY(progress.isHidden());
+        // The next transfer counts and cancels again.
+        emit f.window->transfer().progress(40, 2000, QStringLiteral("Waiting"));
+        QCOMPARE(progress.windowTitle(), QStringLiteral("Progress [40%]"));
+        QCOMPARE(progress.cancel_button()->text(), QStringLiteral(" Cancel "));
     }
 
     void transmit_reaches_the_receiver() {
         test::PtyPeer peer;
         start_transfer_to_rb(peer, {});
-        QSignalSpy events(&f.window->transmitter(), &Transmitter::progress);
-        QTRY_VERIFY_WITH_TIMEOUT(!f.window->transmitter().running(), 30000);
+        QSignalSpy events(&f.window->transfer(), &SerialTransferDriver::progress);
+        QTRY_VERIFY_WITH_TIMEOUT(!f.window->transfer().running(), 30000);
         QVERIFY(!events.isEmpty());
         QCOMPARE(events.last().at(1).toInt(), 1000);
         QCOMPARE(events.last().at(0).toInt(), 100);
@@ -82,12 +164,12 @@ private slots:
         // A file big enough to be under way when Cancel comes; rb would wait
         // a minute for a block, so only the cancel ends it sooner.
         start_transfer_to_rb(peer, {"--timeout", "600"}, 1 << 20);
-        QTRY_VERIFY_WITH_TIMEOUT(f.window->progress_window().position() >= 5 || !f.window->transmitter().running(),
+        QTRY_VERIFY_WITH_TIMEOUT(f.window->progress_window().position() >= 5 || !f.window->transfer().running(),
                                  30000);
-        QVERIFY(f.window->transmitter().running());
+        QVERIFY(f.window->transfer().running());
         QTest::mouseClick(f.window->progress_window().cancel_button(), Qt::LeftButton);
-        QSignalSpy events(&f.window->transmitter(), &Transmitter::progress);
-        QTRY_VERIFY_WITH_TIMEOUT(!f.window->transmitter().running(), 10000);
+        QSignalSpy events(&f.window->transfer(), &SerialTransferDriver::progress);
+        QTRY_VERIFY_WITH_TIMEOUT(!f.window->transfer().running(), 10000);
         QCOMPARE(events.last().at(1).toInt(), 1001);
         QCOMPARE(peer.receiver().wait(std::chrono::milliseconds(10000)) > 0, true);
         QVERIFY(peer.receiver_log().find("ancel") != std::string::npos);
@@ -97,39 +179,43 @@ private slots:
     void closing_during_a_transfer_asks_first() {
         test::PtyPeer peer;
         start_transfer_to_rb(peer, {"--timeout", "600"}, 1 << 20);
-        QVERIFY(f.window->transmitter().running());
+        QVERIFY(f.window->transfer().running());
         f.dialogs->answers = {DialogAnswer::No};
         QVERIFY(!f.window->close());
         QCOMPARE(f.shown("question").back(),
                  QStringLiteral("A transfer to the terminal is under way.\nStop it and close Formwick?"));
-        QVERIFY(f.window->transmitter().running());
+        QVERIFY(f.window->transfer().running());
         f.dialogs->answers = {DialogAnswer::Yes};
         QVERIFY(f.window->close());
-        QTRY_VERIFY_WITH_TIMEOUT(!f.window->transmitter().running(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(!f.window->transfer().running(), 10000);
     }
 
     void progress_hides_5s_after_the_end_not_while_under_way() {
         QVERIFY(f.open_window());
         CProgressWnd& progress = f.window->progress_window();
-        emit f.window->transmitter().progress(40, 2000, QStringLiteral("Waiting"));
+        emit f.window->transfer().progress(40, 2000, QStringLiteral("Waiting"));
         QVERIFY(progress.isVisible());
         QVERIFY(!progress.hide_timer_active());
         QCOMPARE(progress.position(), 40);
-        emit f.window->transmitter().progress(100, 1999, QStringLiteral("Done"));
+        emit f.window->transfer().progress(100, 1999, QStringLiteral("Done"));
         QVERIFY(progress.hide_timer_active());
         QTest::qWait(4500);
         QVERIFY(progress.isVisible());
         QTRY_VERIFY_WITH_TIMEOUT(progress.isHidden(), 2000);
-        // The next transfer's first event keeps the window up.
-        emit f.window->transmitter().progress(100, 1000, QStringLiteral("Done"));
-        emit f.window->transmitter().progress(0, 2000, QStringLiteral("Waiting"));
+        // The next transfer's first event keeps the window up; a transfer that
+        // ended well closes with the button too, its caption left as it was.
+        emit f.window->transfer().progress(100, 1000, QStringLiteral("Done"));
+        QCOMPARE(progress.cancel_button()->text(), QStringLiteral(" Close "));
+        QCOMPARE(progress.windowTitle(), QStringLiteral("Progress [100%]"));
+        emit f.window->transfer().progress(0, 2000, QStringLiteral("Waiting"));
         QVERIFY(!progress.hide_timer_active());
+        QCOMPARE(progress.cancel_button()->text(), QStringLiteral(" Cancel "));
     }
 
     void progress_cancel_resets() {
         QVERIFY(f.open_window());
         CProgressWnd& progress = f.window->progress_window();
-        emit f.window->transmitter().progress(30, 2001, QStringLiteral("Sending"));
+        emit f.window->transfer().progress(30, 2001, QStringLiteral("Sending"));
         QTest::mouseClick(progress.cancel_button(), Qt::LeftButton);
         QVERIFY(progress.isHidden());
         QVERIFY(!progress.cancelled());
