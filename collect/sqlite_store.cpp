@@ -218,6 +218,9 @@ std::unique_ptr<CollectionStore> open_sqlite_store(const std::filesystem::path& 
         return nullptr;
     }
     sqlite3_busy_timeout(db, 2000);
+    // A file of a million records fills many pages in its one transaction: a
+    // cache of 16 MiB keeps them from spilling to the disk half-way.
+    sqlite3_exec(db, "PRAGMA cache_size = -16384", nullptr, nullptr, nullptr);
     auto store = std::make_unique<SqliteStore>(db);
     if (!store->check_open()) {
         error = store->error();
