@@ -1,21 +1,27 @@
 // formwick-cli receive --port DEVICE --dir FOLDER [--baud N] [--wait SECONDS]:
 // receives the files a terminal sends (YMODEM batch) into a folder, with a
 // progress line per file and a result line per file; Ctrl-C aborts and
-// tells the terminal.
+// tells the terminal. With --definition and --into the data files that
+// arrived go on into a collection store.
+#include "cli/collected_files.h"
 #include "cli/command.h"
+#include "cli/definition_files.h"
 #include "cli/progress_line.h"
 #include "cli/serial_options.h"
+#include "collect/data_file_names.h"
 #include "comm/folder_receiver.h"
 #include "comm/posix_transfer.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <string>
 
 namespace formwick::cli {
 
 namespace {
 
-constexpr const char* kUsage = "--port DEVICE --dir FOLDER [--baud N] [--wait SECONDS]";
+constexpr const char* kUsage =
+    "--port DEVICE --dir FOLDER [--baud N] [--wait SECONDS] [--definition DEF --into STORE [--terminal NAME]]";
 
 const HelpRegistration help(
     "receive",
@@ -27,6 +33,10 @@ const HelpRegistration help(
     "  --dir FOLDER    where the files go (it must exist)\n"
     "  --baud N        the line speed (default 115200; 8 data bits, no parity, 1 stop bit)\n"
     "  --wait SECONDS  how long to wait for the first file (default 60)\n"
+    "  --definition DEF --into STORE\n"
+    "                  then adds the data files of DEF that arrived to the collection\n"
+    "                  store STORE, as \"collect\" does; the files stay in FOLDER\n"
+    "  --terminal NAME the terminal's name in the store (default: the port)\n"
     "\n"
     "A file keeps only the last part of the name it was sent under (\"../x.txt\" arrives\n"
     "as \"x.txt\"); a name with nothing safe left (\"..\", \".hidden\", a control\n"
@@ -40,7 +50,7 @@ const HelpRegistration help(
     "exit status: 0 every file arrived, 1 not (the reasons are on stderr), 2 usage\n");
 
 struct ReceiveArgs {
-    std::string port, dir;
+    std::string port, dir, definition, into, terminal;
     LineOptions line;
 };
 
@@ -62,12 +72,19 @@ bool parse_args(const Args& args, ReceiveArgs& r) {
             r.port = v;
         } else if (a == "--dir") {
             r.dir = v;
+        } else if (a == "--definition") {
+            r.definition = v;
+        } else if (a == "--into") {
+            r.into = v;
+        } else if (a == "--terminal") {
+            r.terminal = v;
         } else {
             return usage("unknown option " + a);
         }
     }
     if (r.port.empty()) return usage("needs --port DEVICE");
     if (r.dir.empty()) return usage("needs --dir FOLDER");
+    if (r.definition.empty() != r.into.empty()) return usage("--definition and --into go together");
     return true;
 }
 
@@ -76,11 +93,26 @@ class ReceiveLines final : public TransferObserver {
     void transfer_event(const TransferEvent& event) override { progress_.show(event); }
     void file_ended(const ReceivedFile& file) {
         progress_.line(file.state == ReceivedFile::State::Complete ? stdout : stderr, file_result_text(file));
+        if (file.state == ReceivedFile::State::Complete) arrived.push_back(file.stored);
     }
+
+    std::vector<std::string> arrived; // the names the files were kept under
 
   private:
     ProgressLine progress_;
 };
+
+// The data files of the definition among the files that arrived go into
+// the store; any other file is only named.
+bool add_to_collection(const CParameters& definition, const ReceiveArgs& r, const std::vector<std::string>& arrived) {
+    std::vector<std::string> data;
+    for (const std::string& name : arrived) {
+        const std::string path = (std::filesystem::path(r.dir) / std::filesystem::path(name).filename()).string();
+        if (data_file_index(definition, std::filesystem::path(name).filename().string()) >= 0) data.push_back(path);
+        else std::printf("%s: no data file of the definition; not collected\n", path.c_str());
+    }
+    return data.empty() || collect_files(definition, r.into, data, 0, r.terminal.empty() ? r.port : r.terminal, "receive");
+}
 
 int run_receive(const Args& args) {
     ReceiveArgs r;
@@ -93,13 +125,18 @@ int run_receive(const Args& args) {
     // Each file as it ends: its result line.
     receiver.on_file_ended([&lines](const ReceivedFile& file) { lines.file_ended(file); });
 
+    CParameters definition;
+    if (!r.definition.empty() && !load_definition(r.definition, definition)) return kExitRefused;
+
     const StopOnSignal stop;
     run_transfer(receiver, r.port, r.line.baud, lines, g_stop);
-    return receiver.all_arrived() ? kExitOk : kExitRefused;
+    const bool received = receiver.all_arrived();
+    if (r.into.empty()) return received ? kExitOk : kExitRefused;
+    return add_to_collection(definition, r, lines.arrived) && received ? kExitOk : kExitRefused;
 }
 
 const Registration reg({"receive", "--port DEVICE --dir FOLDER [options]",
-                        "receive files from a terminal over a serial port (YMODEM)", 81, 4, 8, run_receive});
+                        "receive files from a terminal over a serial port (YMODEM)", 81, 4, 14, run_receive});
 
 } // namespace
 

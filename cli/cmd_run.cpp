@@ -1,9 +1,10 @@
 // formwick-cli run APP.(HIX|json) --script FILE [--ramdisk DIR] [--png DIR]
-// [--model R58|KTM3300] [--file PATH]... [--progress]: runs the application
-// in the headless simulator, fed by a key script whose expectations decide
-// the exit status.
+// [--model R58|KTM3300] [--file PATH]... [--pc-folder DIR] [--progress]: runs
+// the application in the headless simulator, fed by a key script whose
+// expectations decide the exit status.
 #include "cli/command.h"
 #include "cli/definition_files.h"
+#include "cli/pc_folder.h"
 #include "cli/run_ramdisk.h"
 #include "runtime/app/runtime_entry.h"
 #include "simulator/core/runner/key_script_file.h"
@@ -20,11 +21,11 @@ namespace formwick::cli {
 namespace {
 
 constexpr const char* kUsage = "APP.(HIX|json) --script FILE [--ramdisk DIR] [--png DIR] [--model "
-                               "R58|KTM3300] [--file PATH]... [--progress]";
+                               "R58|KTM3300] [--file PATH]... [--pc-folder DIR] [--progress]";
 
 struct RunArgs {
     std::string app, script;
-    std::filesystem::path ramdisk, png;
+    std::filesystem::path ramdisk, png, pcFolder;
     TerminalModel model = TerminalModel::KTM3300;
     std::vector<std::filesystem::path> files;
     bool progress = false;
@@ -66,6 +67,8 @@ bool parse_args(const Args& args, RunArgs& run) {
             run.png = v;
         else if (a == "--file")
             run.files.emplace_back(v);
+        else if (a == "--pc-folder")
+            run.pcFolder = v;
         else if (a == "--model") {
             if (!parse_model(v, run.model)) return usage("--model takes R58 or KTM3300, not " + v);
         } else
@@ -95,6 +98,14 @@ int run_run(const Args& args) {
     RunRamDisk ramdisk;
     if (!ramdisk.prepare(run.ramdisk)) return kExitRefused;
     if (!run.png.empty() && !prepare_png_folder(run.png)) return kExitRefused;
+    if (!run.pcFolder.empty()) {
+        if (!std::filesystem::is_directory(run.pcFolder)) {
+            std::fprintf(stderr, "No folder %s for the PC's side of Communicate\n", run.pcFolder.c_str());
+            return kExitRefused;
+        }
+        // Communicate (network) delivers into the folder instead of waiting.
+        connect_pc_folder(run.pcFolder, parameters);
+    }
 
     RuntimeProbe values;
     SimulatedRunOptions options;

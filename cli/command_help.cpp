@@ -18,7 +18,12 @@ const HelpRegistration run_help("run", "options:\n"
                                        "  --ramdisk DIR        the RAM disk folder (default: a fresh temporary one)\n"
                                        "  --file PATH          copy a file into the RAM disk before the run (repeat for more)\n"
                                        "  --png DIR            where SCREEN files and printed screens are saved as PNG\n"
-                                       "  --model R58|KTM3300  the terminal's keypad (default KTM3300)\n\n"
+                                       "  --model R58|KTM3300  the terminal's keypad (default KTM3300)\n"
+                                       "  --pc-folder DIR      the PC's side of Communicate (network): Transmit delivers the\n"
+                                       "                       data files into DIR as a receive would (\"Data1 (2).txt\" beside\n"
+                                       "                       one there); Receive takes the files of DIR named as the\n"
+                                       "                       definition's data or lookup files. Without it Communicate\n"
+                                       "                       waits until cancelled, as on a PC without a terminal.\n\n"
                                        "exit status: 0 every expectation held, 1 refused input or a failed expectation, 2 usage\n");
 const HelpRegistration check_index_help("check-index",
                                         "layout options:\n"

@@ -36,25 +36,11 @@ QStringList count_entries(int from, int to) {
 } // namespace
 
 QString data_date_format(const CParamData& data) {
-    const QString y = data.dateYear ? (data.yearDigits == 1 ? QStringLiteral("YY") : QStringLiteral("YYYY")) : QString();
-    const QString m = data.dateMonth ? QStringLiteral("MM") : QString();
-    const QString d = data.dateDay ? QStringLiteral("DD") : QString();
-    QStringList order;
-    switch (data.dateOrder) {
-    case 1: order = {m, d, y}; break;
-    case 2: order = {d, m, y}; break;
-    default: order = {y, m, d}; break;
-    }
-    order.removeAll(QString());
-    return order.join(QLatin1Char('/'));
+    return QString::fromStdString(record_date_format(record_layout(data)));
 }
 
 QString data_time_format(const CParamData& data) {
-    QStringList parts;
-    if (data.timeHour) parts << QStringLiteral("HH");
-    if (data.timeMinute) parts << QStringLiteral("MM");
-    if (data.timeSecond) parts << QStringLiteral("SS");
-    return parts.join(QLatin1Char(':'));
+    return QString::fromStdString(record_time_format(record_layout(data)));
 }
 
 CPropData::CPropData(EditorContext& context) : CPropPage(kPageData, context) {

@@ -5,7 +5,7 @@
 #
 # usage: fuzz.sh [SECONDS] [TARGET...]
 #   targets: appfile_load definition_json key_script database display po_file
-#            ymodem_receiver ymodem_sender (all by default)
+#            record_decoder ymodem_receiver ymodem_sender (all by default)
 #
 # For each target, build-fuzz/fuzz-runs/TARGET/ holds the growing corpus
 # (started from fuzz/TARGET/corpus), the log, and crashes/ with any input
@@ -18,7 +18,7 @@ cd "$top"
 seconds=${1:-60}
 [ $# -gt 0 ] && shift
 targets=("$@")
-[ ${#targets[@]} -gt 0 ] || targets=(appfile_load definition_json key_script database display po_file ymodem_receiver ymodem_sender)
+[ ${#targets[@]} -gt 0 ] || targets=(appfile_load definition_json key_script database display po_file record_decoder ymodem_receiver ymodem_sender)
 jobs=${FUZZ_JOBS:-1}
 bash scripts/install-deps.sh run fuzz
 

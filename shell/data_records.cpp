@@ -1,5 +1,6 @@
 #include "shell/data_records.h"
 
+#include "collect/table_writer.h"
 #include "model/field_refs.h"
 #include "model/record_layout.h"
 #include "runtime/app/app_state.h"
@@ -7,7 +8,6 @@
 
 #include <algorithm>
 #include <fstream>
-#include <strings.h>
 
 namespace formwick {
 
@@ -24,12 +24,6 @@ std::string trimmed(std::string s) {
 int field_count(const CParamData& data) { return std::clamp(data.fieldCount, 0, kDataFieldCount); }
 
 } // namespace
-
-int data_file_index(const CParameters& definition, const std::string& file) {
-    for (int i = 0; i < kDataFileCount; ++i)
-        if (::strcasecmp(app_file_name(definition.dataFiles[i].fileName).c_str(), file.c_str()) == 0) return i;
-    return -1;
-}
 
 std::vector<std::string> record_headers(const CParamData& data) {
     std::vector<std::string> headers;
@@ -51,25 +45,18 @@ std::vector<std::string> record_columns(const CParamData& data, const std::strin
         return got >= 0 || got == DB_FIELD_CUT ? trimmed(buffer) : std::string();
     };
     for (int i = 0; i < n; ++i) columns.push_back(piece(i));
-    if (!data.fixedSize) {
-        // Separated records: the date and the time are the pieces after the fields.
-        int next = n;
-        if (data.addDate) columns.push_back(piece(next++));
-        if (data.addTime) columns.push_back(piece(next));
-        return columns;
+    // The date and the time where the record layout puts them: the pieces
+    // after the fields, or their offsets in a fixed record.
+    const RecordLayout layout = record_layout(data);
+    for (const RecordPart* part : {layout.date(), layout.time()}) {
+        if (part == nullptr) continue;
+        if (!layout.fixedPositions) {
+            columns.push_back(piece(part->position));
+            continue;
+        }
+        const auto at = static_cast<std::size_t>(part->offset);
+        columns.push_back(trimmed(at < line.size() ? line.substr(at, static_cast<std::size_t>(part->width)) : std::string()));
     }
-    // Fixed records: they follow the fields at the places the record layout gives.
-    const bool delimited = data.useDelimiter != 0;
-    std::size_t at = n > 0 && delimited ? static_cast<std::size_t>(n - 1) : 0;
-    for (int i = 0; i < n; ++i) at += static_cast<std::size_t>(std::max(data.fields[i].fieldSize, 0));
-    const auto part = [&](int width) {
-        if (delimited && at > 0) ++at;
-        const std::string text = at < line.size() ? line.substr(at, static_cast<std::size_t>(width)) : std::string();
-        at += static_cast<std::size_t>(width);
-        return trimmed(text);
-    };
-    if (data.addDate) columns.push_back(part(record_date_width(data)));
-    if (data.addTime) columns.push_back(part(record_time_width(data)));
     return columns;
 }
 
@@ -87,25 +74,6 @@ bool read_record_table(const CParamData& data, const std::filesystem::path& file
     return !in.bad();
 }
 
-std::string csv_text(const RecordTable& table) {
-    std::string out;
-    const auto row = [&out](const std::vector<std::string>& fields) {
-        for (std::size_t i = 0; i < fields.size(); ++i) {
-            if (i) out += ',';
-            const std::string& f = fields[i];
-            if (f.find_first_of(",\"\r\n") == std::string::npos) {
-                out += f;
-                continue;
-            }
-            out += '"';
-            for (char c : f) out += c == '"' ? std::string("\"\"") : std::string(1, c);
-            out += '"';
-        }
-        out += "\r\n";
-    };
-    row(table.headers);
-    for (const auto& r : table.rows) row(r);
-    return out;
-}
+std::string csv_text(const RecordTable& table) { return table_text(TableOptions{}, table.headers, table.rows); }
 
 } // namespace formwick

@@ -5,6 +5,7 @@
 // stored the way the terminal reads it. Also the table as CSV text.
 #pragma once
 
+#include "collect/data_file_names.h" // data_file_index
 #include "model/parameters.h"
 
 #include <filesystem>
@@ -18,10 +19,6 @@ struct RecordTable {
     std::vector<std::vector<std::string>> rows;
 };
 
-// Which of the definition's data files (0..2) is named `file` (any case);
-// -1 for none.
-int data_file_index(const CParameters& definition, const std::string& file);
-
 // The column titles of a data file: "Data 1-1" ... for the fields (with the
 // field reference each one stores), then "Date", "Time".
 std::vector<std::string> record_headers(const CParamData& data);
@@ -30,9 +27,9 @@ std::vector<std::string> record_columns(const CParamData& data, const std::strin
 // Every line of `file` as a row; false when it cannot be read.
 bool read_record_table(const CParamData& data, const std::filesystem::path& file, RecordTable& table);
 
-// Comma-separated text for a spreadsheet: a header row, then the rows; a
-// field holding a comma, a quote or a line end is quoted with its quotes
-// doubled; every line ends in CR LF.
+// Comma-separated text for a spreadsheet (the collected data's CSV writer):
+// a header row, then the rows; a field holding a comma, a quote or a line
+// end is quoted with its quotes doubled; every line ends in CR LF.
 std::string csv_text(const RecordTable& table);
 
 } // namespace formwick

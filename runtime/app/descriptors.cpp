@@ -1,5 +1,6 @@
 #include "runtime/app/descriptors.h"
 
+#include "model/record_layout.h"
 #include "runtime/app/app_state.h"
 #include "runtime/ui/message.h"
 #include "runtime/ui/texts.h"
@@ -31,15 +32,13 @@ int text_id_for(int code) {
 
 } // namespace
 
-char separator_for(int delimiter) { return kDelimiters[delimiter >= 0 && delimiter < 4 ? delimiter : 0]; }
-
 DatabaseDescriptor lookup_descriptor(const CParamLookup& lookup) {
     DatabaseDescriptor d;
     db_set_names(d, app_file_name(lookup.fileName).c_str(), app_file_name(lookup.indexName).c_str());
     d.flags = DB_KEYED | (lookup.fileType == 1 ? DB_SEPARATED : 0);
     d.record_length = lookup.recordSize;
     d.key_field = lookup.keyField;
-    d.separator = separator_for(lookup.delimiter);
+    d.separator = delimiter_char(lookup.delimiter);
     for (int i = 0; i < clamp_count(lookup.fieldCount); ++i) {
         d.fields[i].offset = static_cast<std::uint16_t>(lookup.fields[i].offset);
         d.fields[i].length = lookup.fields[i].maxLength;
@@ -55,12 +54,12 @@ DatabaseDescriptor data_descriptor(const CParamData& data, bool for_search) {
     else d.flags |= DB_DUPLICATES;
     d.record_length = data.recordLength;
     d.key_field = data.keyField;
-    d.separator = separator_for(data.delimiter);
-    int offset = 0;
-    for (int i = 0; i < clamp_count(data.fieldCount); ++i) {
-        d.fields[i].offset = static_cast<std::uint16_t>(offset);
-        d.fields[i].length = static_cast<std::uint16_t>(data.fields[i].fieldSize);
-        offset += data.fields[i].fieldSize + (data.useDelimiter ? 1 : 0);
+    const RecordLayout layout = record_layout(data);
+    d.separator = layout.separator;
+    for (const RecordPart& part : layout.parts) {
+        if (part.kind != RecordPartKind::field) continue;
+        d.fields[part.field].offset = static_cast<std::uint16_t>(part.offset);
+        d.fields[part.field].length = static_cast<std::uint16_t>(part.width);
     }
     return d;
 }

@@ -7,9 +7,6 @@
 
 namespace formwick {
 
-// The separator character of a delimiter choice (comma, semicolon, bar, tab).
-char separator_for(int delimiter);
-
 // Lookup files are searched by key and never hold a key twice; CSV files
 // are separated, Fixed files have their fields at fixed positions.
 DatabaseDescriptor lookup_descriptor(const CParamLookup& lookup);

@@ -2,6 +2,7 @@
 
 #include "model/form.h"
 #include "model/line_rules.h"
+#include "model/record_layout.h"
 #include "model/screen_rows.h"
 #include "runtime/app/app_state.h"
 #include "runtime/app/descriptors.h"
@@ -176,8 +177,10 @@ int run_input_line(FormRun& run, int i) {
     if (l.more.showInputMark) flags |= EDIT_INPUT_MARK;
     int minimum = l.dataType == kLineBoolean ? 1 : l.minimum;
     int maximum = l.dataType == kLineBoolean ? 1 : l.maximum;
+    // A value that goes into a delimited data file may not hold its separator.
+    const std::string refused = refused_chars_for_variable(app_parameters().dataFiles, l.variable);
     int result = rt_edit_field(run.fieldWidth(i), i, buffer, minimum, maximum, l.inputSource, flags,
-                               mark.c_str(), run.promptWidth(i));
+                               mark.c_str(), run.promptWidth(i), refused.c_str());
     run.entered[i] = buffer;
     return result;
 }

@@ -1,10 +1,10 @@
 #include "runtime/app/lookups.h"
 
 #include "model/field_refs.h"
+#include "model/record_layout.h"
 #include "runtime/app/app_state.h"
 #include "runtime/app/descriptors.h"
 #include "runtime/app/open_database.h"
-#include "runtime/app/record_builder.h"
 #include "runtime/app/value_fit.h"
 #include "runtime/app/values.h"
 #include "runtime/services/terminal.h"
@@ -161,26 +161,18 @@ int search_data(int n, std::string_view key_value) {
     for (int i = 0; i < count; ++i)
         value_set(data_field_code(n + 1, i + 1), record_field(d, i, data.fields[i].fieldSize));
 
-    // The date and the time follow the fields. In a separated record they
-    // are the next fields; at fixed positions they follow the last field
-    // (and a separator when fields are delimited).
+    // The date and the time follow the fields where the record layout puts
+    // them: the next pieces of a separated record, or their offsets.
+    const RecordLayout layout = record_layout(data);
     std::string_view line = db_record;
-    int next = count;
-    std::size_t offset = 0;
-    for (int i = 0; i < count; ++i) offset += data.fields[i].fieldSize + (data.useDelimiter ? 1 : 0);
-    auto take = [&](int width) {
-        std::string text;
-        if (d.flags & DB_SEPARATED) {
-            if (next < DB_FIELDS) text = record_field(d, next, width);
-        } else if (offset < line.size()) {
-            text = std::string(line.substr(offset, static_cast<std::size_t>(width)));
-        }
-        ++next;
-        offset += width + (data.useDelimiter ? 1 : 0);
-        return text;
+    auto take = [&](const RecordPart* part) {
+        if (part == nullptr) return std::string();
+        if (d.flags & DB_SEPARATED) return part->position < DB_FIELDS ? record_field(d, part->position, part->width) : std::string();
+        const auto offset = static_cast<std::size_t>(part->offset);
+        return offset < line.size() ? std::string(line.substr(offset, static_cast<std::size_t>(part->width))) : std::string();
     };
-    if (data.addDate) value_set(data_date_code(n + 1), take(record_date_width(data)));
-    if (data.addTime) value_set(data_time_code(n + 1), take(record_time_width(data)));
+    if (data.addDate) value_set(data_date_code(n + 1), take(layout.date()));
+    if (data.addTime) value_set(data_time_code(n + 1), take(layout.time()));
     return 1;
 }
 

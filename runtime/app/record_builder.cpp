@@ -49,27 +49,21 @@ std::string field_value(const CDataRecord& field, const FieldValues& value_of, b
 } // namespace
 
 std::string record_date_text(const CParamData& data, const DateRecord& date) {
-    std::string year = data.yearDigits == 1 ? two_digits(date.year) : std::to_string(date.year);
-    std::string y = data.dateYear ? year : "", m = data.dateMonth ? two_digits(date.month) : "",
-                d = data.dateDay ? two_digits(date.day) : "";
-    std::vector<std::string> order;
-    switch (data.dateOrder) {
-    case 1: order = {m, d, y}; break;
-    case 2: order = {d, m, y}; break;
-    default: order = {y, m, d}; break;
-    }
+    const RecordLayout layout = record_layout(data);
     std::vector<std::string> parts;
-    for (auto& p : order)
-        if (!p.empty()) parts.push_back(p);
-    return join(parts, '/');
+    for (DatePart p : layout.dateParts) {
+        if (p == DatePart::year) parts.push_back(layout.twoDigitYear ? two_digits(date.year) : std::to_string(date.year));
+        else parts.push_back(two_digits(p == DatePart::month ? date.month : date.day));
+    }
+    return join(parts, layout.dateSeparator);
 }
 
 std::string record_time_text(const CParamData& data, const TimeRecord& time) {
+    const RecordLayout layout = record_layout(data);
     std::vector<std::string> parts;
-    if (data.timeHour) parts.push_back(two_digits(time.hour));
-    if (data.timeMinute) parts.push_back(two_digits(time.minute));
-    if (data.timeSecond) parts.push_back(two_digits(time.second));
-    return join(parts, ':');
+    for (TimePart p : layout.timeParts)
+        parts.push_back(two_digits(p == TimePart::hour ? time.hour : p == TimePart::minute ? time.minute : time.second));
+    return join(parts, layout.timeSeparator);
 }
 
 BuiltRecord build_record(const CParamData& data, const DateRecord& date, const TimeRecord& time) {
@@ -79,27 +73,22 @@ BuiltRecord build_record(const CParamData& data, const DateRecord& date, const T
 BuiltRecord build_record(const CParamData& data, const DateRecord& date, const TimeRecord& time,
                          const FieldValues& value_of) {
     BuiltRecord r;
-    const bool delimited = data.useDelimiter != 0;
-    const char separator = kDelimiters[data.delimiter >= 0 && data.delimiter < 4 ? data.delimiter : 0];
-    // The separator goes between parts even when a part is empty, so every
-    // field of every record stays in its place.
-    bool first = true;
-    auto append = [&](const std::string& text) {
-        if (delimited && !first) r.line += separator;
-        first = false;
-        r.line += text;
-    };
-    int count = data.fieldCount < 0 ? 0 : (data.fieldCount > kDataFieldCount ? kDataFieldCount : data.fieldCount);
-    for (int i = 0; i < count; ++i) {
-        const CDataRecord& field = data.fields[i];
-        std::string value = field_value(field, value_of, r.overflow);
-        bool numeric = !field.isString;
-        // Numbers lose blanks and leading zeros, except in "Variable size" fields.
-        if (numeric && field.alignment != kAlignVariable) value = strip_leading_zeros(trim_blanks(value));
-        append(fit_value(value, field.fieldSize, field.alignment, numeric));
+    const RecordLayout layout = record_layout(data);
+    for (const RecordPart& part : layout.parts) {
+        if (layout.delimited && part.position > 0) r.line += layout.separator;
+        if (part.kind == RecordPartKind::date) {
+            r.line += record_date_text(data, date);
+        } else if (part.kind == RecordPartKind::time) {
+            r.line += record_time_text(data, time);
+        } else {
+            const CDataRecord& field = data.fields[static_cast<std::size_t>(part.field)];
+            std::string value = field_value(field, value_of, r.overflow);
+            bool numeric = !field.isString;
+            // Numbers lose blanks and leading zeros, except in "Variable size" fields.
+            if (numeric && field.alignment != kAlignVariable) value = strip_leading_zeros(trim_blanks(value));
+            r.line += fit_value(value, field.fieldSize, field.alignment, numeric);
+        }
     }
-    if (data.addDate) append(record_date_text(data, date));
-    if (data.addTime) append(record_time_text(data, time));
     r.line += "\r\n";
     r.wrongSize = data.fixedSize && static_cast<int>(r.line.size()) != data.recordLength;
     return r;

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "model/data_file.h"
-#include "model/record_layout.h" // record_date_width, record_time_width
+#include "model/record_layout.h"
 #include "runtime/services/records.h"
 
 #include <functional>
@@ -18,9 +18,9 @@ struct BuiltRecord {
     bool wrongSize = false; // fixed size requested and the line's length differs
 };
 
-// Fields in order with the separator between them (when fields are
-// delimited; an empty field still has its separators), then the date and
-// the time when asked for, then CR LF.
+// The parts of the data file's record layout in order, with the separator
+// between them when fields are delimited (an empty field still has its
+// separators), then CR LF.
 BuiltRecord build_record(const CParamData& data, const DateRecord& date, const TimeRecord& time);
 
 // The same with the value of each field reference taken from `value_of`

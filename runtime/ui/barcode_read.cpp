@@ -6,18 +6,20 @@
 #include "runtime/ui/message.h"
 #include "runtime/ui/texts.h"
 
+#include <cstring>
 #include <string>
 
 namespace formwick {
 
-int rt_read_barcode(char* buffer, int max_length, int input_class) {
+int rt_read_barcode(char* buffer, int max_length, int input_class, const char* refused) {
     key_flush();
     scanner_arm(rt_state.readMode);
     for (;;) {
         if (scanner_read(buffer, max_length) == 0) {
             // A code must fit the class, and still fit the field once normalised.
-            if (input_class >= 0 && (!input_barcode_fits(buffer, input_class) ||
-                                     static_cast<int>(input_normalise(buffer, input_class).size()) > max_length)) {
+            const bool refusedChar = refused && refused[0] && std::strpbrk(buffer, refused) != nullptr;
+            if (refusedChar || (input_class >= 0 && (!input_barcode_fits(buffer, input_class) ||
+                                                     static_cast<int>(input_normalise(buffer, input_class).size()) > max_length))) {
                 rt_message(rt_text(MSG_WRONG_DATA_TYPE), MSG_INFORMATION);
                 scanner_arm(rt_state.readMode);
                 continue;

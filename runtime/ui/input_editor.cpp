@@ -10,6 +10,7 @@
 
 #include <cstring>
 #include <string>
+#include <string_view>
 
 namespace formwick {
 
@@ -26,7 +27,12 @@ struct Field {
     int start = 0;
     bool masked = false;
     std::string mark; // one UTF-8 character, or empty
+    std::string refused; // characters the value may not hold
 };
+
+bool holds_refused(const Field& f, std::string_view text) {
+    return !f.refused.empty() && text.find_first_of(f.refused) != std::string_view::npos;
+}
 
 int length(const std::string& s) { return rt_text_length(s.c_str()); }
 
@@ -105,7 +111,7 @@ void take_character(Field& f, int key) {
         take_real_character(f, key);
         return;
     }
-    if (!input_key_fits(key, f.cls)) {
+    if (!input_key_fits(key, f.cls) || f.refused.find(static_cast<char>(key)) != std::string::npos) {
         refuse_character();
         return;
     }
@@ -172,7 +178,7 @@ KeypadStep keypad_key(Field& f, int key, bool reader, int& result) {
         // A Real grows when normalised ("." becomes "0.00"): what would no
         // longer fit the field is refused rather than cut.
         std::string value = input_normalise(f.text, f.cls);
-        if (static_cast<int>(value.size()) > f.maximum) {
+        if (static_cast<int>(value.size()) > f.maximum || holds_refused(f, value)) {
             refuse_character();
             return KeypadStep::Continue;
         }
@@ -207,8 +213,9 @@ KeypadStep keypad_key(Field& f, int key, bool reader, int& result) {
 } // namespace
 
 int rt_edit_field(int width, int line, char* buffer, int minimum, int maximum, int source, int flags,
-                  const char* mark, int start_column) {
+                  const char* mark, int start_column, const char* refused) {
     Field f;
+    f.refused = refused ? refused : "";
     f.cls = flags & INPUT_CLASS_MASK;
     f.maximum = maximum < 0 ? 0 : maximum > kFieldMaxChars ? kFieldMaxChars : maximum;
     f.minimum = minimum;
@@ -229,7 +236,7 @@ int rt_edit_field(int width, int line, char* buffer, int minimum, int maximum, i
         draw(f);
         if (reader) {
             char code[kFieldMaxChars + 1] = {};
-            if (rt_read_barcode(code, f.maximum, f.cls) == 0) {
+            if (rt_read_barcode(code, f.maximum, f.cls, f.refused.c_str()) == 0) {
                 f.text = input_normalise(code, f.cls);
                 f.replace = false;
                 draw(f);

@@ -19,8 +19,10 @@ inline constexpr int kFieldMaxChars = 100;
 // the input mark (its first character is used). Returns the ending key
 // (KEY_UP, KEY_UP_ALPHA or KEY_CLEAR), EDIT_ACCEPTED_KEY or
 // EDIT_ACCEPTED_READER; the buffer holds the text as it was left, normalised
-// for its class when accepted.
+// for its class when accepted. A character of `refused` (the separator of a
+// delimited data file the value goes to, and the double quote) is refused
+// like one that does not fit the class, typed, read or in the initial value.
 int rt_edit_field(int width, int line, char* buffer, int minimum, int maximum, int source, int flags,
-                  const char* mark, int start_column);
+                  const char* mark, int start_column, const char* refused = "");
 
 } // namespace formwick

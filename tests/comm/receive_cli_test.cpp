@@ -163,3 +163,22 @@ TEST_F(ReceiveCli, SilentSender) {
 }
 
 } // namespace
+
+// With a definition and a store, the data files that arrived go on into the
+// store (the terminal named after the port); other files stay only in the folder.
+TEST_F(ReceiveCli, DataFilesThatArriveAreCollected) {
+    std::ofstream(peer.folder() / "Counts.txt", std::ios::binary) << "8712345678913;000012\r\n4006381333931;000007\r\n";
+    std::ofstream(peer.folder() / "notes.txt") << "x\n";
+    start_sb({"Counts.txt", "notes.txt"});
+    if (HasFatalFailure() || IsSkipped()) return;
+    const fs::path store = peer.folder() / "store.sqlite";
+    const Result r = run({"receive", "--port", peer.sender_end(), "--dir", inbox().string(), "--wait", "30",
+                          "--definition", std::string(FORMWICK_EXAMPLES) + "/stock.json", "--into", store.string()});
+    EXPECT_EQ(r.status, 0) << r.err << peer.sender_log();
+    EXPECT_NE(r.out.find("Counts.txt: 2 records added to Counts\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("notes.txt: no data file of the definition; not collected\n"), std::string::npos) << r.out;
+    EXPECT_EQ(names_in(inbox()), (std::vector<std::string>{"Counts.txt", "notes.txt"}));
+    const Result rows = run_program("/usr/bin/sqlite3", {store.string(), "SELECT terminal, count(*) FROM Counts"},
+                                    peer.folder(), milliseconds(30000));
+    EXPECT_EQ(rows.out, peer.sender_end() + "|2\n");
+}

@@ -1,0 +1,172 @@
+// formwick-cli records DEFINITION DATAFILE... : the records of data files
+// decoded by the definition's record layout, as one CSV, TSV or JSON-lines
+// table.
+#include "cli/collected_files.h"
+#include "cli/command.h"
+#include "cli/definition_files.h"
+#include "collect/record_reader.h"
+#include "collect/replacing_file.h"
+#include "collect/table_writer.h"
+
+#include <cstdio>
+#include <memory>
+
+namespace formwick::cli {
+
+namespace {
+
+constexpr const char* kUsage =
+    "DEFINITION DATAFILE... [--data N] [--format csv|tsv|jsonl] [--separator CHAR] [--bom] [-o OUT]";
+
+const HelpRegistration help(
+    "records",
+    "Reads data files a terminal wrote (received with \"receive\", or copied from the\n"
+    "simulator's RAM disk) by the record layout of DEFINITION's Data page, and writes\n"
+    "their records as one table: a column per field, named after the field reference\n"
+    "it stores (\"Var 1\"), then \"date\" and \"time\" when records carry them, then\n"
+    "\"file\" and \"line\". A date of day, month and year is written 2026-12-13, a\n"
+    "time of hours, minutes and seconds 14:05:09; fewer parts stay as stored. Texts\n"
+    "are written as UTF-8.\n"
+    "\n"
+    "options:\n"
+    "  --data N           the files are data file N (1..3); without it each file is\n"
+    "                     found by its name (\"Data1 (2).txt\" counts as Data1.txt)\n"
+    "  --format F         csv (default; RFC 4180, lines end in CR LF), tsv (tab,\n"
+    "                     backslash and line ends written as \\t \\\\ \\r \\n) or jsonl\n"
+    "                     (one JSON object a line)\n"
+    "  --separator CHAR   the CSV separator, e.g. ';' for spreadsheets that take the\n"
+    "                     comma as the decimal mark, or 'tab'\n"
+    "  --bom              begin with a UTF-8 byte order mark, so a spreadsheet reads\n"
+    "                     the texts as UTF-8\n"
+    "  -o OUT             write the table to OUT (replaced whole, never half); without\n"
+    "                     it to stdout\n"
+    "\n"
+    "A line that does not fit the layout (too short or long, another number of fields,\n"
+    "a date that is no date) is named on stderr as FILE:LINE and left out; the others\n"
+    "are still written.\n"
+    "\n"
+    "exit status: 0 every line was a record, 1 a line was left out or a file could not\n"
+    "be read or written, 2 usage\n");
+
+struct RecordsArgs {
+    std::string definition, out;
+    std::vector<std::string> files;
+    int data = 0;
+    TableOptions table;
+};
+
+bool usage(const std::string& why) {
+    std::fprintf(stderr, "records: %s\nusage: formwick-cli records %s\n", why.c_str(), kUsage);
+    return false;
+}
+
+bool parse_separator(const std::string& v, char& separator) {
+    if (v == "tab" || v == "\\t" || v == "\t") separator = '\t';
+    else if (v.size() == 1 && v[0] != '"' && v[0] != '\r' && v[0] != '\n') separator = v[0];
+    else return false;
+    return true;
+}
+
+bool parse_args(const Args& args, RecordsArgs& r) {
+    std::vector<std::string> positional;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        if (a == "--bom") {
+            r.table.bom = true;
+            continue;
+        }
+        if (!a.starts_with("-") || a == "-") {
+            positional.push_back(a);
+            continue;
+        }
+        if (i + 1 == args.size()) return usage("option " + a + " needs a value or is unknown");
+        const std::string& v = args[++i];
+        if (a == "--data") {
+            if ((r.data = parse_data_option(v, "records")) == 0) return false;
+        } else if (a == "--format") {
+            const auto format = table_format_named(v);
+            if (!format) return usage("--format takes csv, tsv or jsonl, not '" + v + "'");
+            r.table.format = *format;
+        } else if (a == "--separator") {
+            if (!parse_separator(v, r.table.separator))
+                return usage("--separator takes one character (not a quote or a line end) or 'tab', not '" + v + "'");
+        } else if (a == "-o") {
+            r.out = v;
+        } else {
+            return usage("unknown option " + a);
+        }
+    }
+    if (positional.size() < 2) return usage("needs a DEFINITION and at least one DATAFILE");
+    r.definition = positional[0];
+    r.files.assign(positional.begin() + 1, positional.end());
+    return true;
+}
+
+// Writes to stdout or through a replacing file, a batch of rows at a time.
+class TableOutput {
+public:
+    bool open(const std::string& path) {
+        if (path.empty()) return true;
+        file_ = std::make_unique<ReplacingFile>();
+        return file_->open(path) || report();
+    }
+    bool write(std::string& batch) {
+        bool ok = file_ ? file_->write(batch) || report() : std::fwrite(batch.data(), 1, batch.size(), stdout) == batch.size();
+        batch.clear();
+        return ok;
+    }
+    bool finish() { return file_ ? file_->commit() || report() : std::fflush(stdout) == 0; }
+
+private:
+    bool report() {
+        std::fprintf(stderr, "records: %s\n", file_->error().c_str());
+        return false;
+    }
+    std::unique_ptr<ReplacingFile> file_;
+};
+
+int run_records(const Args& args) {
+    RecordsArgs r;
+    if (!parse_args(args, r)) return kExitUsage;
+    CParameters definition;
+    if (!load_definition(r.definition, definition)) return kExitRefused;
+    const int index = data_file_of(definition, r.files, r.data, "records");
+    if (index < 0) return kExitUsage;
+
+    const RecordDecoder decoder(definition.dataFiles[static_cast<std::size_t>(index)]);
+    std::vector<std::string> columns = decoder.columns();
+    columns.insert(columns.end(), {"file", "line"});
+    const TableWriter writer(r.table, columns);
+    TableOutput output;
+    if (!output.open(r.out)) return kExitRefused;
+
+    constexpr std::size_t kBatchBytes = 1 << 20;
+    std::string batch;
+    writer.header(batch);
+    bool writing = true, complete = true;
+    StderrSink misfits;
+    for (const std::string& file : r.files) {
+        const std::string shown = record_text_utf8(file);
+        const RecordsRead read = read_records(
+            decoder, file, file, 0,
+            [&](const std::vector<std::string>& values, long long line) {
+                const std::string number = std::to_string(line);
+                writer.row(batch, values, {shown, number});
+                if (batch.size() >= kBatchBytes) writing = output.write(batch);
+                return writing;
+            },
+            misfits);
+        if (!writing) return kExitRefused;
+        complete = complete && read.readable && read.misfits == 0;
+    }
+    if (!output.write(batch) || !output.finish()) return kExitRefused;
+    return complete ? kExitOk : kExitRefused;
+}
+
+const Registration reg({"records", "DEFINITION DATAFILE... [options]",
+                        "decode data files by the definition's record layout into one CSV, TSV or JSON-lines table",
+                        84, 2, 1 << 20, run_records});
+
+} // namespace
+
+} // namespace formwick::cli

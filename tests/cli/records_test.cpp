@@ -1,0 +1,130 @@
+// formwick-cli records and collect on the example's data file: the tables
+// they write read back with Python's csv and json modules and the sqlite3
+// shell, and the store takes each file once.
+#include "cli_runner.h"
+
+#include <gtest/gtest.h>
+
+using namespace formwick;
+namespace fs = std::filesystem;
+
+namespace {
+
+using formwick::test::Cli;
+using formwick::testing::read_file;
+using formwick::testing::run_command;
+
+class Records : public Cli {
+protected:
+    void SetUp() override {
+        fs::create_directories(dir / "t1");
+        fs::create_directories(dir / "t2");
+        // Two terminals' counts; the second also holds a line that does not
+        // fit the layout and a text in the terminal's code page.
+        write("t1/Counts.txt", "8712345678913;000012\r\nA,\"B\";000003\r\n");
+        write("t2/Counts (2).txt", "4006381333931;000007\r\n1;2;3\r\n\xE9t\xE9          ;000001\r\n");
+    }
+    std::string shell(const std::string& command) { return run_command("cd '" + dir.string() + "' && " + command + " 2>&1", dir).out; }
+    const std::string files = at("t1/Counts.txt") + " '" + at("t2/Counts (2).txt") + "'";
+};
+
+} // namespace
+
+TEST_F(Records, OneTableOfEveryFileReadsBackFieldByField) {
+    const Result r = run("records " + example + " " + files + " --separator ';' --bom -o " + at("counts.csv"));
+    EXPECT_EQ(r.status, 1); // a line was left out
+    EXPECT_EQ(r.err, at("t2/Counts (2).txt") + ":2: does not fit the record layout: 3 fields where the record has 2\n");
+    const std::string csv = read_file(dir / "counts.csv");
+    EXPECT_EQ(csv.substr(0, 3), "\xEF\xBB\xBF");
+    EXPECT_NE(csv.find("\r\n"), std::string::npos);
+    // The terminal's reader drops the quotes of A,"B"; the text of the
+    // terminal's code page arrives as UTF-8.
+    const std::string rows = shell("python3 -c 'import csv,sys; "
+                                   "[print(\"|\".join(r)) for r in csv.reader(open(\"counts.csv\", encoding=\"utf-8-sig\", newline=\"\"), delimiter=\";\")]'");
+    EXPECT_EQ(rows, "Var 1|Var 2|file|line\n"
+                    "8712345678913|000012|" + at("t1/Counts.txt") + "|1\n"
+                    "A,B|000003|" + at("t1/Counts.txt") + "|2\n"
+                    "4006381333931|000007|" + at("t2/Counts (2).txt") + "|1\n"
+                    "\xC3\xA9t\xC3\xA9|000001|" + at("t2/Counts (2).txt") + "|3\n");
+}
+
+TEST_F(Records, JsonLinesAndTheSqliteShellReadTheSameRecords) {
+    ASSERT_EQ(run("records " + example + " " + at("t1/Counts.txt") + " --format jsonl -o " + at("counts.jsonl")).status, 0);
+    EXPECT_EQ(shell("python3 -c 'import json; [print(json.loads(l)[\"Var 1\"], json.loads(l)[\"line\"]) for l in open(\"counts.jsonl\")]'"),
+              "8712345678913 1\nA,B 2\n");
+    ASSERT_EQ(run("records " + example + " " + at("t1/Counts.txt") + " -o " + at("counts.csv")).status, 0);
+    EXPECT_EQ(shell("sqlite3 " + at("check.db") + " '.import --csv counts.csv c' "
+                    "'SELECT \"Var 1\" || \"/\" || \"Var 2\" FROM c ORDER BY line'"),
+              "8712345678913/000012\nA,B/000003\n");
+}
+
+TEST_F(Records, UsageAndUnknownFiles) {
+    write("notes.txt", "x\r\n");
+    const struct {
+        std::string args, err;
+    } cases[] = {
+        {example + " " + at("notes.txt"), "is none of the definition's data files (Counts.txt, Data2.txt, Data3.txt)"},
+        {example + " " + files + " --format xml", "--format takes csv, tsv or jsonl"},
+        {example + " " + files + " --separator ab", "--separator takes one character"},
+        {example + " " + files + " --data 4", "--data takes 1, 2 or 3"},
+    };
+    for (const auto& c : cases) {
+        const Result r = run("records " + c.args);
+        EXPECT_EQ(r.status, 2) << c.args;
+        EXPECT_NE(r.err.find(c.err), std::string::npos) << r.err;
+    }
+    // --data takes any file as that data file.
+    EXPECT_EQ(run("records " + example + " " + at("t1/Counts.txt") + " --data 1").status, 0);
+}
+
+TEST_F(Records, CollectAddsEachFileOnceAndSaysSo) {
+    const std::string store = at("store.sqlite");
+    Result r = run("collect " + example + " --into " + store + " " + at("t1/Counts.txt"));
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "Counts.txt: 2 records added to Counts\n");
+    r = run("collect " + example + " --into " + store + " " + at("t1/Counts.txt") + " --terminal t1");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "Counts.txt: already collected from t1 (same content); nothing added\n");
+    EXPECT_EQ(shell("sqlite3 " + store + " 'SELECT terminal, count(*) FROM Counts GROUP BY terminal' 'SELECT count(*) FROM batches'"),
+              "t1|2\n1\n");
+    // A changed Data page: the store's table no longer fits; nothing is added.
+    std::string definition = read_file(example);
+    write("changed.json", definition.replace(definition.find("\"fieldCount\": 2"), 15, "\"fieldCount\": 1"));
+    r = run("collect " + at("changed.json") + " --into " + store + " " + at("t1/Counts.txt") + " --terminal t9");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("only in the store: \"Var 2\""), std::string::npos) << r.err;
+    EXPECT_EQ(shell("sqlite3 " + store + " 'SELECT count(*) FROM batches'"), "1\n");
+}
+
+// The whole loop without hardware: the simulated terminal counts three
+// articles and transmits over Communicate into the PC folder (beside a file
+// of the same name already there), deleting its data only then; records
+// reads the three counts back from what arrived.
+TEST_F(Records, TheSimulatorDeliversIntoThePcFolder) {
+    std::string definition = read_file(example);
+    definition.replace(definition.find("\"startup\": {"), 12,
+                       "\"startup\": {\"protocol\": \"Ryvo\", \"deleteData\": \"Communication\",");
+    write("ryvo.json", definition);
+    fs::create_directories(dir / "pc");
+    write("pc/Counts.txt", "kept\r\n");
+    write("count.keys", "WAIT 6\nENTER\nENTER\n"
+                        "TYPE \"8712345678913\"\nENTER\n12\nENTER\n"
+                        "TYPE \"8712345678906\"\nENTER\n3\nENTER\n"
+                        "TYPE \"999\"\nENTER\nEXPECT BOX WARNING \"search item not found\"\nENTER\n5\nENTER\n"
+                        "CLR\nCLR\nEXPECT SCREEN \"Input\"\nDOWN\nEXPECT SCREEN \"Communicate\"\nENTER\nEXPECT SCREEN \"Transmit\"\nENTER\n"
+                        "EXPECT SCREEN \"Communicate\"\nEXPECT NO FILE \"Counts.txt\"\n");
+    Result r = run("run " + at("ryvo.json") + " --script " + at("count.keys") + " --file " +
+                   std::string(FORMWICK_EXAMPLES) + "/Articles.txt --pc-folder " + at("pc"));
+    ASSERT_EQ(r.status, 0) << r.out << r.err;
+    EXPECT_EQ(read_file(dir / "pc/Counts.txt"), "kept\r\n");
+    r = run("records " + at("ryvo.json") + " '" + at("pc/Counts (2).txt") + "' --format tsv");
+    EXPECT_EQ(r.status, 0) << r.err;
+    const std::string file = at("pc/Counts (2).txt");
+    EXPECT_EQ(r.out, "Var 1\tVar 2\tfile\tline\n8712345678913\t000012\t" + file + "\t1\n8712345678906\t000003\t" + file +
+                         "\t2\n999\t000005\t" + file + "\t3\n");
+    // Without a PC folder Communicate waits as before, until cancelled
+    // (Receive, the only choice of a terminal without data).
+    write("wait.keys", "WAIT 6\nDOWN\nENTER\nENTER\nWAIT 60\nEXPECT SCREEN \"Ryvo\"\n");
+    r = run("run " + at("ryvo.json") + " --script " + at("wait.keys"));
+    EXPECT_EQ(r.status, 0) << r.out;
+}
