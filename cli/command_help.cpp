@@ -13,12 +13,14 @@ const HelpRegistration build_help("build", "DEF is a JSON definition or an appli
 const HelpRegistration export_help("export", "Writes the canonical JSON text (format version 2, the names of every choice).\n\n"
                                              "exit status: 0 written, 1 the input was refused, 2 usage\n");
 const HelpRegistration show_help("show", "exit status: 0 shown, 1 the input was refused, 2 usage\n");
-const HelpRegistration run_help("run", "options:\n"
+const HelpRegistration run_help("run", "Without APP the script's DEFINITION line names the application (else the only\n"
+                                       "definition beside the script); without --model its MODEL line names the model.\n\n"
+                                       "options:\n"
                                        "  --script FILE        the key script (required)\n"
                                        "  --ramdisk DIR        the RAM disk folder (default: a fresh temporary one)\n"
                                        "  --file PATH          copy a file into the RAM disk before the run (repeat for more)\n"
                                        "  --png DIR            where SCREEN files and printed screens are saved as PNG\n"
-                                       "  --model R58|KTM3300  the terminal's keypad (default KTM3300)\n\n"
+                                       "  --model R58|KTM3300  the terminal's keypad (default: the script's MODEL, else KTM3300)\n\n"
                                        "exit status: 0 every expectation held, 1 refused input or a failed expectation, 2 usage\n");
 const HelpRegistration check_index_help("check-index",
                                         "layout options:\n"
