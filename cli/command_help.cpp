@@ -6,7 +6,11 @@ namespace formwick::cli {
 
 namespace {
 
-const HelpRegistration new_help("new", "Writes OUT.HIX, replacing it only once the new file is complete.\n\n"
+const HelpRegistration new_help("new", "Writes OUT (JSON for a .json name, an application file otherwise), replacing it only\n"
+                                       "once the new file is complete.\n\n"
+                                       "  --list-templates      the applications to start from: the name, then what it does\n"
+                                       "  --template NAME OUT   that application as OUT, with its lookup file and its tests\n"
+                                       "                        (OUT-test1.keys, ...) beside it; formwick-cli test there passes\n\n"
                                        "exit status: 0 written, 1 not written (the reason is on stderr), 2 usage\n");
 const HelpRegistration build_help("build", "DEF is a JSON definition or an application file.\n\n"
                                            "exit status: 0 built, 1 the definition was refused or OUT not written, 2 usage\n");
