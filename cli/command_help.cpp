@@ -14,7 +14,8 @@ const HelpRegistration new_help("new", "Writes OUT (JSON for a .json name, an ap
                                        "exit status: 0 written, 1 not written (the reason is on stderr), 2 usage\n");
 const HelpRegistration build_help("build", "DEF is a JSON definition or an application file.\n\n"
                                            "exit status: 0 built, 1 the definition was refused or OUT not written, 2 usage\n");
-const HelpRegistration export_help("export", "Writes the canonical JSON text (format version 2, the names of every choice).\n\n"
+const HelpRegistration export_help("export", "Writes the canonical JSON text (format version 2, the names of every choice): only\n"
+                                             "the values that differ from a new definition's, or every value with --full.\n\n"
                                              "exit status: 0 written, 1 the input was refused, 2 usage\n");
 const HelpRegistration show_help("show", "exit status: 0 shown, 1 the input was refused, 2 usage\n");
 const HelpRegistration run_help("run", "Without APP the script's DEFINITION line names the application (else the only\n"

@@ -47,6 +47,7 @@ class QLabel;
 namespace formwick {
 
 class CDialogs;
+struct AppTemplate;
 struct WindowTestRecording;
 class DefinitionWatcher;
 
@@ -93,6 +94,7 @@ public:
     // The commands, as the menu runs them.
     void cmd_edit();
     void cmd_new();
+    void cmd_new_from_template();
     void cmd_load();
     void cmd_save();
     void cmd_save_as();
@@ -155,6 +157,11 @@ private:
     // Loads `path`; false (said why) when it is refused.
     bool load_file(const QString& path);
     void offer_lookup_files();
+    // Offers the definition's lookup files found in `folder` for the RAM
+    // disk, naming the definition `shownAs`; false when there were none.
+    bool offer_lookup_files_in(const QString& folder, const QString& shownAs);
+    // Opens a template as an unsaved definition (new_from_template_command.cpp).
+    bool open_template(const AppTemplate& t);
     void reload_current_file();
     void on_progress(int position, int status, const QString& text);
     void on_progress_cancelled();
