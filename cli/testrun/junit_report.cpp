@@ -1,5 +1,7 @@
 #include "cli/testrun/junit_report.h"
 
+#include "model/text_codec.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <map>
@@ -22,24 +24,6 @@ std::size_t utf8_length(std::string_view s, std::size_t i) {
     if (n == 4 && c == 0xF4 && byte(i + 1) >= 0x90) return 0;
     return n;
 }
-
-void append_utf8(std::string& out, unsigned code) {
-    if (code < 0x80) out += static_cast<char>(code);
-    else if (code < 0x800) {
-        out += static_cast<char>(0xC0 | (code >> 6));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    } else {
-        out += static_cast<char>(0xE0 | (code >> 12));
-        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    }
-}
-
-// Windows-1252 from 0x80 to 0x9F; the rest of the upper half is Latin-1.
-constexpr unsigned short kCp1252High[32] = {
-    0x20AC, 0xFFFD, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0xFFFD, 0x017D, 0xFFFD, 0xFFFD, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0xFFFD, 0x017E, 0x0178};
 
 std::string seconds(double s) {
     char text[32];
@@ -87,7 +71,7 @@ std::string xml_escaped(std::string_view text) {
                 out.append(text.substr(i, n));
                 i += n;
             } else {
-                append_utf8(out, c < 0xA0 ? kCp1252High[c - 0x80] : c);
+                out += utf16_to_utf8(AnsiCodePage::current().to_utf16(text.substr(i, 1)));
                 ++i;
             }
             continue;

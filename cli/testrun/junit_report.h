@@ -16,7 +16,8 @@ std::string junit_report(const std::vector<TestResult>& results);
 
 // `text` made safe for XML text and attribute values: markup characters as
 // entities, control characters XML cannot hold as "\xHH", bytes that are
-// not UTF-8 read as Windows-1252 (the terminal's texts).
+// not UTF-8 read in the ANSI code page (the terminal's texts; Windows-1252
+// unless FORMWICK_CODEPAGE names another).
 std::string xml_escaped(std::string_view text);
 
 } // namespace formwick::testrun

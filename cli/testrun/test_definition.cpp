@@ -1,6 +1,7 @@
 #include "cli/testrun/test_definition.h"
 
 #include "appfile/definition_file.h"
+#include "cli/testrun/test_discovery.h"
 
 #include <algorithm>
 #include <cctype>
@@ -10,16 +11,6 @@
 namespace formwick::testrun {
 
 namespace fs = std::filesystem;
-
-namespace {
-
-bool is_definition_name(const fs::path& path) {
-    std::string ext = path.extension().string();
-    for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return ext == ".json" || ext == ".hix";
-}
-
-} // namespace
 
 fs::path find_test_definition(const KeyScript& script, std::string& error) {
     std::error_code ec;
@@ -32,7 +23,7 @@ fs::path find_test_definition(const KeyScript& script, std::string& error) {
     const fs::path folder = script.folder.empty() ? fs::path(".") : script.folder;
     std::vector<fs::path> found;
     for (const auto& entry : fs::directory_iterator(folder, ec))
-        if (is_definition_name(entry.path()) && entry.is_regular_file(ec)) found.push_back(entry.path());
+        if ((lower_extension(entry.path()) == ".json" || lower_extension(entry.path()) == ".hix") && entry.is_regular_file(ec)) found.push_back(entry.path());
     std::sort(found.begin(), found.end());
     if (found.size() == 1) return found[0];
     if (found.empty()) {

@@ -10,12 +10,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-bool is_key_script(const fs::path& path) {
-    std::string ext = path.extension().string();
-    for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return ext == ".keys";
-}
-
 void add_folder(const fs::path& folder, std::vector<fs::path>& found) {
     std::error_code ec;
     fs::recursive_directory_iterator it(folder, fs::directory_options::skip_permission_denied, ec), end;
@@ -25,11 +19,17 @@ void add_folder(const fs::path& folder, std::vector<fs::path>& found) {
             if (path.filename().string().starts_with(".")) it.disable_recursion_pending();
             continue;
         }
-        if (is_key_script(path) && it->is_regular_file(ec)) found.push_back(path.lexically_normal());
+        if (lower_extension(path) == ".keys" && it->is_regular_file(ec)) found.push_back(path.lexically_normal());
     }
 }
 
 } // namespace
+
+std::string lower_extension(const fs::path& path) {
+    std::string ext = path.extension().string();
+    for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return ext;
+}
 
 std::string shown_path(const fs::path& path) {
     std::error_code ec;

@@ -17,6 +17,9 @@ namespace formwick::testrun {
 bool find_test_scripts(const std::vector<std::filesystem::path>& paths, const std::string& filter,
                        std::vector<std::filesystem::path>& scripts, MessageSink& sink);
 
+// The file name's extension in lower case (".keys", ".json").
+std::string lower_extension(const std::filesystem::path& path);
+
 // How a path is shown: relative to the current folder when it lies below
 // it, else as it is; "/" between folders.
 std::string shown_path(const std::filesystem::path& path);
