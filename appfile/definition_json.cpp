@@ -1,10 +1,12 @@
 #include "appfile/definition_json.h"
 
 #include "appfile/json_reader.h"
+#include "appfile/json_sparse.h"
 #include "appfile/json_writer.h"
 #include "model/choice_names.h"
 
 #include <algorithm>
+#include <set>
 
 namespace formwick {
 
@@ -269,9 +271,35 @@ bool definition_to_json_tree(const CParameters& parameters, nlohmann::ordered_js
     }
 }
 
-bool definition_to_json(const CParameters& parameters, std::string& text, MessageSink& messages) {
+namespace {
+
+// The sparse tree of `full`. A value whose default follows from others (an
+// index name from its file name, a record length from its fields) may read
+// back differently when left out: each round trip that differs keeps the
+// places that did, until the text reads back to the same definition.
+nlohmann::ordered_json changed_values(const nlohmann::ordered_json& full) {
+    nlohmann::ordered_json defaults;
+    CollectingSink ignored;
+    if (!definition_to_json_tree(CParameters{}, defaults, ignored)) return full;
+    std::set<std::string> keep = {"/format", "/version"};
+    for (int round = 0; round < 8; ++round) {
+        const nlohmann::ordered_json sparse = sparse_json(full, defaults, keep);
+        CParameters back;
+        nlohmann::ordered_json again;
+        if (!definition_from_json(sparse.dump(), back, ignored) || !definition_to_json_tree(back, again, ignored))
+            return full;
+        if (again == full) return sparse;
+        for (const auto& change : nlohmann::ordered_json::diff(full, again)) keep.insert(change["path"].get<std::string>());
+    }
+    return full;
+}
+
+} // namespace
+
+bool definition_to_json(const CParameters& parameters, std::string& text, MessageSink& messages, JsonValues values) {
     nlohmann::ordered_json root;
     if (!definition_to_json_tree(parameters, root, messages)) return false;
+    if (values == JsonValues::changed) root = changed_values(root);
     text = root.dump(2) + "\n";
     return true;
 }

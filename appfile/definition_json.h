@@ -26,10 +26,16 @@ namespace formwick {
 inline constexpr int kDefinitionFormatVersion = 2;
 inline constexpr std::string_view kDefinitionFormatName = "Formwick application definition";
 
+// Which values the text holds: those that differ from a new definition's
+// (what Save and export write), or every one (export --full).
+enum class JsonValues { changed, all };
+
 // False (with a message) only when a text of the model cannot be written as
-// UTF-8, e.g. a foreign file's text with bytes that are not UTF-8.
-bool definition_to_json(const CParameters& parameters, std::string& text, MessageSink& messages);
-// The same canonical text as a JSON tree, for tools that walk it.
+// UTF-8, e.g. a foreign file's text with bytes that are not UTF-8. The
+// sparse text reads back to exactly the same definition as the full one.
+bool definition_to_json(const CParameters& parameters, std::string& text, MessageSink& messages,
+                        JsonValues values = JsonValues::changed);
+// The full canonical text as a JSON tree, for tools that walk it.
 bool definition_to_json_tree(const CParameters& parameters, nlohmann::ordered_json& root, MessageSink& messages);
 bool definition_from_json(std::string_view text, CParameters& parameters, MessageSink& messages);
 

@@ -1,14 +1,67 @@
-// formwick-cli new OUT.HIX: the application file of a fresh definition.
+// formwick-cli new OUT: a fresh definition (JSON for a ".json" name, an
+// application file otherwise); new --list-templates; new --template NAME
+// OUT: a definition to start from, with its lookup file and its tests.
 #include "cli/command.h"
 #include "cli/definition_files.h"
+#include "cli/templates/app_templates.h"
+
+#include "appfile/definition_file.h"
+
+#include <cstdio>
+#include <unistd.h>
 
 namespace formwick::cli {
 
 namespace {
 
-int run_new(const Args& args) { return build_definition(CParameters{}, args[0]) ? kExitOk : kExitRefused; }
+// The folder of the running program, to find installed templates.
+std::filesystem::path program_folder() {
+    std::error_code ec;
+    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
+    return ec ? std::filesystem::path() : self.parent_path();
+}
 
-const Registration reg({"new", "OUT.HIX", "write the application file of a fresh definition", 10, 1, 1, run_new});
+bool templates(std::vector<AppTemplate>& list) {
+    StderrSink sink;
+    return list_templates(templates_folder(program_folder()), list, sink);
+}
+
+int list() {
+    std::vector<AppTemplate> all;
+    if (!templates(all)) return kExitRefused;
+    for (const AppTemplate& t : all) std::printf("%-16s %s\n", t.name.c_str(), t.description.c_str());
+    return kExitOk;
+}
+
+int from_template(const std::string& name, const std::string& out) {
+    std::vector<AppTemplate> all;
+    if (!templates(all)) return kExitRefused;
+    for (const AppTemplate& t : all) {
+        if (t.name != name) continue;
+        StderrSink sink;
+        return write_template(t, out, sink) ? kExitOk : kExitRefused;
+    }
+    std::string names;
+    for (const AppTemplate& t : all) names += (names.empty() ? "" : ", ") + t.name;
+    std::fprintf(stderr, "new: no template \"%s\"; there are %s\n", name.c_str(), names.c_str());
+    return kExitRefused;
+}
+
+int run_new(const Args& args) {
+    if (args[0] == "--list-templates") {
+        if (args.size() == 1) return list();
+    } else if (args[0] == "--template") {
+        if (args.size() == 3) return from_template(args[1], args[2]);
+    } else if (args.size() == 1 && !args[0].starts_with("-")) {
+        StderrSink sink;
+        return write_definition(args[0], CParameters{}, format_for_name(args[0]), sink) ? kExitOk : kExitRefused;
+    }
+    std::fprintf(stderr, "usage: formwick-cli new OUT | new --list-templates | new --template NAME OUT\n");
+    return kExitUsage;
+}
+
+const Registration reg({"new", "OUT | --list-templates | --template NAME OUT",
+                        "write a fresh definition, or one to start from", 10, 1, 3, run_new});
 
 } // namespace
 

@@ -1,11 +1,13 @@
-// formwick-cli run APP.(HIX|json) --script FILE [--ramdisk DIR] [--png DIR]
+// formwick-cli run [APP.(HIX|json)] --script FILE [--ramdisk DIR] [--png DIR]
 // [--model R58|KTM3300] [--file PATH]... [--pc-folder DIR] [--progress]: runs
 // the application in the headless simulator, fed by a key script whose
-// expectations decide the exit status.
+// expectations decide the exit status. Without APP or --model the script's
+// DEFINITION and MODEL lines say what runs; the command line wins over them.
 #include "cli/command.h"
 #include "cli/definition_files.h"
 #include "cli/pc_folder.h"
 #include "cli/run_ramdisk.h"
+#include "cli/testrun/test_definition.h"
 #include "runtime/app/runtime_entry.h"
 #include "simulator/core/runner/key_script_file.h"
 #include "simulator/core/runner/runtime_probe.h"
@@ -13,6 +15,7 @@
 
 #include <cstdio>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <system_error>
 
@@ -20,28 +23,19 @@ namespace formwick::cli {
 
 namespace {
 
-constexpr const char* kUsage = "APP.(HIX|json) --script FILE [--ramdisk DIR] [--png DIR] [--model "
+constexpr const char* kUsage = "[APP.(HIX|json)] --script FILE [--ramdisk DIR] [--png DIR] [--model "
                                "R58|KTM3300] [--file PATH]... [--pc-folder DIR] [--progress]";
 
 struct RunArgs {
     std::string app, script;
     std::filesystem::path ramdisk, png, pcFolder;
-    TerminalModel model = TerminalModel::KTM3300;
+    std::optional<TerminalModel> model; // given on the command line
     std::vector<std::filesystem::path> files;
     bool progress = false;
 };
 
 bool usage(const std::string& why) {
     std::fprintf(stderr, "run: %s\nusage: formwick-cli run %s\n", why.c_str(), kUsage);
-    return false;
-}
-
-bool parse_model(const std::string& name, TerminalModel& model) {
-    for (TerminalModel m : {TerminalModel::R58, TerminalModel::KTM3300}) {
-        if (name != model_name(m)) continue;
-        model = m;
-        return true;
-    }
     return false;
 }
 
@@ -70,11 +64,11 @@ bool parse_args(const Args& args, RunArgs& run) {
         else if (a == "--pc-folder")
             run.pcFolder = v;
         else if (a == "--model") {
-            if (!parse_model(v, run.model)) return usage("--model takes R58 or KTM3300, not " + v);
+            run.model = terminal_model_by_name(v);
+            if (!run.model) return usage("--model takes R58 or KTM3300, not " + v);
         } else
             return usage("unknown option " + a);
     }
-    if (run.app.empty()) return usage("names no application");
     if (run.script.empty()) return usage("needs --script FILE");
     return true;
 }
@@ -90,11 +84,20 @@ bool prepare_png_folder(const std::filesystem::path& folder) {
 int run_run(const Args& args) {
     RunArgs run;
     if (!parse_args(args, run)) return kExitUsage;
-    CParameters parameters;
-    if (!load_definition(run.app, parameters)) return kExitRefused;
     StderrSink sink;
     KeyScript script;
     if (!read_key_script_file(run.script, script, sink)) return kExitRefused;
+    std::filesystem::path app = run.app;
+    if (app.empty()) {
+        std::string error;
+        app = testrun::find_test_definition(script, error);
+        if (app.empty()) {
+            std::fprintf(stderr, "run: no application given, and %s: %s\n", run.script.c_str(), error.c_str());
+            return kExitRefused;
+        }
+    }
+    CParameters parameters;
+    if (!load_definition(app, parameters)) return kExitRefused;
     RunRamDisk ramdisk;
     if (!ramdisk.prepare(run.ramdisk)) return kExitRefused;
     if (!run.png.empty() && !prepare_png_folder(run.png)) return kExitRefused;
@@ -109,7 +112,7 @@ int run_run(const Args& args) {
 
     RuntimeProbe values;
     SimulatedRunOptions options;
-    options.model = run.model;
+    options.model = run.model.value_or(script.model.value_or(TerminalModel::KTM3300));
     options.ramdisk = ramdisk.folder();
     options.files = run.files;
     options.out = &std::cout;
@@ -130,8 +133,8 @@ int run_run(const Args& args) {
     return result.ok ? kExitOk : kExitRefused;
 }
 
-const Registration reg({"run", "APP.(HIX|json) --script FILE [options]",
-                        "run the application in the headless simulator with a key script", 50, 3,
+const Registration reg({"run", "[APP.(HIX|json)] --script FILE [options]",
+                        "run the application in the headless simulator with a key script", 50, 2,
                         1000, run_run});
 
 } // namespace

@@ -6,19 +6,26 @@ namespace formwick::cli {
 
 namespace {
 
-const HelpRegistration new_help("new", "Writes OUT.HIX, replacing it only once the new file is complete.\n\n"
+const HelpRegistration new_help("new", "Writes OUT (JSON for a .json name, an application file otherwise), replacing it only\n"
+                                       "once the new file is complete.\n\n"
+                                       "  --list-templates      the applications to start from: the name, then what it does\n"
+                                       "  --template NAME OUT   that application as OUT, with its lookup file and its tests\n"
+                                       "                        (OUT-test1.keys, ...) beside it; formwick-cli test there passes\n\n"
                                        "exit status: 0 written, 1 not written (the reason is on stderr), 2 usage\n");
 const HelpRegistration build_help("build", "DEF is a JSON definition or an application file.\n\n"
                                            "exit status: 0 built, 1 the definition was refused or OUT not written, 2 usage\n");
-const HelpRegistration export_help("export", "Writes the canonical JSON text (format version 2, the names of every choice).\n\n"
+const HelpRegistration export_help("export", "Writes the canonical JSON text (format version 2, the names of every choice): only\n"
+                                             "the values that differ from a new definition's, or every value with --full.\n\n"
                                              "exit status: 0 written, 1 the input was refused, 2 usage\n");
 const HelpRegistration show_help("show", "exit status: 0 shown, 1 the input was refused, 2 usage\n");
-const HelpRegistration run_help("run", "options:\n"
+const HelpRegistration run_help("run", "Without APP the script's DEFINITION line names the application (else the only\n"
+                                       "definition beside the script); without --model its MODEL line names the model.\n\n"
+                                       "options:\n"
                                        "  --script FILE        the key script (required)\n"
                                        "  --ramdisk DIR        the RAM disk folder (default: a fresh temporary one)\n"
                                        "  --file PATH          copy a file into the RAM disk before the run (repeat for more)\n"
                                        "  --png DIR            where SCREEN files and printed screens are saved as PNG\n"
-                                       "  --model R58|KTM3300  the terminal's keypad (default KTM3300)\n"
+                                       "  --model R58|KTM3300  the terminal's keypad (default: the script's MODEL, else KTM3300)\n"
                                        "  --pc-folder DIR      the PC's side of Communicate (network): Transmit delivers the\n"
                                        "                       data files into DIR as a receive would (\"Data1 (2).txt\" beside\n"
                                        "                       one there); Receive takes the files of DIR named as the\n"

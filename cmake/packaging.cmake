@@ -71,6 +71,9 @@ add_custom_target(formwick_package_files ALL DEPENDS ${generated})
 install(DIRECTORY docs/ DESTINATION ${FORMWICK_DOC_DIR})
 # The example the guide's first steps open, where the guide names it.
 install(FILES examples/stock.json examples/Articles.txt examples/stock.keys DESTINATION ${FORMWICK_DOC_DIR}/examples)
+# The applications a user starts from (formwick-cli new --template, "New from
+# Template..." in the window), each with its lookup file and tests.
+install(DIRECTORY examples/templates/ DESTINATION share/formwick/templates)
 install(FILES ${pkg_out}/changelog.gz ${pkg_src}/copyright DESTINATION ${FORMWICK_DOC_DIR})
 install(DIRECTORY ${pkg_src}/icons/hicolor DESTINATION share/icons)
 install(FILES ${pkg_src}/formwick-mime.xml DESTINATION share/mime/packages RENAME formwick.xml)

@@ -37,6 +37,7 @@ const std::vector<CFormwickDlg::Command>& CFormwickDlg::commands() {
     static const std::vector<Command> table{
         {"edit", "Edit", QKeySequence(Qt::CTRL | Qt::Key_E), &CFormwickDlg::cmd_edit},
         {"new", "New Application", QKeySequence(Qt::CTRL | Qt::Key_N), &CFormwickDlg::cmd_new},
+        {"new-template", "New from Template...", QKeySequence(), &CFormwickDlg::cmd_new_from_template},
         {"load", "Load Build Application", QKeySequence(Qt::CTRL | Qt::Key_O), &CFormwickDlg::cmd_load},
         {"save", "Save", QKeySequence(Qt::CTRL | Qt::Key_S), &CFormwickDlg::cmd_save},
         {"save-as", "Save As...", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S), &CFormwickDlg::cmd_save_as},
@@ -174,7 +175,8 @@ void CFormwickDlg::fill_context_menu(QMenu& menu) {
         return a;
     };
 
-    menu.insertActions(first, {menu_item(menu, "edit"), separator(), menu_item(menu, "new"), menu_item(menu, "load")});
+    menu.insertActions(first, {menu_item(menu, "edit"), separator(), menu_item(menu, "new"), menu_item(menu, "new-template"),
+                               menu_item(menu, "load")});
     add_recent_menu(menu, first);
     menu.insertActions(first, {menu_item(menu, "save"), menu_item(menu, "save-as"), menu_item(menu, "build"),
                                separator(), menu_item(menu, "terminal-files"), separator()});

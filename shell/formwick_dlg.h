@@ -49,6 +49,7 @@ class QLabel;
 namespace formwick {
 
 class CDialogs;
+struct AppTemplate;
 struct WindowTestRecording;
 class DefinitionWatcher;
 
@@ -103,6 +104,7 @@ public:
     // The commands, as the menu runs them.
     void cmd_edit();
     void cmd_new();
+    void cmd_new_from_template();
     void cmd_load();
     void cmd_save();
     void cmd_save_as();
@@ -168,6 +170,11 @@ private:
     // Loads `path`; false (said why) when it is refused.
     bool load_file(const QString& path);
     void offer_lookup_files();
+    // Offers the definition's lookup files found in `folder` for the RAM
+    // disk, naming the definition `shownAs`; false when there were none.
+    bool offer_lookup_files_in(const QString& folder, const QString& shownAs);
+    // Opens a template as an unsaved definition (new_from_template_command.cpp).
+    bool open_template(const AppTemplate& t);
     void reload_current_file();
     // The stored port, opened for a transfer; the COM port dialog first
     // when the user never chose one or it cannot be opened. False when the

@@ -14,6 +14,7 @@
 #include "shell/test_run_window.h"
 #include "appfile/definition_json.h"
 #include "runtime/services/keys.h"
+#include "shell/template_chooser.h"
 #include "shell/terminal_files_window.h"
 #include "widgets/dialogs.h"
 
@@ -143,6 +144,12 @@ int main(int argc, char** argv) {
          },
          "terminal-files-records"},
         {[&]() -> QWidget* {
+             window.cmd_new_from_template();
+             return window.findChild<TemplateChooser*>();
+         },
+         "new-from-template"},
+        {[&]() -> QWidget* {
+             if (auto* chooser = window.findChild<TemplateChooser*>()) chooser->reject();
              window.start_recording();
              window.session().wait_waiting(std::chrono::seconds(10));
              window.session().key_press(KEY_ENTER); // past the start-up screen to the terminal's menu

@@ -39,7 +39,12 @@ void CFormwickDlg::take_files(const QStringList& paths) {
 
 void CFormwickDlg::offer_lookup_files() {
     if (!offerLookupFiles_ || current_.path.isEmpty() || offered_.contains(current_.path)) return;
-    const std::filesystem::path beside = QFileInfo(current_.path).absolutePath().toStdString();
+    if (offer_lookup_files_in(QFileInfo(current_.path).absolutePath(), QFileInfo(current_.path).fileName()))
+        offered_.insert(current_.path);
+}
+
+bool CFormwickDlg::offer_lookup_files_in(const QString& folder, const QString& shownAs) {
+    const std::filesystem::path beside = folder.toStdString();
     QStringList found, names;
     for (const CParamLookup& lookup : definition_.lookups) {
         const std::string name = app_file_name(lookup.fileName);
@@ -51,15 +56,15 @@ void CFormwickDlg::offer_lookup_files() {
             names << QStringLiteral("    ") + QString::fromStdString(*there);
         }
     }
-    if (found.isEmpty()) return;
-    offered_.insert(current_.path);
+    if (found.isEmpty()) return false;
     const QString question =
         QStringLiteral("The application looks values up in files that are not on the terminal yet:\n%1\n"
                        "They lie beside %2. Copy them onto the terminal?")
-            .arg(names.join(u'\n'), QFileInfo(current_.path).fileName());
-    if (dialogs_.question(this, QString::fromLatin1(kMainWindowTitle), question) != DialogAnswer::Yes) return;
+            .arg(names.join(u'\n'), shownAs);
+    if (dialogs_.question(this, QString::fromLatin1(kMainWindowTitle), question) != DialogAnswer::Yes) return true;
     add_to_ramdisk(this, dialogs_, session().ramdisk(), found);
     if (files_) files_->refresh();
+    return true;
 }
 
 } // namespace formwick

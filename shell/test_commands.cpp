@@ -88,6 +88,7 @@ void CFormwickDlg::start_recording(const QString& save_to) {
     session().wait_ended(std::chrono::milliseconds(2000)); // the RAM disk as the last run left it
     RecordingStart start;
     start.definition = QFileInfo(test_definition_file()).fileName().toStdString();
+    start.definitionPath = test_definition_file().toStdString();
     start.model = model();
     session().host().calendar().get_date(start.date);
     session().host().calendar().get_time(start.time);

@@ -118,16 +118,33 @@ TEST_F(CliRun, FileLinesPutTheirFilesOnTheRamDiskAndFileOptionsWin) {
     EXPECT_NE(r.err.find("t1-files/Articles.txt: no such file"), std::string::npos) << r.err;
 }
 
-TEST_F(CliRun, TheR58HasNoF4) {
-    std::ofstream(dir / "f4.keys") << "WAIT 6\nF4\n";
-    const Result r58 =
-        run(kExamples + "/stock.json --script " + (dir / "f4.keys").string() + " --model R58");
-    EXPECT_EQ(r58.status, 1);
-    EXPECT_EQ(r58.err, "line 2: the R58 has no F4 key\n");
-    EXPECT_EQ(
-        run(kExamples + "/stock.json --script " + (dir / "f4.keys").string() + " --model KTM3300")
-            .status,
-        0);
+// The script's MODEL and DEFINITION lines say what runs; the command
+// line's own arguments win over them.
+TEST_F(CliRun, TheScriptNamesItsModelAndDefinitionAndTheCommandLineWins) {
+    fs::copy_file(kExamples + "/stock.json", dir / "app.json");
+    std::ofstream(dir / "f4.keys") << "DEFINITION \"app.json\"\nMODEL R58\nWAIT 6\nF4\n";
+    const std::string script = " --script " + (dir / "f4.keys").string();
+    struct Case {
+        std::string args;
+        int status;
+        std::string err;
+    };
+    const Case cases[] = {
+        {script, 1, "line 4: the R58 has no F4 key\n"},
+        {script + " --model KTM3300", 0, ""},
+        {kExamples + "/stock.json" + script + " --model ktm3300", 0, ""},
+        {(dir / "nope.json").string() + script + " --model KTM3300", 1, "nope.json"},
+    };
+    for (const Case& c : cases) {
+        const Result r = run(c.args);
+        EXPECT_EQ(r.status, c.status) << c.args << "\n" << r.err;
+        if (c.err.empty()) EXPECT_EQ(r.err, "") << c.args;
+        else EXPECT_NE(r.err.find(c.err), std::string::npos) << c.args << "\n" << r.err;
+    }
+    fs::remove(dir / "app.json");
+    const Result gone = run(script);
+    EXPECT_EQ(gone.status, 1);
+    EXPECT_NE(gone.err.find("its DEFINITION \"app.json\" is not there"), std::string::npos) << gone.err;
 }
 
 TEST_F(CliRun, PngSavesEveryPrintedScreenNumbered) {
@@ -157,7 +174,7 @@ TEST_F(CliRun, BadArgumentsAreUsageErrorsAndBadFilesAreRefused) {
     };
     const std::vector<Case> cases = {
         {kExamples + "/stock.json --ramdisk " + dir.string(), 2, "run: needs --script FILE"},
-        {"--script " + keys + " --model R58", 2, "run: names no application"},
+        {"--script " + keys + " --model R58", 1, "no application given, and " + keys + ": no definition beside it"},
         {kExamples + "/stock.json --script " + keys + " --model R59", 2,
          "--model takes R58 or KTM3300, not R59"},
         {kExamples + "/stock.json --script " + keys + " --speed 2", 2, "unknown option --speed"},

@@ -40,6 +40,13 @@ cp "$src/examples/stock.json" "$src/examples/stock.keys" "$src/examples/Articles
   { cat "$tmp/run.out"; fail "formwick-cli run of the example failed"; }
 echo "formwick-cli $version ran the example from the unpacked package"
 
+# The templates come with the package and are found beside the program; one
+# written out passes its own tests there.
+[ "$("$cli" new --list-templates | wc -l)" = 5 ] || fail "new --list-templates: $("$cli" new --list-templates 2>&1)"
+mkdir "$tmp/picking"
+(cd "$tmp/picking" && FORMWICK_TEMPLATES= "$cli" new --template picking picking.json && "$cli" test) >"$tmp/test.out" 2>&1 ||
+  { cat "$tmp/test.out"; fail "the installed picking template does not pass its tests"; }
+
 if [ -x "$root/usr/bin/Formwick" ]; then
   gui_version=$(env -u DISPLAY -u WAYLAND_DISPLAY "$root/usr/bin/Formwick" --version)
   [ "$gui_version" = "Formwick $version" ] || fail "Formwick --version says \"$gui_version\" without a display, the package is $version"

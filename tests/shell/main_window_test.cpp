@@ -68,7 +68,7 @@ private slots:
         QMenu* menu = f.open_menu();
         QVERIFY(menu);
         QCOMPARE(menu_layout(*menu),
-                 QStringList({"Edit", "-", "New Application", "Load Build Application", "Open Recent >", "Save",
+                 QStringList({"Edit", "-", "New Application", "New from Template...", "Load Build Application", "Open Recent >", "Save",
                               "Save As...", "Build Application", "-", "Terminal Files...", "-", "Record Test",
                               "Check Screen", "Check Files", "Stop Recording", "Run Test...", "-", "Terminal >",
                               "Zoom >", "Communication >", "-", "Help", "About", "-", "Exit"}));

@@ -298,10 +298,55 @@ std::string parse_line(const Tokens& tokens, ScriptCommand& cmd) {
     return "unknown command or key '" + first.text + "'";
 }
 
+// DEFINITION and MODEL say what the script runs on rather than what it
+// does, so they fill the script's own fields. False when the line is
+// neither; `error` is set when it is one of them but wrong.
+bool parse_setting(const Tokens& tokens, KeyScript& script, std::string& error) {
+    if (tokens[0].quoted) return false;
+    const std::string word = upper(tokens[0].text);
+    const Tokens args(tokens.begin() + 1, tokens.end());
+    if (word == "DEFINITION") {
+        if (args.size() != 1 || !args[0].quoted || args[0].text.empty())
+            error = "DEFINITION needs one path in quotes: DEFINITION \"stock.json\"";
+        else if (!script.definition.empty())
+            error = "DEFINITION is given twice";
+        else
+            script.definition = args[0].text;
+        return true;
+    }
+    if (word == "MODEL") {
+        const std::optional<TerminalModel> model =
+            args.size() == 1 && !args[0].quoted ? terminal_model_by_name(args[0].text) : std::nullopt;
+        if (!model)
+            error = "MODEL takes R58 or KTM3300";
+        else if (script.model)
+            error = "MODEL is given twice";
+        else
+            script.model = model;
+        return true;
+    }
+    return false;
+}
+
 } // namespace
+
+std::optional<TerminalModel> terminal_model_by_name(std::string_view name) {
+    const std::string wanted = upper(name);
+    for (TerminalModel m : {TerminalModel::R58, TerminalModel::KTM3300})
+        if (wanted == model_name(m)) return m;
+    return std::nullopt;
+}
+
+std::filesystem::path script_definition_path(const KeyScript& script) {
+    if (script.definition.empty()) return {};
+    const std::filesystem::path named(script.definition);
+    return named.is_absolute() ? named : script.folder / named;
+}
 
 bool parse_key_script(std::string_view text, KeyScript& script, MessageSink& sink) {
     script.commands.clear();
+    script.definition.clear();
+    script.model.reset();
     bool ok = true;
     int number = 0;
     std::size_t pos = 0;
@@ -319,6 +364,13 @@ bool parse_key_script(std::string_view text, KeyScript& script, MessageSink& sin
             continue;
         }
         if (tokens.empty()) continue;
+        if (parse_setting(tokens, script, error)) {
+            if (!error.empty()) {
+                sink.error("line " + std::to_string(number) + ": " + error);
+                ok = false;
+            }
+            continue;
+        }
         ScriptCommand cmd;
         cmd.line = number;
         error = parse_line(tokens, cmd);

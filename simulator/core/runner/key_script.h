@@ -27,6 +27,9 @@
 //   EXPECT VAR "Look 1-2" "Tea"           any field reference by its name
 //   EXPECT BOX [INFORMATION|WARNING|ERROR|QUESTION] "text"
 //                             a message box (of that kind) shows this text
+//   DEFINITION "stock.json"   the definition the script tests (relative to
+//                             the script's folder); once at most
+//   MODEL R58                 the terminal model it runs on; once at most
 //
 // In quotes \" \\ \r \n \t and \xHH stand for one character each.
 //
@@ -36,9 +39,11 @@
 
 #include "model/messages.h"
 #include "runtime/services/records.h"
+#include "simulator/core/keys/key_list.h"
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -74,7 +79,19 @@ struct KeyScript {
     std::vector<ScriptCommand> commands;
     // Where FILE paths start: the script file's folder (empty: the current one).
     std::filesystem::path folder;
+    // DEFINITION: the definition's path as written (relative to `folder`
+    // unless absolute); empty when the script names none.
+    std::string definition;
+    // MODEL: the terminal model the script runs on, when it names one.
+    std::optional<TerminalModel> model;
 };
+
+// The definition a DEFINITION line names, as a path from the current
+// folder; empty when the script names none.
+std::filesystem::path script_definition_path(const KeyScript& script);
+
+// The model of a MODEL line or a command-line option ("R58", "ktm3300").
+std::optional<TerminalModel> terminal_model_by_name(std::string_view name);
 
 // Parses the whole text, reporting every bad line as "line N: ..." to
 // `sink`; true when there was none.

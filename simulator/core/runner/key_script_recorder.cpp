@@ -107,6 +107,11 @@ std::size_t KeyScriptRecorder::line_count() {
     return lines_.size();
 }
 
+void KeyScriptRecorder::set_definition(std::string path) {
+    std::lock_guard lock(mutex_);
+    definitionLine_ = std::move(path);
+}
+
 std::string KeyScriptRecorder::script(const std::string& name) {
     std::lock_guard lock(mutex_);
     flush();
@@ -117,6 +122,8 @@ std::string KeyScriptRecorder::script(const std::string& name) {
                       " on the " + model_name(start_.model) + ", recorded " + std::string(when, 16) + ".\n";
     out += "# Replay: formwick-cli run " + (start_.definition.empty() ? std::string("DEFINITION") : start_.definition) +
            " --script " + name + " --model " + model_name(start_.model) + "\n";
+    if (!definitionLine_.empty()) out += "DEFINITION " + quote_script_text(definitionLine_) + "\n";
+    out += "MODEL " + std::string(model_name(start_.model)) + "\n";
     out += "CLOCK " + std::string(when) + "\n";
     for (const std::string& path : files_) out += "FILE " + quote_script_text(path) + "\n";
     if (start_.alpha) out += "ALPHA ON\n";

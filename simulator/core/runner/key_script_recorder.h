@@ -23,6 +23,7 @@
 #include "simulator/core/host/input_listener.h"
 #include "simulator/core/keys/key_list.h"
 
+#include <filesystem>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -31,6 +32,7 @@ namespace formwick {
 
 struct RecordingStart {
     std::string definition;     // the definition's file name, for the header
+    std::filesystem::path definitionPath; // where it is, for the DEFINITION line (empty: unsaved)
     TerminalModel model = TerminalModel::KTM3300;
     DateRecord date;            // the terminal's date and time when the recording began
     TimeRecord time;
@@ -52,11 +54,15 @@ public:
     // The RAM disk files the script puts on the RAM disk before the run, as
     // paths relative to the script's folder.
     void set_files(std::vector<std::string> paths);
+    // The DEFINITION line's path, relative to the script's folder (empty:
+    // no DEFINITION line).
+    void set_definition(std::string path);
     // How many input and check lines have been recorded.
     std::size_t line_count();
 
     // The whole script: the header (definition, model, date, how to replay
-    // it as `name`, CLOCK, FILE lines), then the recorded lines.
+    // it as `name`, DEFINITION, MODEL, CLOCK, FILE lines), then the recorded
+    // lines.
     std::string script(const std::string& name = "TEST.keys");
 
 private:
@@ -73,6 +79,7 @@ private:
     std::mutex mutex_;
     RecordingStart start_;
     std::vector<std::string> files_;
+    std::string definitionLine_;
     std::vector<std::string> lines_;
     bool alpha_ = false;       // alpha mode of the terminal
     bool scriptAlpha_ = false; // alpha mode the script has set so far

@@ -14,11 +14,8 @@ bool read_ramdisk_bytes(FileService& files, const std::string& name, std::string
     return got == 0;
 }
 
-bool read_ramdisk_lines(FileService& files, const std::string& name,
-                        std::vector<std::string>& lines) {
-    lines.clear();
-    std::string text;
-    if (!read_ramdisk_bytes(files, name, text)) return false;
+std::vector<std::string> split_file_lines(const std::string& text) {
+    std::vector<std::string> lines;
     std::size_t start = 0;
     while (start < text.size()) {
         std::size_t end = text.find('\n', start);
@@ -29,6 +26,15 @@ bool read_ramdisk_lines(FileService& files, const std::string& name,
         lines.push_back(std::move(line));
         start = end + 1;
     }
+    return lines;
+}
+
+bool read_ramdisk_lines(FileService& files, const std::string& name,
+                        std::vector<std::string>& lines) {
+    lines.clear();
+    std::string text;
+    if (!read_ramdisk_bytes(files, name, text)) return false;
+    lines = split_file_lines(text);
     return true;
 }
 

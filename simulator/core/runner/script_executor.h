@@ -7,6 +7,7 @@
 
 #include "simulator/core/host/terminal_host.h"
 #include "simulator/core/runner/expectation_probe.h"
+#include "simulator/core/runner/expectation_rewrites.h"
 #include "simulator/core/runner/key_script.h"
 #include "simulator/core/runner/screen_dump.h"
 #include "simulator/core/runner/script_barcodes.h"
@@ -30,6 +31,10 @@ struct ExecutorOptions {
     std::chrono::milliseconds busyLimit{10000}; // real time the runtime may work without waiting
     // Asked before each command (commands done, of how many); false cancels.
     std::function<bool(std::size_t done, std::size_t total)> progress;
+    // Snapshot approval: when set, a failed screen or file expectation is
+    // not reported but added here with the lines that would make it hold,
+    // and the run goes on.
+    std::vector<ExpectationRewrite>* rewrites = nullptr;
 };
 
 // What needs the terminal model: keys it lacks, characters it cannot type.
@@ -80,6 +85,10 @@ private:
     // The lines of the RAM disk file of `cmd`; false, reported, when there
     // is no such file.
     bool file_lines(const ScriptCommand& cmd, MessageSink& sink, std::vector<std::string>& lines);
+    // Under snapshot approval: adds the rewrite of a failed screen or file
+    // expectation and returns true.
+    bool approve_screen(const ScriptCommand& cmd);
+    bool approve_file(const ScriptCommand& cmd);
     bool save_numbered_png(const ScriptCommand& cmd, MessageSink& sink);
 
     CTerminal& terminal_;

@@ -82,6 +82,20 @@ bool ScriptExecutor::expectation_failed(const ScriptCommand& cmd, MessageSink& s
     return false;
 }
 
+bool ScriptExecutor::approve_screen(const ScriptCommand& cmd) {
+    const std::vector<std::vector<std::string>> readings = options_.screen->readings();
+    options_.rewrites->push_back({cmd.line, screen_rewrite(cmd, readings.empty() ? std::vector<std::string>() : readings[0])});
+    return true;
+}
+
+bool ScriptExecutor::approve_file(const ScriptCommand& cmd) {
+    std::string bytes;
+    std::optional<std::string> now;
+    if (read_ramdisk_bytes(*options_.files, cmd.file, bytes)) now = std::move(bytes);
+    options_.rewrites->push_back({cmd.line, file_rewrite(cmd, now)});
+    return true;
+}
+
 bool ScriptExecutor::do_expect_screen(const ScriptCommand& cmd, MessageSink& sink) {
     if (!options_.screen) {
         sink.error(at_line(cmd) +
@@ -98,6 +112,7 @@ bool ScriptExecutor::do_expect_screen(const ScriptCommand& cmd, MessageSink& sin
     if (const std::string* row = row_holding(rows, cmd.text)) holding.push_back(*row);
     for (std::size_t i = 0; holding.empty() && i < readings.size(); ++i)
         holding = rows_wrapping(readings[i], cmd.text);
+    if (options_.rewrites && holding.empty() != cmd.absent) return approve_screen(cmd);
     if (cmd.absent) {
         if (holding.empty()) return true;
         return expectation_failed(cmd, sink, "the screen not to show " + quoted(cmd.text),
@@ -117,6 +132,7 @@ bool ScriptExecutor::file_lines(const ScriptCommand& cmd, MessageSink& sink,
         return false;
     }
     if (read_ramdisk_lines(*options_.files, cmd.file, lines)) return true;
+    if (options_.rewrites) return false; // the caller approves the file as it is
     const std::string expected = cmd.op == ScriptOp::expect_lines
                                      ? count_of_lines(static_cast<std::size_t>(cmd.number))
                                      : "the line " + quoted(cmd.text);
@@ -126,9 +142,10 @@ bool ScriptExecutor::file_lines(const ScriptCommand& cmd, MessageSink& sink,
 
 bool ScriptExecutor::do_expect_line(const ScriptCommand& cmd, MessageSink& sink) {
     std::vector<std::string> lines;
-    if (!file_lines(cmd, sink, lines)) return false;
+    if (!file_lines(cmd, sink, lines)) return options_.files && options_.rewrites && approve_file(cmd);
     for (const std::string& line : lines)
         if (line == cmd.text) return true;
+    if (options_.rewrites) return approve_file(cmd);
     const std::vector<std::string> near = nearest_rows(lines, cmd.text, kShown);
     std::string found = count_of_lines(lines.size()) + ", none of them that one";
     if (!near.empty()) found += "; the nearest " + quoted_list(near);
@@ -137,8 +154,9 @@ bool ScriptExecutor::do_expect_line(const ScriptCommand& cmd, MessageSink& sink)
 
 bool ScriptExecutor::do_expect_lines(const ScriptCommand& cmd, MessageSink& sink) {
     std::vector<std::string> lines;
-    if (!file_lines(cmd, sink, lines)) return false;
+    if (!file_lines(cmd, sink, lines)) return options_.files && options_.rewrites && approve_file(cmd);
     if (lines.size() == static_cast<std::size_t>(cmd.number)) return true;
+    if (options_.rewrites) return approve_file(cmd);
     std::string found = count_of_lines(lines.size());
     if (!lines.empty()) {
         const std::size_t from = lines.size() > kShown ? lines.size() - kShown : 0;
@@ -172,6 +190,7 @@ bool ScriptExecutor::do_expect_no_file(const ScriptCommand& cmd, MessageSink& si
     }
     std::vector<std::string> lines;
     if (!read_ramdisk_lines(*options_.files, cmd.file, lines)) return true;
+    if (options_.rewrites) return approve_file(cmd);
     return expectation_failed(cmd, sink, "no file " + cmd.file + " on the RAM disk",
                               "the file, " + count_of_lines(lines.size()));
 }
@@ -182,7 +201,9 @@ bool ScriptExecutor::do_expect_bytes(const ScriptCommand& cmd, MessageSink& sink
         return false;
     }
     std::string bytes;
-    if (!read_ramdisk_bytes(*options_.files, cmd.file, bytes))
+    const bool there = read_ramdisk_bytes(*options_.files, cmd.file, bytes);
+    if (options_.rewrites && !(there && bytes == cmd.text)) return approve_file(cmd);
+    if (!there)
         return expectation_failed(cmd, sink, cmd.file + " to hold " + escaped(cmd.text),
                                   "no file " + cmd.file + " on the RAM disk");
     if (bytes == cmd.text) return true;

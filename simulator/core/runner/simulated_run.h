@@ -24,6 +24,8 @@ struct SimulatedRunOptions {
     // Called on the player's thread before each command (how many are done,
     // of how many); a false answer cancels the run, reported as cancelled.
     std::function<bool(std::size_t done, std::size_t total)> progress;
+    // Snapshot approval (see ExecutorOptions::rewrites).
+    std::vector<ExpectationRewrite>* rewrites = nullptr;
     // Sees the screen as the run left it (after a failure: as it failed).
     std::function<void(ScreenDump& screen)> atEnd;
 };

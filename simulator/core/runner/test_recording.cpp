@@ -15,10 +15,22 @@ bool write_whole_file(const std::filesystem::path& path, const std::string& byte
     return bool(written);
 }
 
+// The definition as the script names it: relative to the script's folder,
+// with "/" between folders, or absolute when no relative path leads there.
+std::string definition_line(const std::filesystem::path& definition, const std::filesystem::path& script) {
+    if (definition.empty()) return {};
+    std::error_code ec;
+    const std::filesystem::path from = std::filesystem::absolute(script, ec).parent_path();
+    const std::filesystem::path to = std::filesystem::absolute(definition, ec);
+    std::filesystem::path relative = to.lexically_normal().lexically_relative(from.lexically_normal());
+    return (relative.empty() ? to : relative).generic_string();
+}
+
 } // namespace
 
 TestRecording::TestRecording(RecordingStart start, std::filesystem::path ramdisk)
-    : recorder_(std::make_shared<KeyScriptRecorder>(std::move(start))), ramdisk_(std::move(ramdisk)),
+    : definitionPath_(start.definitionPath), recorder_(std::make_shared<KeyScriptRecorder>(std::move(start))),
+      ramdisk_(std::move(ramdisk)),
       start_(read_ramdisk_files(ramdisk_)) {}
 
 void TestRecording::check_screen(const std::vector<std::string>& rows) { recorder_->add_lines(screen_check_lines(rows)); }
@@ -46,6 +58,7 @@ bool TestRecording::save(const std::filesystem::path& path, std::string& error) 
         }
     }
     recorder_->set_files(std::move(names));
+    recorder_->set_definition(definition_line(definitionPath_, path));
     return write_whole_file(path, recorder_->script(path.filename().string()), error);
 }
 

@@ -30,6 +30,7 @@ public:
     bool save(const std::filesystem::path& path, std::string& error);
 
 private:
+    std::filesystem::path definitionPath_;
     std::shared_ptr<KeyScriptRecorder> recorder_;
     std::filesystem::path ramdisk_;
     RamDiskFiles start_;

@@ -43,7 +43,8 @@ std::vector<std::string> body(const std::string& script) {
     std::vector<std::string> lines;
     std::istringstream in(script);
     for (std::string line; std::getline(in, line);)
-        if (!line.starts_with("#") && !line.starts_with("CLOCK ") && !line.starts_with("FILE ")) lines.push_back(line);
+        if (!line.starts_with("#") && !line.starts_with("CLOCK ") && !line.starts_with("FILE ") && !line.starts_with("MODEL "))
+            lines.push_back(line);
     return lines;
 }
 
@@ -100,7 +101,7 @@ TEST(KeyScriptRecorder, HeaderNamesTheDefinitionModelAndStartTime) {
     EXPECT_NE(script.find("\n# Replay: formwick-cli run stock.json --script stock-test1.keys --model R58\n"),
               std::string::npos)
         << script;
-    EXPECT_NE(script.find("\nCLOCK 2026-12-13 10:05:09\nFILE \"stock-test1-files/Articles.txt\"\nALPHA ON\nUP\n"),
+    EXPECT_NE(script.find("\nMODEL R58\nCLOCK 2026-12-13 10:05:09\nFILE \"stock-test1-files/Articles.txt\"\nALPHA ON\nUP\n"),
               std::string::npos)
         << script;
 }

@@ -154,6 +154,36 @@ TEST(HostScriptParse, BadLinesAreReportedWithTheirNumbers) {
     }
 }
 
+// DEFINITION and MODEL fill the script's own fields, once each.
+TEST(HostScriptParse, DefinitionAndModelSayWhatTheScriptRunsOn) {
+    KeyScript script;
+    script.folder = "tests";
+    CollectingSink sink;
+    ASSERT_TRUE(parse_key_script("definition \"../app/stock.json\"  # the app\nModel r58\nENTER\n", script, sink));
+    EXPECT_EQ(script.commands.size(), 1u);
+    EXPECT_EQ(script.definition, "../app/stock.json");
+    EXPECT_EQ(script_definition_path(script), std::filesystem::path("tests/../app/stock.json"));
+    EXPECT_EQ(script.model, TerminalModel::R58);
+    ASSERT_TRUE(parse_key_script("DEFINITION \"/srv/app.HIX\"\n", script, sink));
+    EXPECT_EQ(script_definition_path(script), std::filesystem::path("/srv/app.HIX")) << "an absolute path stays";
+    EXPECT_FALSE(script.model) << "a new parse forgets the last script's model";
+
+    const std::pair<const char*, const char*> bad[] = {
+        {"DEFINITION stock.json", "DEFINITION needs one path in quotes"},
+        {"DEFINITION \"\"", "DEFINITION needs one path in quotes"},
+        {"DEFINITION \"a.json\"\nDEFINITION \"b.json\"", "line 2: DEFINITION is given twice"},
+        {"MODEL R59", "MODEL takes R58 or KTM3300"},
+        {"MODEL \"R58\"", "MODEL takes R58 or KTM3300"},
+        {"MODEL R58\nMODEL KTM3300", "line 2: MODEL is given twice"},
+    };
+    for (auto [text, expected] : bad) {
+        CollectingSink errors;
+        EXPECT_FALSE(parse_key_script(text, script, errors)) << text;
+        ASSERT_EQ(errors.messages.size(), 1u) << text;
+        EXPECT_NE(errors.messages[0].find(expected), std::string::npos) << errors.messages[0];
+    }
+}
+
 TEST(HostScriptParse, EveryBadLineIsReportedNotOnlyTheFirst) {
     KeyScript script;
     CollectingSink sink;

@@ -60,6 +60,7 @@ public:
         EXPECT_TRUE(copy_onto_ramdisk(files_, {fs::path(FORMWICK_EXAMPLES) / "Articles.txt"}, sink));
         RecordingStart start;
         start.definition = "stock.json";
+        start.definitionPath = folder.parent_path() / "defs" / "stock.json"; // beside the script's folder
         start.model = model;
         start.date = DateRecord{2025, 1, 1};
         start.time = TimeRecord{8, 0, 0};
@@ -184,11 +185,14 @@ TEST_P(RecordReplay, TheRecordedScriptReachesTheSameScreens) {
     for (const std::string& line : GetParam().inScript)
         EXPECT_NE(script.find("\n" + line + "\n"), std::string::npos) << line << " in\n" << script;
     EXPECT_TRUE(fs::exists(folder / "stock-test1-files" / "Articles.txt"));
+    EXPECT_NE(script.find("\nDEFINITION \"../defs/stock.json\"\nMODEL KTM3300\n"), std::string::npos) << script;
 
     // Played back alone: a fresh RAM disk, the files from the script's FILE lines.
     KeyScript played;
     CollectingSink sink;
     ASSERT_TRUE(read_key_script_file(scriptPath, played, sink));
+    EXPECT_EQ(script_definition_path(played).lexically_normal(), folder.parent_path() / "defs" / "stock.json");
+    EXPECT_EQ(played.model, TerminalModel::KTM3300);
     SimulatedRunOptions options;
     options.ramdisk = folder / "replay";
     std::vector<std::string> replayedEnd;

@@ -1,0 +1,157 @@
+// formwick-cli test [PATH...] [-j N] [--junit FILE] [--tap] [--update]
+// [--filter TEXT]: plays every key script under the paths against its
+// definition, several at once, and reports each as it ends.
+#include "appfile/definition_file.h"
+#include "cli/command.h"
+#include "cli/definition_files.h"
+#include "cli/testrun/junit_report.h"
+#include "cli/testrun/parallel_runs.h"
+#include "cli/testrun/script_update.h"
+#include "cli/testrun/tap_report.h"
+#include "cli/testrun/test_case.h"
+#include "cli/testrun/test_discovery.h"
+
+#include <charconv>
+#include <cstdio>
+#include <iostream>
+#include <mutex>
+#include <thread>
+
+namespace formwick::cli {
+
+namespace {
+
+using namespace formwick::testrun;
+
+struct TestArgs {
+    std::vector<std::filesystem::path> paths;
+    unsigned jobs = 0; // 0: one per processor
+    std::filesystem::path junit;
+    std::string filter;
+    bool tap = false;
+    bool update = false;
+};
+
+bool usage(const std::string& why) {
+    std::fprintf(stderr, "test: %s\nusage: formwick-cli test [PATH...] [-j N] [--junit FILE] [--tap] [--update] "
+                         "[--filter TEXT]\n",
+                 why.c_str());
+    return false;
+}
+
+bool parse_jobs(const std::string& v, unsigned& jobs) {
+    auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), jobs);
+    if (ec == std::errc() && end == v.data() + v.size() && jobs >= 1 && jobs <= 256) return true;
+    return usage("-j takes a number of parallel runs from 1 to 256, not " + v);
+}
+
+bool parse_args(const Args& args, TestArgs& test) {
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        if (a == "--tap") test.tap = true;
+        else if (a == "--update") test.update = true;
+        else if (a == "-j" || a == "--junit" || a == "--filter") {
+            if (i + 1 == args.size()) return usage(a + " needs a value");
+            const std::string& v = args[++i];
+            if (a == "--junit") test.junit = v;
+            else if (a == "--filter") test.filter = v;
+            else if (!parse_jobs(v, test.jobs)) return false;
+        } else if (a.starts_with("-j")) {
+            if (!parse_jobs(a.substr(2), test.jobs)) return false; // -j4
+        } else if (a.starts_with("-") && a != "-") return usage("unknown option " + a);
+        else test.paths.emplace_back(a);
+    }
+    if (test.paths.empty()) test.paths.emplace_back(".");
+    if (test.jobs == 0) test.jobs = std::max(1u, std::thread::hardware_concurrency());
+    return true;
+}
+
+// The line of a result as it ends: "PASS stock-test1.keys 0.06 s",
+// "FAIL stock-test2.keys line 10: expected ...".
+std::string result_line(const TestResult& r, bool updated) {
+    char time[32];
+    std::snprintf(time, sizeof time, "%.2f s", r.seconds);
+    const std::string rest = r.message.starts_with("line ") ? " " + r.message : ": " + r.message;
+    switch (r.outcome) {
+    case TestOutcome::passed: return std::string(updated ? "UPDATED " : "PASS ") + r.name + " " + time;
+    case TestOutcome::failed: return "FAIL " + r.name + rest;
+    case TestOutcome::error: return "ERROR " + r.name + rest;
+    case TestOutcome::skipped: return "SKIP " + r.name + rest;
+    }
+    return {};
+}
+
+int run_test(const Args& args) {
+    TestArgs test;
+    if (!parse_args(args, test)) return kExitUsage;
+    StderrSink sink;
+    std::vector<std::filesystem::path> scripts;
+    if (!find_test_scripts(test.paths, test.filter, scripts, sink)) return kExitRefused;
+    if (scripts.empty()) {
+        std::fprintf(stderr, "test: no key scripts (*.keys) found%s\n",
+                     test.filter.empty() ? "" : (" that match \"" + test.filter + "\"").c_str());
+        return kExitRefused;
+    }
+
+    std::vector<TestResult> results(scripts.size());
+    std::vector<char> updated(scripts.size(), 0);
+    DefinitionCache definitions;
+    std::mutex output;
+    std::size_t ended = 0;
+    if (test.tap) std::cout << tap_header(scripts.size()) << std::flush;
+    run_in_parallel(scripts.size(), test.jobs, [&](std::size_t i) {
+        TestResult result = run_test_case(scripts[i], definitions);
+        std::string diff;
+        if (test.update && result.outcome == TestOutcome::failed) {
+            update_script(result, definitions, diff);
+            updated[i] = !diff.empty();
+        }
+        std::lock_guard lock(output);
+        if (test.tap)
+            std::cout << tap_result(++ended, result) << (diff.empty() ? "" : tap_comment("updated; the change:"));
+        else
+            std::cout << diff << result_line(result, updated[i]) << "\n";
+        std::cout.flush();
+        results[i] = std::move(result);
+    });
+
+    std::size_t passed = 0, failed = 0, skipped = 0, changed = 0;
+    for (std::size_t i = 0; i < results.size(); ++i) {
+        passed += results[i].outcome == TestOutcome::passed;
+        failed += results[i].outcome == TestOutcome::failed || results[i].outcome == TestOutcome::error;
+        skipped += results[i].outcome == TestOutcome::skipped;
+        changed += updated[i] != 0;
+    }
+    std::string summary = std::to_string(passed) + " passed, " + std::to_string(failed) + " failed";
+    if (skipped) summary += ", " + std::to_string(skipped) + " skipped";
+    if (changed) summary += " (" + std::to_string(changed) + " updated)";
+    std::cout << (test.tap ? tap_comment(summary) : summary + "\n") << std::flush;
+    if (!test.junit.empty() && !write_file_atomically(test.junit, junit_report(results), sink)) return kExitRefused;
+    return failed == 0 ? kExitOk : kExitRefused;
+}
+
+const Registration reg({"test", "[PATH...] [options]",
+                        "run every key script (*.keys) under the paths against its definition", 55, 0, 1000,
+                        run_test});
+
+const HelpRegistration help("test", R"(Plays every key script (*.keys) under the paths (default: the current
+folder) against the definition its DEFINITION line names (else the only
+definition beside it), on the model its MODEL line names, each on a fresh
+RAM disk with its FILE lines. Prints a line per test as it ends and then
+"N passed, M failed".
+
+options:
+  -j N           run N scripts at once (default: one per processor)
+  --junit FILE   also write a JUnit XML report for a CI server
+  --tap          print TAP version 13 instead of the lines
+  --update       rewrite the failed screen and file expectations of failing
+                 scripts to what the run shows now, printing each change as
+                 a unified diff; other failures stay
+  --filter TEXT  only the scripts whose path holds TEXT
+
+exit status: 0 every test passed, 1 a test failed or had an error, 2 usage
+)");
+
+} // namespace
+
+} // namespace formwick::cli

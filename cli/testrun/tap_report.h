@@ -1,0 +1,22 @@
+// TAP version 13, as Debian's `prove` reads it: the version, the plan, then
+// one "ok" or "not ok" line per test as it ends, with a YAML block after a
+// failure saying what went wrong.
+#pragma once
+
+#include "cli/testrun/test_result.h"
+
+#include <cstddef>
+#include <string>
+
+namespace formwick::testrun {
+
+// "TAP version 13" and the plan "1..count".
+std::string tap_header(std::size_t count);
+
+// The line of test `number` (from 1), and its YAML block when it did not pass.
+std::string tap_result(std::size_t number, const TestResult& result);
+
+// A comment line: "# text".
+std::string tap_comment(const std::string& text);
+
+} // namespace formwick::testrun

@@ -1,0 +1,27 @@
+// Finding the key scripts `formwick-cli test` runs.
+#pragma once
+
+#include "model/messages.h"
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace formwick::testrun {
+
+// Every "*.keys" file (any case) under `paths`: a folder is searched with
+// its subfolders (hidden ones, such as ".git", left out), a file is taken as
+// it is. Only scripts whose shown path holds `filter` are kept (every one for
+// an empty filter). Sorted, each once. A path that does not exist is
+// reported; false then.
+bool find_test_scripts(const std::vector<std::filesystem::path>& paths, const std::string& filter,
+                       std::vector<std::filesystem::path>& scripts, MessageSink& sink);
+
+// The file name's extension in lower case (".keys", ".json").
+std::string lower_extension(const std::filesystem::path& path);
+
+// How a path is shown: relative to the current folder when it lies below
+// it, else as it is; "/" between folders.
+std::string shown_path(const std::filesystem::path& path);
+
+} // namespace formwick::testrun
