@@ -20,6 +20,7 @@
 #include <QFile>
 #include <QDir>
 #include <QMenu>
+#include <QPainter>
 #include <QTemporaryDir>
 
 #include <fstream>
@@ -61,6 +62,20 @@ QWidget* failed_test(QWidget* parent, const QTemporaryDir& work) {
     run->play(changed, TerminalModel::KTM3300, dir.filePath("stock-test1.keys"));
     if (run->running()) wait.exec();
     return run;
+}
+
+// The widget as the user sees it: a shaped window (the terminal's face) is
+// transparent outside its shape, not the face's magenta.
+QImage picture_of(QWidget* widget) {
+    const QPixmap shot = widget->grab();
+    if (widget->mask().isEmpty()) return shot.toImage();
+    QImage image(shot.size(), QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(shot.devicePixelRatio());
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setClipRegion(widget->mask());
+    painter.drawPixmap(0, 0, shot);
+    return image;
 }
 
 } // namespace
@@ -149,7 +164,7 @@ int main(int argc, char** argv) {
         const QString file = out.filePath(QString::fromLatin1(name) + suffix);
         if (widget) widget->show();
         QApplication::processEvents();
-        if (!widget || !widget->grab().save(file)) {
+        if (!widget || !picture_of(widget).save(file)) {
             std::cerr << file.toStdString() << ": cannot be made\n";
             ++failed;
         }

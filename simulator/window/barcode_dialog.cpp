@@ -22,6 +22,8 @@ CDlgReadBarcode::CDlgReadBarcode(int max_length, QWidget* parent) : QDialog(pare
     layout->addWidget(label);
     layout->addWidget(edit_);
     layout->addWidget(buttons);
+    // Typed digits go into the field at once, without a click first.
+    edit_->setFocus();
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     // OK, Cancel, Escape and the close button all end here.
