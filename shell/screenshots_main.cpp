@@ -3,8 +3,10 @@
 // selection dialog, the progress window, the main window's menu, the help
 // window, the Terminal Files window (with the example's counts as a table
 // when EXAMPLE.json is given), the terminal recording a test and the result
-// of a test that failed. Run with QT_QPA_PLATFORM=offscreen;
-// QT_SCALE_FACTOR=2 gives the 200 % pictures.
+// of a test that failed. Run with
+// QT_QPA_PLATFORM=offscreen:configfile=tests/support/offscreen-screen.json
+// (a desktop-sized screen, as the tests have); QT_SCALE_FACTOR=2 gives the
+// 200 % pictures. A shaped window is transparent outside its shape.
 #include "shell/com_select_dialog.h"
 #include "shell/formwick_dlg.h"
 #include "appfile/definition_file.h"
