@@ -211,7 +211,13 @@ private slots:
         // The field has the focus: typed digits go in without a click.
         QVERIFY(QTest::qWaitForWindowActive(dialog));
         QCOMPARE(QApplication::focusWidget(), edit);
+        // The space bar still held repeats into the dialog: no spaces go in.
+        for (int i = 0; i < 3; ++i) {
+            QKeyEvent repeat(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, " ", true);
+            QApplication::sendEvent(edit, &repeat);
+        }
         QTest::keyRelease(QApplication::focusWidget(), Qt::Key_Space);
+        QCOMPARE(edit->text(), QString());
         QTest::keyClicks(QApplication::focusWidget(), "5901234123457");
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         QTRY_VERIFY(!window->barcode_dialog());
