@@ -12,13 +12,17 @@ namespace formwick {
 
 namespace {
 constexpr const char* kAppFileFilter = "FORMWICK Files (*.HIX)|*.HIX|All Files (*.*)|*.*||";
-// Definitions are also kept as JSON text (in version control, say).
-constexpr const char* kLoadFilter =
-    "FORMWICK Files (*.HIX)|*.HIX|Formwick definitions (*.JSON)|*.JSON|All Files (*.*)|*.*||";
-constexpr const char* kSaveAsFilter =
-    "Formwick definitions (*.fwk.json)|*.fwk.json|FORMWICK Files (*.HIX)|*.HIX|All Files (*.*)|*.*||";
-constexpr int kSaveAsJson = 0;
-constexpr int kSaveAsHix = 1;
+// Load and Save As show every definition first, application files and JSON
+// texts alike ("*.json" takes in "*.fwk.json"; the content tells a JSON
+// definition from other JSON), then each kind alone, then all files. The
+// first pattern gives a name typed without extension its own, so Save As
+// still makes "<name>.fwk.json" of it (the dialogs show "*.json" alone).
+constexpr const char* kDefinitionFilter = "Formwick definitions (*.HIX *.hix *.json)|*.fwk.json;*.HIX;*.json|"
+                                          "FORMWICK Files (*.HIX)|*.HIX|"
+                                          "Definition texts (*.json)|*.fwk.json;*.json|"
+                                          "All Files (*.*)|*.*||";
+constexpr int kFilterHix = 1;
+constexpr int kFilterJson = 2;
 constexpr const char* kDefinitionSuffix = ".fwk.json";
 
 // Collects the messages of one file operation for one box.
@@ -75,7 +79,7 @@ void CFormwickDlg::cmd_new() {
 void CFormwickDlg::cmd_load() {
     if (!end_recording_with_question() || !ask_save()) return;
     const QString path = dialogs_.openFileName(this, QStringLiteral("Load Build Application"),
-                                               QString::fromLatin1(kLoadFilter), dialog_folder());
+                                               QString::fromLatin1(kDefinitionFilter), dialog_folder());
     if (path.isEmpty()) return;
     load_file(path);
     // After OK the changes are given up, also when the file is refused.
@@ -113,11 +117,12 @@ void CFormwickDlg::cmd_save_as() {
     const QString name = current_.path.isEmpty() ? QStringLiteral("application")
                                                  : QFileInfo(current_.path).baseName();
     const SaveChoice choice =
-        dialogs_.saveFile(this, QStringLiteral("Save As"), QString::fromLatin1(kSaveAsFilter),
+        dialogs_.saveFile(this, QStringLiteral("Save As"), QString::fromLatin1(kDefinitionFilter),
                           dialog_folder() + u'/' + name + QString::fromLatin1(kDefinitionSuffix));
     if (choice.path.isEmpty()) return;
-    const DefinitionFormat format = choice.filter == kSaveAsJson  ? DefinitionFormat::Json
-                                    : choice.filter == kSaveAsHix ? DefinitionFormat::Hix
+    // A kind chosen alone decides the format; else the name's extension does.
+    const DefinitionFormat format = choice.filter == kFilterJson  ? DefinitionFormat::Json
+                                    : choice.filter == kFilterHix ? DefinitionFormat::Hix
                                                                   : format_for_name(choice.path.toStdString());
     save_to(choice.path, format);
 }

@@ -62,8 +62,7 @@ CFormwickDlg::CFormwickDlg(CParameters& definition, StoredSettings& settings, CD
     setAcceptDrops(true);
     set_zoom(settings_.zoom());
 
-    // The shortcuts, and the PC keys that drive the terminal, in the tooltip.
-    QString tip = keyboard_help() + QStringLiteral("\n\nCommands:");
+    // The commands' shortcuts work anywhere in the window.
     for (const Command& c : commands()) {
         if (c.shortcut.isEmpty()) continue;
         auto* a = new QAction(QString::fromLatin1(c.text), this);
@@ -71,13 +70,18 @@ CFormwickDlg::CFormwickDlg(CParameters& definition, StoredSettings& settings, CD
         a->setShortcut(c.shortcut);
         connect(a, &QAction::triggered, this, c.run);
         addAction(a);
-        tip += QStringLiteral("\n%1\t%2").arg(c.shortcut.toString(QKeySequence::NativeText), QString::fromLatin1(c.text));
     }
+    install_test_shortcuts();
     auto* exit = new QAction(QStringLiteral("Exit"), this);
     exit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
     connect(exit, &QAction::triggered, this, &QWidget::close);
     addAction(exit);
-    setToolTip(tip + QStringLiteral("\nCtrl+Q\tExit"));
+    // The tooltip: the PC keys that drive the terminal, then every shortcut.
+    HelpSection shortcuts{QStringLiteral("Commands"), {}};
+    for (const QAction* a : actions())
+        if (!a->shortcut().isEmpty())
+            shortcuts.rows.emplace_back(a->shortcut().toString(QKeySequence::NativeText), a->text());
+    setToolTip(help_tooltip({keyboard_help_section(), shortcuts}));
 
     notice_->setObjectName(QStringLiteral("notice"));
     notice_->setWordWrap(true);
@@ -95,7 +99,6 @@ CFormwickDlg::CFormwickDlg(CParameters& definition, StoredSettings& settings, CD
     connect(progress_, &CProgressWnd::cancelRequested, this, &CFormwickDlg::on_progress_cancelled);
     connect(this, &CTerminalDialog::runFailed, this, &CFormwickDlg::on_run_failed);
     connect(watcher_, &DefinitionWatcher::changed, this, &CFormwickDlg::reload_current_file);
-    install_test_shortcuts();
 }
 
 CFormwickDlg::~CFormwickDlg() = default;
@@ -126,8 +129,14 @@ void CFormwickDlg::cmd_select_model(TerminalModel model) {
 }
 
 void CFormwickDlg::zoom_chosen(int zoom) {
-    settings_.set_zoom(zoom);
-    set_zoom(zoom);
+    if (set_zoom(zoom)) settings_.set_zoom(zoom);
+}
+
+// The stored zoom stays: on a larger screen the window opens at it again.
+void CFormwickDlg::zoom_reduced(int wanted, int shown) {
+    show_notice(QStringLiteral("At %1 % the terminal would not fit this screen, so it is shown at %2 %.")
+                    .arg(wanted * 100)
+                    .arg(shown * 100));
 }
 
 void CFormwickDlg::show_notice(const QString& text) {

@@ -147,6 +147,7 @@ protected:
     void fill_context_menu(QMenu& menu) override;
     void model_chosen(TerminalModel model) override { cmd_select_model(model); }
     void zoom_chosen(int zoom) override;
+    void zoom_reduced(int wanted, int shown) override;
     void closeEvent(QCloseEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
@@ -188,6 +189,8 @@ private:
     void install_test_shortcuts();
     void add_test_commands(QMenu& menu, QAction* before);
     void settle_for_check();
+    void add_screen_check();
+    void show_check_added(const QString& text);
     QString test_definition_file() const;
     QString suggested_test_path() const;
     bool save_recording(const QString& path);

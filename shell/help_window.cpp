@@ -40,10 +40,20 @@ QString heading_anchor(const QString& heading) {
     return anchor;
 }
 
+// A table cell writes a "|" inside code as "\|", so the table keeps its
+// columns; the markdown reader leaves the backslash in the code. It goes here.
+void GuideBrowser::unescape_table_pipes() {
+    QTextDocument* doc = document();
+    for (QTextCursor found = doc->find(QStringLiteral("\\|")); !found.isNull();
+         found = doc->find(QStringLiteral("\\|"), found))
+        found.insertText(QStringLiteral("|"));
+}
+
 void GuideBrowser::doSetSource(const QUrl& name, QTextDocument::ResourceType type) {
     const bool samePage = name.scheme().isEmpty() && name.path().isEmpty() && !name.fragment().isEmpty();
     if (!samePage) {
         QTextBrowser::doSetSource(name, type);
+        unescape_table_pipes();
         for (QTextBlock block = document()->begin(); block.isValid(); block = block.next()) {
             if (block.blockFormat().headingLevel() == 0) continue;
             QTextCursor cursor(block);

@@ -29,6 +29,9 @@ public:
 
 protected:
     void doSetSource(const QUrl& name, QTextDocument::ResourceType type) override;
+
+private:
+    void unescape_table_pipes();
 };
 
 class HelpWindow : public QWidget {

@@ -4,8 +4,10 @@
 // window (under way and after a failure), the main window's menu, the help
 // window, the Terminal Files window (with the example's counts as a table
 // when EXAMPLE.json is given), the terminal recording a test and the result
-// of a test that failed. Run with QT_QPA_PLATFORM=offscreen;
-// QT_SCALE_FACTOR=2 gives the 200 % pictures.
+// of a test that failed. Run with
+// QT_QPA_PLATFORM=offscreen:configfile=tests/support/offscreen-screen.json
+// (a desktop-sized screen, as the tests have); QT_SCALE_FACTOR=2 gives the
+// 200 % pictures. A shaped window is transparent outside its shape.
 #include "shell/com_select_dialog.h"
 #include "shell/formwick_dlg.h"
 #include "appfile/definition_file.h"
@@ -23,6 +25,7 @@
 #include <QFile>
 #include <QDir>
 #include <QMenu>
+#include <QPainter>
 #include <QTemporaryDir>
 
 #include <fstream>
@@ -63,6 +66,20 @@ QWidget* failed_test(QWidget* parent, const QTemporaryDir& work) {
     run->play(changed, TerminalModel::KTM3300, dir.filePath("stock-test1.keys"));
     if (run->running()) wait.exec();
     return run;
+}
+
+// The widget as the user sees it: a shaped window (the terminal's face) is
+// transparent outside its shape, not the face's magenta.
+QImage picture_of(QWidget* widget) {
+    const QPixmap shot = widget->grab();
+    if (widget->mask().isEmpty()) return shot.toImage();
+    QImage image(shot.size(), QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(shot.devicePixelRatio());
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setClipRegion(widget->mask());
+    painter.drawPixmap(0, 0, shot);
+    return image;
 }
 
 } // namespace
@@ -165,7 +182,7 @@ int main(int argc, char** argv) {
         const QString file = out.filePath(QString::fromLatin1(name) + suffix);
         if (widget) widget->show();
         QApplication::processEvents();
-        if (!widget || !widget->grab().save(file)) {
+        if (!widget || !picture_of(widget).save(file)) {
             std::cerr << file.toStdString() << ": cannot be made\n";
             ++failed;
         }

@@ -15,6 +15,7 @@ void CFormwickDlg::cmd_terminal_files() {
     if (!files_) {
         files_ = new TerminalFilesWindow(session(), definition_, dialogs_, settings_, this);
         files_->setAttribute(Qt::WA_DeleteOnClose);
+        files_->set_export_folder([this] { return dialog_folder(); });
     }
     files_->show();
     files_->raise();

@@ -8,7 +8,9 @@
 #include "widgets/dialogs.h"
 
 #include <QDateTime>
+#include <QKeyEvent>
 #include <QDesktopServices>
+#include <QDir>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -31,6 +33,11 @@ QString busy_text(const QString& name) {
     return QStringLiteral("%1 is open in the running application, so it is left as it is.\n"
                           "Try again when the terminal has closed it (back in its main menu, say).")
         .arg(name);
+}
+
+// "1 record", "4 records".
+QString counted_records(std::size_t count) {
+    return QStringLiteral("%1 %2").arg(count).arg(count == 1 ? QStringLiteral("record") : QStringLiteral("records"));
 }
 
 QTableWidgetItem* cell(const QString& text, Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter) {
@@ -94,7 +101,7 @@ TerminalFilesWindow::TerminalFilesWindow(TerminalSession& session, const CParame
                                  QStringLiteral("Lines")})),
       recordTitle_(new QLabel), records_(make_table("records", {})), remove_(button("remove", QStringLiteral("Remove"))),
       saveCopy_(button("save-copy", QStringLiteral("Save a Copy..."))),
-      exportCsv_(button("export-csv", QStringLiteral("Export as CSV..."))) {
+      exportCsv_(button("export-csv", QStringLiteral("Export as CSV..."))), status_(new QLabel) {
     setObjectName(QStringLiteral("terminal-files"));
     setWindowTitle(QStringLiteral("Terminal Files"));
     list_->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
@@ -124,17 +131,37 @@ TerminalFilesWindow::TerminalFilesWindow(TerminalSession& session, const CParame
     auto* recordRow = new QHBoxLayout;
     recordRow->addWidget(recordTitle_, 1);
     recordRow->addWidget(exportCsv_);
+    status_->setObjectName(QStringLiteral("status"));
+    status_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    QPushButton* close = button("close", QStringLiteral("Close"));
+    connect(close, &QPushButton::clicked, this, &QWidget::close);
+    auto* bottom = new QHBoxLayout;
+    bottom->addWidget(status_, 1);
+    bottom->addWidget(close);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top, 2);
     layout->addLayout(recordRow);
     layout->addWidget(records_, 3);
+    layout->addLayout(bottom);
     resize(620, 520);
 
     opener_ = [](const QString& folder) { QDesktopServices::openUrl(QUrl::fromLocalFile(folder)); };
     timer_.setInterval(kRefreshMs);
     connect(&timer_, &QTimer::timeout, this, &TerminalFilesWindow::refresh);
     timer_.start();
+    exportFolder_ = [this] { return settings_.last_folder(); };
     refresh();
+    // The records the user most likely came for show at once.
+    select_data_file();
+}
+
+// Escape closes the window, as it does a dialog.
+void TerminalFilesWindow::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 QString TerminalFilesWindow::folder() const { return QString::fromStdString(session_.ramdisk_folder().string()); }
@@ -182,6 +209,15 @@ bool TerminalFilesWindow::select_file(const QString& name) {
     return false;
 }
 
+bool TerminalFilesWindow::select_data_file() {
+    for (int row = 0; row < list_->rowCount(); ++row)
+        if (data_file_index(definition_, list_->item(row, 0)->text().toStdString()) >= 0) {
+            list_->selectRow(row);
+            return true;
+        }
+    return false;
+}
+
 QString TerminalFilesWindow::selected_file() const {
     const QList<QTableWidgetItem*> items = list_->selectedItems();
     return items.isEmpty() ? QString() : list_->item(items.first()->row(), 0)->text();
@@ -209,7 +245,7 @@ void TerminalFilesWindow::show_records() {
     }
     read_record_table(definition_.dataFiles[static_cast<std::size_t>(data)],
                       session_.ramdisk_folder() / name.toStdString(), table_);
-    recordTitle_->setText(QStringLiteral("Data %1 (%2): %3 records").arg(data + 1).arg(name).arg(table_.rows.size()));
+    recordTitle_->setText(QStringLiteral("Data %1 (%2): %3").arg(data + 1).arg(name, counted_records(table_.rows.size())));
     records_->setColumnCount(static_cast<int>(table_.headers.size()));
     QStringList headers;
     for (const std::string& h : table_.headers) headers << QString::fromStdString(h);
@@ -257,10 +293,17 @@ void TerminalFilesWindow::cmd_save_copy() {
     settings_.set_last_folder_of(choice.path);
     std::string content, why;
     CollectingSink sink;
-    if (!read_whole_file(session_.ramdisk_folder() / name.toStdString(), content, why))
+    if (!read_whole_file(session_.ramdisk_folder() / name.toStdString(), content, why)) {
+        status_->clear();
         dialogs_.error(this, name + QStringLiteral(": cannot be read: ") + QString::fromStdString(why));
-    else if (!write_file_atomically(choice.path.toStdString(), content, sink))
+        return;
+    }
+    if (!write_file_atomically(choice.path.toStdString(), content, sink)) {
+        status_->clear();
         dialogs_.error(this, QString::fromStdString(sink.messages.back()));
+        return;
+    }
+    status_->setText(QStringLiteral("%1 copied to %2").arg(name, QDir::toNativeSeparators(choice.path)));
 }
 
 void TerminalFilesWindow::cmd_open_folder() { opener_(folder()); }
@@ -269,14 +312,19 @@ void TerminalFilesWindow::cmd_export_csv() {
     const QString name = selected_file();
     if (name.isEmpty() || data_file_index(definition_, name.toStdString()) < 0) return;
     const SaveChoice choice = dialogs_.saveFile(this, QStringLiteral("Export as CSV"), QString::fromLatin1(kCsvFilter),
-                                                settings_.last_folder() + u'/' + QFileInfo(name).completeBaseName() +
+                                                exportFolder_() + u'/' + QFileInfo(name).completeBaseName() +
                                                     QStringLiteral(".csv"));
     if (choice.path.isEmpty()) return;
     settings_.set_last_folder_of(choice.path);
     show_records(); // the records as they are now
     CollectingSink sink;
-    if (!write_file_atomically(choice.path.toStdString(), csv_text(table_), sink))
+    if (!write_file_atomically(choice.path.toStdString(), csv_text(table_), sink)) {
+        status_->clear();
         dialogs_.error(this, QString::fromStdString(sink.messages.back()));
+        return;
+    }
+    status_->setText(QStringLiteral("%1 of %2 exported to %3")
+                         .arg(counted_records(table_.rows.size()), name, QDir::toNativeSeparators(choice.path)));
 }
 
 } // namespace formwick

@@ -3,7 +3,9 @@
 // Remove, Save a Copy..., Open Folder; a data file of the current definition
 // shows below as a table, one column per field of its record layout plus
 // its date and time, refreshed while the running terminal stores records,
-// and can be exported as CSV for a spreadsheet.
+// and can be exported as CSV for a spreadsheet. It opens on the definition's
+// data file; a status line says where a copy or an export was written;
+// Close and Escape close it.
 //
 // Files go in by a copy beside their place renamed into it, and only while
 // the runtime does not hold a file of that name open; Remove and replace of
@@ -50,6 +52,12 @@ public:
     void definition_changed();
     bool select_file(const QString& name);
     QString selected_file() const;
+    // Selects the first file on the terminal that is a data file of the
+    // definition; false when there is none.
+    bool select_data_file();
+    // Where Export as CSV starts: the definition's folder (by default the
+    // last folder used).
+    void set_export_folder(std::function<QString()> folder) { exportFolder_ = std::move(folder); }
 
     void cmd_add();
     void cmd_remove();
@@ -60,8 +68,12 @@ public:
     QTableWidget* file_list() const { return list_; }
     QTableWidget* record_table() const { return records_; }
     QLabel* record_title() const { return recordTitle_; }
+    QLabel* status_line() const { return status_; }
     // What Open Folder runs (the desktop's file manager by default).
     void set_folder_opener(std::function<void(const QString&)> opener) { opener_ = std::move(opener); }
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void fill_list();
@@ -83,6 +95,8 @@ private:
     std::string signature_;
     RecordTable table_;
     std::function<void(const QString&)> opener_;
+    std::function<QString()> exportFolder_;
+    QLabel* status_;
 };
 
 } // namespace formwick

@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QMenu>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -36,6 +37,9 @@ constexpr TestCommand kTestCommands[] = {
     {"run-test", "Run Test...", "Ctrl+Shift+R", &CFormwickDlg::cmd_run_test, false},
 };
 
+// How long "Screen check N added" stays on the face.
+constexpr int kCheckAddedMs = 2000;
+
 // How long the window waits for the run to take a key committed before a check.
 constexpr auto kSettleLimit = std::chrono::milliseconds(2000);
 
@@ -50,7 +54,7 @@ bool CFormwickDlg::recording() const { return testRecording_ && testRecording_->
 void CFormwickDlg::install_test_shortcuts() {
     for (const TestCommand& c : kTestCommands) {
         if (!*c.shortcut) continue;
-        auto* a = new QAction(this);
+        auto* a = new QAction(QString::fromLatin1(c.text), this);
         a->setObjectName(QString::fromLatin1(c.id) + "-shortcut");
         a->setShortcut(QKeySequence(QString::fromLatin1(c.shortcut)));
         a->setShortcutContext(Qt::WindowShortcut);
@@ -121,9 +125,32 @@ void CFormwickDlg::settle_for_check() {
 
 void CFormwickDlg::cmd_check_screen() {
     if (!recording()) return;
+    add_screen_check();
+    show_check_added(QStringLiteral("Screen check %1 added").arg(++testRecording_->screenChecks));
+}
+
+void CFormwickDlg::add_screen_check() {
     settle_for_check();
     StatDisplayScreen screen(session().display());
     testRecording_->test->check_screen(screen.readings()[0]);
+}
+
+// Briefly under the display, as the REC mark shows above it that the
+// window records.
+void CFormwickDlg::show_check_added(const QString& text) {
+    delete testRecording_->checkAdded;
+    auto* label = new QLabel(text, this);
+    label->setObjectName("check-added");
+    label->setStyleSheet("QLabel { color: white; background: #1f6f2f; border-radius: 4px; padding: 1px 5px; "
+                         "font-weight: bold; }");
+    label->setAttribute(Qt::WA_TransparentForMouseEvents);
+    label->adjustSize();
+    const QRect display = display_widget() ? display_widget()->geometry() : rect();
+    label->move(display.center().x() - label->width() / 2,
+                std::min(height() - label->height(), display.bottom() + 4 * zoom()));
+    label->show();
+    testRecording_->checkAdded = label;
+    QTimer::singleShot(kCheckAddedMs, label, &QObject::deleteLater);
 }
 
 void CFormwickDlg::cmd_check_files() {
@@ -155,7 +182,7 @@ void CFormwickDlg::cmd_stop_recording() {
 // Adds the final screen check, saves, and ends the recording (also when the
 // save failed: the failure has been shown).
 bool CFormwickDlg::save_recording(const QString& path) {
-    cmd_check_screen();
+    add_screen_check();
     std::string error;
     const bool saved = testRecording_->test->save(path.toStdString(), error);
     if (!saved) dialogs_.error(this, QString::fromStdString(error));
@@ -166,6 +193,7 @@ bool CFormwickDlg::save_recording(const QString& path) {
 void CFormwickDlg::end_recording() {
     session().set_input_listener(nullptr);
     if (testRecording_ && testRecording_->mark) delete testRecording_->mark;
+    if (testRecording_ && testRecording_->checkAdded) delete testRecording_->checkAdded;
     testRecording_.reset();
     update_title();
 }

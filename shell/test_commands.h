@@ -15,6 +15,8 @@ struct WindowTestRecording {
     std::unique_ptr<TestRecording> test;
     QString saveTo;         // saved here when the window closes, without a question (--record)
     QPointer<QLabel> mark;  // the mark on the face while it records
+    QPointer<QLabel> checkAdded; // "Screen check N added", for a moment
+    int screenChecks = 0;   // added by the user so far
 };
 
 inline constexpr const char* kRecordingMarkText = "\u25CF REC";

@@ -28,6 +28,13 @@ QString qt_file_filter(const QString& pipes) {
             for (const QString& variant : {pattern, pattern.toLower(), pattern.toUpper()})
                 if (!patterns.contains(variant)) patterns << variant;
         }
+        // A pattern another one takes in ("*.fwk.json" by "*.json") is not shown.
+        const QStringList all = patterns;
+        patterns.removeIf([&all](const QString& p) {
+            return std::any_of(all.begin(), all.end(), [&p](const QString& other) {
+                return other != p && other.startsWith(QStringLiteral("*.")) && p.endsWith(other.mid(1));
+            });
+        });
         filters << name + QStringLiteral(" (") + patterns.join(u' ') + u')';
     }
     return filters.join(QStringLiteral(";;"));

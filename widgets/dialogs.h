@@ -54,7 +54,8 @@ public:
 };
 
 // "Text files (*.txt)|*.txt|All files (*.*)|*.*||" -> Qt's ";;" form, with
-// every extension matched in either case ("*.txt *.TXT").
+// every extension matched in either case ("*.txt *.TXT"); a pattern that
+// another of its filter takes in ("*.fwk.json" beside "*.json") is left out.
 QString qt_file_filter(const QString& pipes);
 
 class CQtDialogs final : public CDialogs {

@@ -1,6 +1,7 @@
 #include "simulator/window/barcode_dialog.h"
 
 #include <QDialogButtonBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QVBoxLayout>
@@ -22,6 +23,9 @@ CDlgReadBarcode::CDlgReadBarcode(int max_length, QWidget* parent) : QDialog(pare
     layout->addWidget(label);
     layout->addWidget(edit_);
     layout->addWidget(buttons);
+    // Typed digits go into the field at once, without a click first.
+    edit_->setFocus();
+    edit_->installEventFilter(this);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     // OK, Cancel, Escape and the close button all end here.
@@ -31,6 +35,17 @@ CDlgReadBarcode::CDlgReadBarcode(int max_length, QWidget* parent) : QDialog(pare
         else
             emit answered(std::nullopt);
     });
+}
+
+// The space bar that opened the dialog may still be held: its repeats
+// arrive here and must not fill the field with spaces. A space typed
+// on purpose still goes in.
+bool CDlgReadBarcode::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == edit_ && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Space && key->isAutoRepeat()) return true;
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void CDlgReadBarcode::close_quietly() {

@@ -30,18 +30,34 @@ KeyboardKey keyboard_key(int qt_key, const QString& text) {
     return {};
 }
 
-QString keyboard_help() {
-    return QStringLiteral(
-        "PC keyboard:\n"
-        "0-9 and .\tdigit and point keys\n"
-        "Enter\tENTER\n"
-        "Backspace\tBS\n"
-        "Escape\tCLEAR\n"
-        "Up, Down\tUP, DOWN\n"
-        "F1-F4\tF1-F4\n"
-        "Space (held)\tscan trigger\n"
-        "a-z, A-Z\tthe letter, in text fields\n"
-        "Right click\tmenu (model, zoom, exit)");
+HelpSection keyboard_help_section() {
+    return {QStringLiteral("PC keyboard"),
+            {{QStringLiteral("0-9 and ."), QStringLiteral("digit and point keys")},
+             {QStringLiteral("Enter"), QStringLiteral("ENTER")},
+             {QStringLiteral("Backspace"), QStringLiteral("BS")},
+             {QStringLiteral("Escape"), QStringLiteral("CLEAR")},
+             {QStringLiteral("Up, Down"), QStringLiteral("UP, DOWN")},
+             {QStringLiteral("F1-F4"), QStringLiteral("F1-F4")},
+             {QStringLiteral("Space (held)"), QStringLiteral("scan trigger")},
+             {QStringLiteral("a-z, A-Z"), QStringLiteral("the letter, in text fields")},
+             {QStringLiteral("Right click"), QStringLiteral("menu (model, zoom, exit)")}}};
 }
+
+QString help_tooltip(const std::vector<HelpSection>& sections) {
+    QString html = QStringLiteral("<table cellspacing=\"0\" cellpadding=\"1\">");
+    bool first = true;
+    for (const HelpSection& section : sections) {
+        // A blank line between sections, inside the table so the columns go on.
+        if (!first) html += QStringLiteral("<tr><td colspan=\"2\">&nbsp;</td></tr>");
+        first = false;
+        html += QStringLiteral("<tr><td colspan=\"2\"><b>%1</b></td></tr>").arg(section.title.toHtmlEscaped());
+        for (const auto& [keys, meaning] : section.rows)
+            html += QStringLiteral("<tr><td style=\"white-space:pre\">%1</td><td style=\"white-space:pre\">&nbsp;&nbsp;%2</td></tr>")
+                        .arg(keys.toHtmlEscaped(), meaning.toHtmlEscaped());
+    }
+    return html + QStringLiteral("</table>");
+}
+
+QString keyboard_help() { return help_tooltip({keyboard_help_section()}); }
 
 } // namespace formwick

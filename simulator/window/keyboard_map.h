@@ -10,6 +10,9 @@
 
 #include <QString>
 
+#include <utility>
+#include <vector>
+
 namespace formwick {
 
 struct KeyboardKey {
@@ -19,7 +22,18 @@ struct KeyboardKey {
 
 KeyboardKey keyboard_key(int qt_key, const QString& text);
 
-// The mapping above as the window's tooltip shows it.
+// A titled group of (keys, what they do) lines of a tooltip.
+struct HelpSection {
+    QString title;
+    std::vector<std::pair<QString, QString>> rows;
+};
+
+// The mapping above, line by line.
+HelpSection keyboard_help_section();
+// The sections as one rich-text table, so the keys and their meanings stand
+// in two columns that line up.
+QString help_tooltip(const std::vector<HelpSection>& sections);
+// The window's tooltip: the mapping above alone.
 QString keyboard_help();
 
 } // namespace formwick

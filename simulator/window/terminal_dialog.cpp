@@ -5,13 +5,17 @@
 #include "simulator/window/keyboard_map.h"
 #include "simulator/window/stat_button.h"
 #include "simulator/window/stat_led.h"
+#include "simulator/window/zoom_fit.h"
 
 #include <QActionGroup>
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QMenu>
 #include <QPainter>
+#include <QScreen>
 #include <QWindow>
+
+#include <algorithm>
 
 namespace formwick {
 
@@ -78,8 +82,15 @@ void CTerminalDialog::free_skin() {
     clearMask();
 }
 
+QRect CTerminalDialog::available_area() const {
+    const QScreen* s = screen();
+    return s ? s->availableGeometry() : QRect();
+}
+
 bool CTerminalDialog::apply_skin(TerminalModel model) {
     free_skin();
+    const int wanted = zoom_;
+    zoom_ = fitting_zoom(skin_size(model), wanted, available_area().size());
     skin_ = load_skin(model, zoom_);
     if (!skin_.valid()) {
         update();
@@ -90,7 +101,14 @@ bool CTerminalDialog::apply_skin(TerminalModel model) {
     build_children();
     // The new toggle key starts up, so alpha mode starts off with it.
     session_->set_alpha_mode(false);
+    // A face grown at the screen's edge moves back onto the screen.
+    if (const QRect area = available_area(); isVisible() && area.isValid()) {
+        const QRect frame = frameGeometry();
+        move(std::clamp(frame.left(), area.left(), std::max(area.left(), area.right() + 1 - frame.width())),
+             std::clamp(frame.top(), area.top(), std::max(area.top(), area.bottom() + 1 - frame.height())));
+    }
     update();
+    if (zoom_ != wanted) zoom_reduced(wanted, zoom_);
     return true;
 }
 
@@ -127,11 +145,13 @@ void CTerminalDialog::build_children() {
     }
 }
 
-void CTerminalDialog::set_zoom(int zoom) {
-    if (zoom < 1 || zoom > 3) return;
-    if (zoom == zoom_) return;
+bool CTerminalDialog::set_zoom(int zoom) {
+    if (zoom < kMinZoom || zoom > kMaxZoom) return false;
+    if (zoom == zoom_) return true;
+    if (skin_.valid() && !zoom_fits(skin_size(skin_.model), zoom, available_area().size())) return false;
     zoom_ = zoom;
     if (skin_.valid()) apply_skin(skin_.model);
+    return true;
 }
 
 // ------------------------------------------------------------------ runs
@@ -204,6 +224,7 @@ void CTerminalDialog::open_barcode_dialog(int max_length) {
     auto* dialog = new CDlgReadBarcode(max_length, this);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     connect(dialog, &CDlgReadBarcode::answered, this, [this](std::optional<QString> text) {
+        release_trigger();
         if (text)
             session_->answer_barcode(text->toStdString());
         else
@@ -213,11 +234,21 @@ void CTerminalDialog::open_barcode_dialog(int max_length) {
     dialog->open();
     dialog->raise();
     dialog->activateWindow();
+    dialog->findChild<QWidget*>(QStringLiteral("barcode-text"))->setFocus();
 }
 
 void CTerminalDialog::close_barcode_dialog() {
-    if (barcode_) barcode_->close_quietly();
+    if (barcode_) {
+        barcode_->close_quietly();
+        release_trigger();
+    }
     barcode_ = nullptr;
+}
+
+void CTerminalDialog::release_trigger() {
+    for (CStatButton* key : keys_)
+        if (key->code() == KEY_TRIGGER) key->set_pressed(false);
+    session_->set_trigger_held(false);
 }
 
 // ------------------------------------------------------------- the face
@@ -272,11 +303,14 @@ void CTerminalDialog::fill_context_menu(QMenu& menu) {
         connect(a, &QAction::triggered, this, [this, m] { model_chosen(m); });
     }
     QMenu* zoom = menu.addMenu("Zoom");
-    for (int z = 1; z <= 3; ++z) {
+    const QSize face = skin_.valid() ? skin_size(skin_.model) : QSize();
+    for (int z = kMinZoom; z <= kMaxZoom; ++z) {
         QAction* a = zoom->addAction(QString("%1 %").arg(z * 100));
         a->setObjectName(QString("zoom-%1").arg(z * 100));
         a->setCheckable(true);
         a->setChecked(z == zoom_);
+        // Greyed out where the face would not fit this screen.
+        a->setEnabled(z == kMinZoom || !face.isValid() || zoom_fits(face, z, available_area().size()));
         connect(a, &QAction::triggered, this, [this, z] { zoom_chosen(z); });
     }
     menu.addSeparator();

@@ -1,7 +1,8 @@
 // CTerminalDialog: the terminal on the desktop. A frameless window shaped
 // like the chosen model's face (magenta in the skin is see-through), with
 // the display, the LED and the keys as children where the mask puts them,
-// dragged by its face, zoomed as a whole (100, 200 or 300 %).
+// dragged by its face, zoomed as a whole (100, 200 or 300 %) and never
+// larger than the screen's available area.
 //
 // It owns the simulator session that runs the application; it starts, stops
 // and restarts runs only through it. News from the run arrives posted from
@@ -46,8 +47,9 @@ public:
     void start_run(const CParameters& definition);
     // Stops the run, shows the other model and starts the run again on it.
     void change_model(TerminalModel model);
-    // 1, 2 or 3 times.
-    void set_zoom(int zoom);
+    // 1, 2 or 3 times; a zoom at which the face does not fit the screen is
+    // refused (false).
+    bool set_zoom(int zoom);
 
     int zoom() const { return zoom_; }
     TerminalModel model() const { return skin_.model; }
@@ -74,6 +76,10 @@ protected:
     virtual void model_chosen(TerminalModel model) { change_model(model); }
     // The user chose a zoom in the menu; by default the window takes it.
     virtual void zoom_chosen(int zoom) { set_zoom(zoom); }
+    // The face did not fit the screen at `wanted` and shows at `shown`.
+    virtual void zoom_reduced(int /*wanted*/, int /*shown*/) {}
+    // Where the window may lie: the available area of its screen.
+    QRect available_area() const;
 
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
@@ -89,6 +95,9 @@ private:
     void on_key_released(int index, int kind, int code);
     void open_barcode_dialog(int max_length);
     void close_barcode_dialog();
+    // The scan has ended: the trigger is up again, on the face too (its
+    // release went to the dialog).
+    void release_trigger();
     void build_children();
 
     std::unique_ptr<Bridge> bridge_;

@@ -1,5 +1,6 @@
 #include "simulator/window/terminal_skin.h"
 
+#include <QImageReader>
 #include <QString>
 
 // The pictures live in this static library's resources, which are not
@@ -24,11 +25,20 @@ QImage load_picture(const QString& name, int zoom) {
     return image;
 }
 
+QString skin_stem(TerminalModel model) {
+    return QString(":/skins/") + QString(model_name(model)).toLower() + "_";
+}
+
 } // namespace
+
+QSize skin_size(TerminalModel model) {
+    register_skin_pictures();
+    return QImageReader(skin_stem(model) + "face.png").size();
+}
 
 TerminalSkin load_skin(TerminalModel model, int zoom) {
     register_skin_pictures();
-    const QString stem = QString(":/skins/") + QString(model_name(model)).toLower() + "_";
+    const QString stem = skin_stem(model);
     TerminalSkin skin;
     skin.model = model;
     skin.face = load_picture(stem + "face.png", zoom);

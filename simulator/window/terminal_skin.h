@@ -25,6 +25,8 @@ inline constexpr QRgb kSkinTransparent = 0xFF00FF; // magenta: see-through
 // Loads the model's pictures, enlarged `zoom` times; an invalid skin when a
 // picture is missing or the three differ in size.
 TerminalSkin load_skin(TerminalModel model, int zoom = 1);
+// The size of the model's face at 100 %, read without loading the pictures.
+QSize skin_size(TerminalModel model);
 
 // The mask pixels of `colour` inside the outline, in the mask's own
 // coordinates.

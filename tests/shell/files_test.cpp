@@ -207,6 +207,39 @@ private slots:
         QVERIFY(!w->findChild<QPushButton*>("export-csv")->isEnabled());
     }
 
+    // Opened, the window shows the definition's data file at once (not the
+    // first file of the list); Export as CSV starts beside the definition
+    // and says where it wrote; Escape and Close close the window.
+    void opens_on_the_data_file_exports_beside_the_definition_and_closes() {
+        QVERIFY(QDir().mkpath(f.path("defs")));
+        CollectingSink sink;
+        QVERIFY(write_definition(f.path("defs/app.fwk.json").toStdString(), fixed_layout(), DefinitionFormat::Json, sink));
+        QVERIFY(f.open_window());
+        f.window->open_file(f.path("defs/app.fwk.json"));
+        QVERIFY(f.window->session().wait_waiting(5s)); // the run has checked its files
+        write_text(f.ramdisk("Articles.txt"), "8712345678913;Soap\r\n");
+        write_text(f.ramdisk("DATA1.TXT"), "A     00122026/12/1314:05:09\r\n");
+        TerminalFilesWindow* w = files_window();
+        QCOMPARE(w->selected_file(), QStringLiteral("DATA1.TXT"));
+        QCOMPARE(w->record_title()->text(), QStringLiteral("Data 1 (DATA1.TXT): 1 record"));
+        QCOMPARE(w->record_table()->rowCount(), 1);
+
+        f.dialogs->fileNames = {f.path("defs/out")};
+        w->findChild<QPushButton*>("export-csv")->click();
+        QCOMPARE(f.dialogs->shown.back().text, f.path("defs") + QStringLiteral("/DATA1.csv"));
+        QVERIFY(QFileInfo::exists(f.path("defs/out.csv")));
+        QCOMPARE(w->status_line()->text(),
+                 QStringLiteral("1 record of DATA1.TXT exported to ") + f.path("defs/out.csv"));
+
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        QTest::keyClick(w->focusWidget() ? w->focusWidget() : w, Qt::Key_Escape); // the list has the focus
+        QTRY_VERIFY(!f.window->terminal_files_window());
+        w = files_window();
+        QVERIFY(w);
+        w->findChild<QPushButton*>("close")->click();
+        QTRY_VERIFY(!f.window->terminal_files_window());
+    }
+
     void separated_records_take_date_and_time_after_the_fields() {
         CParamData d;
         d.fixedSize = 0;

@@ -12,15 +12,23 @@
 #include "shell_fixture.h"
 #include "tests/editors/editor_test_support.h"
 
+#include <QAbstractItemView>
+#include <QComboBox>
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QProcess>
+#include <QScreen>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTextBrowser>
+#include <QTextDocument>
+#include <QTextTable>
+#include <QWindow>
 #include <QtTest>
+
+#include <map>
 
 #include <sys/stat.h>
 
@@ -34,6 +42,38 @@ std::string json_text(const CParameters& p) {
     CollectingSink sink;
     definition_to_json(p, json, sink);
     return json;
+}
+
+// The rows of a tooltip's table, key -> meaning; empty when the tooltip is
+// not one table of two columns.
+std::map<QString, QString> tooltip_rows(const QString& html) {
+    QTextDocument doc;
+    doc.setHtml(html);
+    std::map<QString, QString> rows;
+    QTextTable* table = nullptr;
+    for (QTextFrame* frame : doc.rootFrame()->childFrames())
+        if (auto* t = qobject_cast<QTextTable*>(frame)) {
+            if (table) return {};
+            table = t;
+        }
+    if (!table || table->columns() != 2) return {};
+    for (int r = 0; r < table->rows(); ++r) {
+        const auto text = [&](int c) {
+            QTextCursor cell = table->cellAt(r, c).firstCursorPosition();
+            cell.setPosition(table->cellAt(r, c).lastCursorPosition().position(), QTextCursor::KeepAnchor);
+            return cell.selectedText().replace(QChar(0xA0), u' ').trimmed();
+        };
+        if (table->cellAt(r, 0).columnSpan() == 1) rows[text(0)] = text(1);
+    }
+    return rows;
+}
+
+// The files of `folder` the first filter of a file dialog shows, matched
+// as the desktop's file dialog matches them (case counts).
+QStringList listed_by_first_filter(const QString& pipes, const QString& folder) {
+    const QString first = qt_file_filter(pipes).section(QStringLiteral(";;"), 0, 0);
+    const QString patterns = first.section(u'(', 1).chopped(1);
+    return QDir(folder).entryList(patterns.split(u' '), QDir::Files | QDir::CaseSensitive, QDir::Name);
 }
 
 CParameters read_back(const QString& path) {
@@ -82,10 +122,18 @@ private slots:
             QAction* a = action(menu, id);
             QVERIFY2(a, id);
             QCOMPARE(a->shortcut().toString(), QString::fromLatin1(key));
-            // Listed in the keyboard tooltip beside the terminal's PC keys.
-            QVERIFY2(f.window->toolTip().contains(QString::fromLatin1(key) + u'\t'), key);
         }
-        QVERIFY(f.window->toolTip().contains("Escape\tCLEAR"));
+        // The tooltip lists the PC keys and every shortcut of the window (the
+        // test commands' too), key and meaning in two columns of one table.
+        const std::map<QString, QString> tip = tooltip_rows(f.window->toolTip());
+        QCOMPARE(tip.at("Escape"), QStringLiteral("CLEAR"));
+        for (const QAction* a : f.window->actions())
+            if (!a->shortcut().isEmpty()) {
+                const QString key = a->shortcut().toString(QKeySequence::NativeText);
+                QVERIFY2(tip.count(key), qPrintable(key));
+                QCOMPARE(tip.at(key), a->text());
+            }
+        for (const char* key : {"Ctrl+R", "Ctrl+K", "Ctrl+Shift+R", "Ctrl+Q"}) QVERIFY2(tip.count(key), key);
         QVERIFY(!menu->findChild<QMenu*>("recent")->isEnabled()); // nothing recent yet
         QAction* ktm = action(menu, "model-KTM3300");
         QVERIFY(ktm->isChecked() && !ktm->isEnabled());
@@ -306,7 +354,7 @@ private slots:
         QTest::keyClick(f.window.get(), Qt::Key_S, Qt::ControlModifier); // no file yet: Save As
         QCOMPARE(f.dialogs->shown.back().kind, QStringLiteral("save"));
         QCOMPARE(f.dialogs->shown.back().text, QDir::homePath() + "/application.fwk.json");
-        QVERIFY(f.dialogs->shown.back().filter.startsWith("Formwick definitions (*.fwk.json)|*.fwk.json|"));
+        QVERIFY(f.dialogs->shown.back().filter.startsWith("Formwick definitions (*.HIX *.hix *.json)|"));
         QCOMPARE(read_text(f.path("mine.fwk.json")).front(), '{');
         QCOMPARE(f.window->current_file().path, f.path("mine.fwk.json"));
         QVERIFY(!f.window->dirty());
@@ -457,6 +505,85 @@ private slots:
         QVERIFY(read_text(f.path("BOXES.HIX")) == read_text(f.path("CLI.HIX")));
     }
 
+    // Load and Save As list every definition of the folder at first sight,
+    // application files and JSON texts alike; then each kind alone, then all.
+    void load_and_save_as_list_every_definition() {
+        for (const char* name : {"stock.json", "app.HIX", "old.hix", "mine.fwk.json", "notes.txt"})
+            write_text(f.path(name), "x");
+        QVERIFY(f.open_window());
+        f.window->set_current_file(f.path("stock.json"), DefinitionFormat::Json);
+        const QStringList definitions{"app.HIX", "mine.fwk.json", "old.hix", "stock.json"};
+        const QStringList kinds{"Formwick definitions (*.HIX *.hix *.json *.JSON)", "FORMWICK Files (*.HIX *.hix)",
+                                "Definition texts (*.json *.JSON)", "All Files (*)"};
+        QTest::keyClick(f.window.get(), Qt::Key_O, Qt::ControlModifier); // cancelled
+        QCOMPARE(f.dialogs->shown.back().kind, QStringLiteral("open"));
+        QCOMPARE(listed_by_first_filter(f.dialogs->shown.back().filter, f.folder->path()), definitions);
+        QCOMPARE(qt_file_filter(f.dialogs->shown.back().filter).split(";;"), kinds);
+        QTest::keyClick(f.window.get(), Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier); // cancelled
+        QCOMPARE(f.dialogs->shown.back().kind, QStringLiteral("save"));
+        QCOMPARE(f.dialogs->shown.back().text, f.path("stock.fwk.json"));
+        QCOMPARE(listed_by_first_filter(f.dialogs->shown.back().filter, f.folder->path()), definitions);
+        QCOMPARE(qt_file_filter(f.dialogs->shown.back().filter).split(";;"), kinds);
+    }
+
+    // The test screen is 1920 x 1200: the KTM3300 fits at 200 % (1132 px
+    // tall), not at 300 %; the R58 only at 100 % (1250 px at 200 %).
+    void the_window_never_outgrows_the_screen() {
+        f.settings->set_zoom(3);
+        QVERIFY(f.open_window(1));
+        QCOMPARE(f.window->zoom(), 2);
+        QVERIFY(f.window->notice()->isVisible());
+        QCOMPARE(f.window->notice()->text(),
+                 QStringLiteral("At 300 % the terminal would not fit this screen, so it is shown at 200 %."));
+        QCOMPARE(f.settings->zoom(), 3); // a larger screen opens at 300 % again
+        QMenu* menu = f.open_menu();
+        QVERIFY(action(menu, "zoom-200")->isEnabled() && action(menu, "zoom-200")->isChecked());
+        QVERIFY(!action(menu, "zoom-300")->isEnabled());
+        action(menu, "model-R58")->trigger();
+        QCOMPARE(f.window->zoom(), 1);
+        QCOMPARE(f.window->size(), QSize(220, 625));
+        QVERIFY(f.window->notice()->text().startsWith(QStringLiteral("At 200 % ")));
+        menu = f.open_menu();
+        QVERIFY(action(menu, "zoom-100")->isEnabled());
+        QVERIFY(!action(menu, "zoom-200")->isEnabled() && !action(menu, "zoom-300")->isEnabled());
+        // A zoom asked for anyway is refused and not remembered.
+        QVERIFY(!f.window->set_zoom(2));
+        QCOMPARE(f.window->zoom(), 1);
+        for (QWidget* w : {static_cast<QWidget*>(f.window.get()), static_cast<QWidget*>(menu)})
+            QVERIFY(w->frameGeometry().height() <= w->screen()->availableGeometry().height());
+    }
+
+    // Without a compositor (thin clients, remote desktops) a translucent
+    // surface shows black: no window, popup or dialog asks for one.
+    void no_window_asks_for_a_translucent_surface() {
+        QVERIFY(f.open_window());
+        f.open_menu()->findChild<QMenu*>("communication")->popup(QPoint(10, 10));
+        f.window->cmd_terminal_files();
+        f.window->cmd_help();
+        const auto check_windows = [] {
+            for (QWidget* w : QApplication::topLevelWidgets()) {
+                if (!w->isVisible()) continue;
+                QVERIFY2(!w->testAttribute(Qt::WA_TranslucentBackground), w->metaObject()->className());
+                QVERIFY2(!w->windowHandle() || !w->windowHandle()->requestedFormat().hasAlpha(),
+                         w->metaObject()->className());
+            }
+        };
+        check_windows();
+        // The editor's lists open as popups of their own.
+        test::with_modal([&] { f.window->cmd_edit(); },
+                         [&](QWidget* d) {
+                             auto* sheet = qobject_cast<CEditorSheet*>(d);
+                             QVERIFY(sheet->showPage(kPageForm));
+                             auto* list = test::control<QComboBox>(sheet->pageById(kPageForm), form_row_id(0, kColType));
+                             QVERIFY(list);
+                             list->showPopup();
+                             QTRY_VERIFY(list->view()->window()->isVisible());
+                             check_windows();
+                             list->hidePopup();
+                             test::control<QPushButton>(sheet, "IDCANCEL")->click();
+                         });
+    }
+
     void about_and_help() {
         QVERIFY(f.open_window());
         action(f.open_menu(), "about")->trigger();
@@ -477,6 +604,10 @@ private slots:
         browser->setSource(QUrl("#where-formwick-keeps-its-files"));
         QVERIFY(browser->verticalScrollBar()->value() > 0);
         QVERIFY(browser->toPlainText().contains("Transmit Build Application")); // the same page
+        // Code in a table cell shows its "|" without the escaping backslash.
+        browser->setSource(QUrl("cli.md"));
+        QVERIFY(browser->toPlainText().contains("formwick-cli show IN.(HIX|json)"));
+        QVERIFY(!browser->toPlainText().contains("\\|"));
         browser->setSource(QUrl("transfer.md#messages"));
         QVERIFY(browser->toPlainText().startsWith("Sending an application to a terminal"));
         QVERIFY(browser->verticalScrollBar()->value() > 0);

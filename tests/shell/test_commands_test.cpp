@@ -123,6 +123,13 @@ private slots:
         QVERIFY(!action(menu, "record-test")->isEnabled() && !action(menu, "run-test")->isEnabled());
         QVERIFY(action(menu, "check-screen")->isEnabled() && action(menu, "check-files")->isEnabled() &&
                 action(menu, "stop-recording")->isEnabled());
+        menu->close();
+        // Each check says on the face that it was added, counted.
+        for (int i = 0; i < 3; ++i) QTest::keyClick(f.window.get(), Qt::Key_K, Qt::ControlModifier);
+        const QList<QLabel*> added = f.window->findChildren<QLabel*>("check-added");
+        QCOMPARE(added.size(), 1);
+        QVERIFY(added[0]->isVisible());
+        QCOMPARE(added[0]->text(), QStringLiteral("Screen check 3 added"));
         QVERIFY(f.window->grab().save(f.path("recording.png")));
     }
 

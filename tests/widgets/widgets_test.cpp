@@ -136,6 +136,9 @@ private slots:
                  QStringLiteral("Application (*.HIX *.hix);;All files (*)"));
         QCOMPARE(qt_file_filter(QStringLiteral("Pictures|*.bmp;*.Dib||")),
                  QStringLiteral("Pictures (*.bmp *.BMP *.Dib *.dib *.DIB)"));
+        // "*.json" takes in "*.fwk.json" (in either case), so that one goes.
+        QCOMPARE(qt_file_filter(QStringLiteral("Definitions|*.fwk.json;*.HIX;*.json||")),
+                 QStringLiteral("Definitions (*.HIX *.hix *.json *.JSON)"));
     }
 
     void scriptedDialogsRecordAndAnswer() {

@@ -112,6 +112,7 @@ public:
     void set_input_listener(std::shared_ptr<InputListener> listener);
     // The scanner reads only while the trigger key is held down.
     void set_trigger_held(bool held);
+    bool trigger_held() const;
     int last_key() const;
     std::size_t queued_keys() const;
 

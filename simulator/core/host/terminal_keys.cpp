@@ -120,6 +120,11 @@ void CTerminal::set_trigger_held(bool held) {
     triggerHeld_ = held;
 }
 
+bool CTerminal::trigger_held() const {
+    std::lock_guard lock(mutex_);
+    return triggerHeld_;
+}
+
 int CTerminal::last_key() const {
     std::lock_guard lock(mutex_);
     return lastKey_;

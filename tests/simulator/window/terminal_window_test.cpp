@@ -7,6 +7,7 @@
 #include "simulator/window/stat_button.h"
 #include "simulator/window/stat_led.h"
 #include "simulator/window/terminal_dialog.h"
+#include "simulator/window/zoom_fit.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -155,7 +156,7 @@ private slots:
             QApplication::sendEvent(window.get(), &release);
             QVERIFY(!window->key_with_code(code)->pressed());
         }
-        QVERIFY(window->toolTip().contains("Escape\tCLEAR"));
+        QCOMPARE(window->toolTip(), keyboard_help()); // the mapping, shown on the face
     }
 
     void the_r58_has_no_f4() {
@@ -195,19 +196,34 @@ private slots:
                 for (;;) key_get();
             },
             key_list(TerminalModel::KTM3300));
-        CStatButton* trigger = window->key_with_code(KEY_TRIGGER);
-        QTest::mousePress(trigger, Qt::LeftButton, {}, trigger->rect().center());
+        // The space bar held, as the user scans: its release goes to the dialog.
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+        QTest::keyPress(window.get(), Qt::Key_Space);
         QTRY_VERIFY(window->barcode_dialog());
+        CStatButton* trigger = window->key_with_code(KEY_TRIGGER);
+        QVERIFY(trigger->pressed());
         CDlgReadBarcode* dialog = window->barcode_dialog();
         QCOMPARE(dialog->windowTitle(), QString("Read barcode dialog"));
         QVERIFY(dialog->findChild<QLabel*>()->text() == "Enter barcode");
-        QTest::mouseRelease(trigger, Qt::LeftButton, {}, trigger->rect().center());
         auto* edit = dialog->findChild<QLineEdit*>("barcode-text");
         QCOMPARE(edit->text(), QString());
         QCOMPARE(edit->maxLength(), 21);
-        edit->setText("5901234123457");
-        QTest::keyClick(edit, Qt::Key_Return);
+        // The field has the focus: typed digits go in without a click.
+        QVERIFY(QTest::qWaitForWindowActive(dialog));
+        QCOMPARE(QApplication::focusWidget(), edit);
+        // The space bar still held repeats into the dialog: no spaces go in.
+        for (int i = 0; i < 3; ++i) {
+            QKeyEvent repeat(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, " ", true);
+            QApplication::sendEvent(edit, &repeat);
+        }
+        QTest::keyRelease(QApplication::focusWidget(), Qt::Key_Space);
+        QCOMPARE(edit->text(), QString());
+        QTest::keyClicks(QApplication::focusWidget(), "5901234123457");
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         QTRY_VERIFY(!window->barcode_dialog());
+        // The scan is over: the trigger is drawn up and no longer held.
+        QVERIFY(!trigger->pressed());
+        QVERIFY(!window->session().host().trigger_held());
         QTRY_VERIFY([&] {
             std::lock_guard lock(mutex);
             return read == "5901234123457";
@@ -226,9 +242,11 @@ private slots:
             key_list(TerminalModel::KTM3300));
         QTRY_VERIFY(window->barcode_dialog());
         QPointer<CDlgReadBarcode> dialog = window->barcode_dialog();
+        window->key_with_code(KEY_TRIGGER)->set_pressed(true);
         window->session().stop();
         QVERIFY(window->session().wait_ended(1000ms));
         QTRY_VERIFY(!dialog);
+        QVERIFY(!window->key_with_code(KEY_TRIGGER)->pressed());
     }
 
     void the_led_shows_the_runtime_colour() {
@@ -276,6 +294,33 @@ private slots:
     void the_menu_key_opens_the_context_menu() {
         click(window->key_with_code(KEY_MENU));
         QTRY_VERIFY(window->context_menu());
+    }
+
+    // The largest zoom up to the one asked for at which the face fits the
+    // screen's available area; 100 % when even that is too large.
+    void zoom_fits_the_available_area() {
+        const QSize r58(220, 625);
+        const struct {
+            int wanted;
+            QSize area;
+            int fitting;
+        } cases[]{
+            {3, {1920, 1200}, 1}, // 1250 px tall at 200 %
+            {3, {1920, 1250}, 2}, // exactly the height
+            {3, {1920, 1875}, 3},
+            {2, {1920, 1875}, 2}, // never more than asked
+            {3, {659, 1875}, 2},  // too narrow at 300 %
+            {2, {800, 600}, 1},   // not even 100 % fits: 100 %
+            {9, {4000, 4000}, 3}, // out of range: the nearest zoom
+            {0, {4000, 4000}, 1},
+            {3, {}, 3},           // no screen known: as asked
+        };
+        for (const auto& c : cases) {
+            QCOMPARE(fitting_zoom(r58, c.wanted, c.area), c.fitting);
+            QCOMPARE(zoom_fits(r58, c.fitting, c.area), c.fitting == 1 ? zoom_fits(r58, 1, c.area) : true);
+        }
+        QCOMPARE(skin_size(TerminalModel::R58), r58);
+        QCOMPARE(skin_size(TerminalModel::KTM3300), QSize(231, 566));
     }
 
     void zoom_enlarges_everything_sharply() {
