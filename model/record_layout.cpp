@@ -128,7 +128,9 @@ int data_record_length(const CParamData& data) {
 }
 
 std::string record_refused_chars(const CParamData& data) {
-    if (!data.useDelimiter) return {};
+    // Fields at fixed positions are read by their offsets: a separator in a
+    // value moves nothing there.
+    if (data.fixedSize || !data.useDelimiter) return {};
     return std::string{delimiter_char(data.delimiter), '"'};
 }
 

@@ -79,8 +79,9 @@ int record_time_width(const CParamData& data);
 int data_record_length(const CParamData& data);
 
 // The characters a value stored in a record of `data` must not hold: in a
-// delimited file its separator and the double quote, which the terminal's
-// own reader takes as the end of a field or drops; none otherwise.
+// separated file (no fixed record size) its separator and the double quote,
+// which the terminal's own reader takes as the end of a field or drops;
+// none for fields at fixed positions.
 std::string record_refused_chars(const CParamData& data);
 // The same for a field reference: what every data file that stores it in
 // one of its fields refuses.

@@ -34,5 +34,12 @@ TEST_F(SeparatorRefusal, OtherFilesRefuseOnlyTheirOwnSeparator) {
     EXPECT_EQ(file_text("Data1.txt"), "A,B|3\r\n");
 }
 
+TEST_F(SeparatorRefusal, FieldsAtFixedPositionsTakeTheSeparator) {
+    two_texts(app, 0);
+    fixed_data(app.dataFiles[0], 0, {{1, 4, 0}, {2, 4, 0}});
+    run(std::string(kInput) + "TYPE \"1,2\"\nENTER\nTYPE \"3\"\nENTER\n");
+    EXPECT_EQ(file_text("Data1.txt"), "1,2 ,3   \r\n");
+}
+
 } // namespace
 } // namespace formwick::e2e
