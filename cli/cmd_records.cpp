@@ -1,11 +1,11 @@
 // formwick-cli records DEFINITION DATAFILE... : the records of data files
 // decoded by the definition's record layout, as one CSV, TSV or JSON-lines
 // table.
+#include "base/atomic_file.h"
 #include "cli/collected_files.h"
 #include "cli/command.h"
 #include "cli/definition_files.h"
 #include "collect/record_reader.h"
-#include "collect/replacing_file.h"
 #include "collect/table_writer.h"
 
 #include <cstdio>
@@ -102,27 +102,30 @@ bool parse_args(const Args& args, RecordsArgs& r) {
     return true;
 }
 
-// Writes to stdout or through a replacing file, a batch of rows at a time.
+// Writes to stdout or through the atomic writer, a batch of rows at a time.
 class TableOutput {
 public:
     bool open(const std::string& path) {
         if (path.empty()) return true;
-        file_ = std::make_unique<ReplacingFile>();
-        return file_->open(path) || report();
+        path_ = path;
+        file_ = std::make_unique<AtomicFile>();
+        return report(file_->open(path));
     }
     bool write(std::string& batch) {
-        bool ok = file_ ? file_->write(batch) || report() : std::fwrite(batch.data(), 1, batch.size(), stdout) == batch.size();
+        bool ok = file_ ? report(file_->write(batch)) : std::fwrite(batch.data(), 1, batch.size(), stdout) == batch.size();
         batch.clear();
         return ok;
     }
-    bool finish() { return file_ ? file_->commit() || report() : std::fflush(stdout) == 0; }
+    bool finish() { return file_ ? report(file_->commit()) : std::fflush(stdout) == 0; }
 
 private:
-    bool report() {
-        std::fprintf(stderr, "records: %s\n", file_->error().c_str());
+    bool report(const FileResult& result) {
+        if (result) return true;
+        std::fprintf(stderr, "records: %s: %s\n", path_.c_str(), result.why.c_str());
         return false;
     }
-    std::unique_ptr<ReplacingFile> file_;
+    std::unique_ptr<AtomicFile> file_;
+    std::string path_;
 };
 
 int run_records(const Args& args) {
