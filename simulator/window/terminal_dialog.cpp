@@ -89,8 +89,7 @@ QRect CTerminalDialog::available_area() const {
 
 bool CTerminalDialog::apply_skin(TerminalModel model) {
     free_skin();
-    const int wanted = zoom_;
-    zoom_ = fitting_zoom(skin_size(model), wanted, available_area().size());
+    zoom_ = fitting_zoom(skin_size(model), wantedZoom_, available_area().size());
     skin_ = load_skin(model, zoom_);
     if (!skin_.valid()) {
         update();
@@ -108,7 +107,7 @@ bool CTerminalDialog::apply_skin(TerminalModel model) {
              std::clamp(frame.top(), area.top(), std::max(area.top(), area.bottom() + 1 - frame.height())));
     }
     update();
-    if (zoom_ != wanted) zoom_reduced(wanted, zoom_);
+    if (zoom_ != wantedZoom_) zoom_reduced(wantedZoom_, zoom_);
     return true;
 }
 
@@ -147,8 +146,9 @@ void CTerminalDialog::build_children() {
 
 bool CTerminalDialog::set_zoom(int zoom) {
     if (zoom < kMinZoom || zoom > kMaxZoom) return false;
-    if (zoom == zoom_) return true;
     if (skin_.valid() && !zoom_fits(skin_size(skin_.model), zoom, available_area().size())) return false;
+    wantedZoom_ = zoom;
+    if (zoom == zoom_) return true;
     zoom_ = zoom;
     if (skin_.valid()) apply_skin(skin_.model);
     return true;

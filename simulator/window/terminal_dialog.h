@@ -48,7 +48,8 @@ public:
     // Stops the run, shows the other model and starts the run again on it.
     void change_model(TerminalModel model);
     // 1, 2 or 3 times; a zoom at which the face does not fit the screen is
-    // refused (false).
+    // refused (false). Before a skin is shown any zoom is taken; the face
+    // then shows at the largest zoom up to it that fits, on every model.
     bool set_zoom(int zoom);
 
     int zoom() const { return zoom_; }
@@ -104,7 +105,8 @@ private:
     std::unique_ptr<TerminalSession> session_;
     BeeperAudio beeper_;
     TerminalSkin skin_;
-    int zoom_ = 1;
+    int zoom_ = 1;       // shown
+    int wantedZoom_ = 1; // asked for; shown where the face fits the screen
     std::vector<CStatButton*> keys_;
     CStatLed* led_ = nullptr;
     DisplayWidget* display_ = nullptr;

@@ -542,7 +542,7 @@ private slots:
         action(menu, "model-R58")->trigger();
         QCOMPARE(f.window->zoom(), 1);
         QCOMPARE(f.window->size(), QSize(220, 625));
-        QVERIFY(f.window->notice()->text().startsWith(QStringLiteral("At 200 % ")));
+        QVERIFY(f.window->notice()->text().startsWith(QStringLiteral("At 300 % ")));
         menu = f.open_menu();
         QVERIFY(action(menu, "zoom-100")->isEnabled());
         QVERIFY(!action(menu, "zoom-200")->isEnabled() && !action(menu, "zoom-300")->isEnabled());
@@ -551,6 +551,9 @@ private slots:
         QCOMPARE(f.window->zoom(), 1);
         for (QWidget* w : {static_cast<QWidget*>(f.window.get()), static_cast<QWidget*>(menu)})
             QVERIFY(w->frameGeometry().height() <= w->screen()->availableGeometry().height());
+        // Back on the KTM3300 the zoom asked for last (200 %) fits again.
+        action(menu, "model-KTM3300")->trigger();
+        QCOMPARE(f.window->zoom(), 2);
     }
 
     // Without a compositor (thin clients, remote desktops) a translucent
