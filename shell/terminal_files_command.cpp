@@ -38,8 +38,9 @@ void CFormwickDlg::take_files(const QStringList& paths) {
 }
 
 void CFormwickDlg::offer_lookup_files() {
-    if (current_.path.isEmpty() || offered_.contains(current_.path)) return;
-    const std::filesystem::path beside = QFileInfo(current_.path).absolutePath().toStdString();
+    const QString& current = document_.file().path;
+    if (current.isEmpty() || offered_.contains(current)) return;
+    const std::filesystem::path beside = QFileInfo(current).absolutePath().toStdString();
     QStringList found, names;
     for (const CParamLookup& lookup : definition_.lookups) {
         const std::string name = app_file_name(lookup.fileName);
@@ -52,11 +53,11 @@ void CFormwickDlg::offer_lookup_files() {
         }
     }
     if (found.isEmpty()) return;
-    offered_.insert(current_.path);
+    offered_.insert(current);
     const QString question =
         QStringLiteral("The application looks values up in files that are not on the terminal yet:\n%1\n"
                        "They lie beside %2. Copy them onto the terminal?")
-            .arg(names.join(u'\n'), QFileInfo(current_.path).fileName());
+            .arg(names.join(u'\n'), QFileInfo(current).fileName());
     if (dialogs_.question(this, QString::fromLatin1(kMainWindowTitle), question) != DialogAnswer::Yes) return;
     add_to_ramdisk(this, dialogs_, session().ramdisk(), found);
     if (files_) files_->refresh();

@@ -43,7 +43,7 @@ constexpr auto kSettleLimit = std::chrono::milliseconds(2000);
 
 // The definition's file, for the header of a test and where it is saved.
 // One place, so it follows wherever the window keeps its current file.
-QString CFormwickDlg::test_definition_file() const { return current_.path; }
+QString CFormwickDlg::test_definition_file() const { return document_.file().path; }
 
 bool CFormwickDlg::recording() const { return testRecording_ && testRecording_->test; }
 
