@@ -1,7 +1,7 @@
 #include "editors/prop_form.h"
 
 #include "editors/dlg_more.h"
-#include "editors/editor_pages.h"
+#include "editors/editor_page_ids.h"
 #include "editors/page_controls.h"
 #include "editors/text_limit_edit.h"
 #include "editors/variable_dlg.h"

@@ -2,7 +2,7 @@
 
 #include "appfile/language_po.h"
 #include "appfile/po_file.h"
-#include "editors/editor_pages.h"
+#include "editors/editor_page_ids.h"
 #include "editors/page_controls.h"
 #include "editors/text_limit_edit.h"
 #include "checks/places.h"

@@ -1,6 +1,6 @@
 #include "editors/prop_lookup.h"
 
-#include "editors/editor_pages.h"
+#include "editors/editor_page_ids.h"
 #include "editors/file_page_controls.h"
 #include "checks/lookup_file_report.h"
 #include "editors/page_controls.h"

@@ -1,6 +1,6 @@
 #include "editors/prop_menu.h"
 
-#include "editors/editor_pages.h"
+#include "editors/editor_page_ids.h"
 #include "editors/page_controls.h"
 #include "editors/text_limit_edit.h"
 #include "editors/variable_dlg.h"

@@ -1,7 +1,7 @@
 #include "editors/prop_startup.h"
 
 #include "editors/dlg_preview.h"
-#include "editors/editor_pages.h"
+#include "editors/editor_page_ids.h"
 #include "appfile/font_file.h"
 #include "editors/page_controls.h"
 #include "checks/places.h"

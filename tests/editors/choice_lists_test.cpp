@@ -4,7 +4,7 @@
 // shows its wording, while the definition file and the command line use
 // the names ("Form 1", "10 seconds").
 #include "editors/dlg_more.h"
-#include "editors/editor_pages.h"
+#include "editors/editor_page_ids.h"
 #include "editors/prop_barcode.h"
 #include "editors/prop_data.h"
 #include "editors/prop_form.h"
