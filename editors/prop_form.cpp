@@ -1,6 +1,6 @@
 #include "editors/prop_form.h"
 
-#include "editors/dlg_more.h"
+#include "editors/more_properties_dialog.h"
 #include "editors/editor_page_ids.h"
 #include "editors/page_controls.h"
 #include "editors/text_limit_edit.h"

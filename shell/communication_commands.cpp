@@ -4,7 +4,7 @@
 #include "comm/loader_event.h"
 #include "shell/com_select_dialog.h"
 #include "shell/data_files_receiver.h"
-#include "shell/formwick_dlg.h"
+#include "shell/main_window.h"
 #include "widgets/dialogs.h"
 
 namespace formwick {

@@ -2,7 +2,7 @@
 // New Application, Load Build Application, Save, Save As, Build
 // Application, and the save question before New, Load and Exit.
 #include "editors/editor_sheet.h"
-#include "shell/formwick_dlg.h"
+#include "shell/main_window.h"
 #include "widgets/dialogs.h"
 
 #include <QFileInfo>

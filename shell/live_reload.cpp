@@ -2,7 +2,7 @@
 // saved there, it is loaded again and the terminal restarts on it, on the
 // same model. A file that does not read keeps the running definition; a
 // notice says why, and the next change is tried again.
-#include "shell/formwick_dlg.h"
+#include "shell/main_window.h"
 #include "widgets/dialogs.h"
 
 #include <QApplication>

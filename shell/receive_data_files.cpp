@@ -2,7 +2,7 @@
 
 #include "comm/loader_event.h"
 #include "shell/data_files_receiver.h"
-#include "shell/formwick_dlg.h"
+#include "shell/main_window.h"
 #include "shell/stored_settings.h"
 #include "widgets/dialogs.h"
 

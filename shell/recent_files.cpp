@@ -1,6 +1,6 @@
 // Files that reach the main window without its Load dialog: Open Recent,
 // a file handed over by a second start, a definition dropped on the face.
-#include "shell/formwick_dlg.h"
+#include "shell/main_window.h"
 #include "widgets/dialogs.h"
 
 #include <QApplication>

@@ -6,10 +6,10 @@
 // of a test that failed. Run with QT_QPA_PLATFORM=offscreen;
 // QT_SCALE_FACTOR=2 gives the 200 % pictures.
 #include "shell/com_select_dialog.h"
-#include "shell/formwick_dlg.h"
+#include "shell/main_window.h"
 #include "appfile/definition_file.h"
-#include "shell/progress_wnd.h"
-#include "shell/test_run_window.h"
+#include "shell/progress_window.h"
+#include "shell/run_test_window.h"
 #include "appfile/definition_json.h"
 #include "runtime/services/keys.h"
 #include "shell/terminal_files_window.h"

@@ -2,7 +2,7 @@
 // files dropped on the face, and the lookup files of a loaded definition
 // offered for the RAM disk.
 #include "runtime/app/app_state.h"
-#include "shell/formwick_dlg.h"
+#include "shell/main_window.h"
 #include "shell/ramdisk_files.h"
 #include "shell/terminal_files_window.h"
 #include "widgets/dialogs.h"

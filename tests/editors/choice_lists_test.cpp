@@ -3,7 +3,7 @@
 // words a choice its own way ("Form1", "10 sec.", "<TAB>", "2 Sec.") still
 // shows its wording, while the definition file and the command line use
 // the names ("Form 1", "10 seconds").
-#include "editors/dlg_more.h"
+#include "editors/more_properties_dialog.h"
 #include "editors/editor_page_ids.h"
 #include "editors/prop_barcode.h"
 #include "editors/prop_data.h"

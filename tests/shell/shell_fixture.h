@@ -3,7 +3,7 @@
 // dialogs, its context menu, and definitions told apart by one text.
 #pragma once
 
-#include "shell/formwick_dlg.h"
+#include "shell/main_window.h"
 #include "shell/settings_file.h"
 #include "shell/stored_settings.h"
 #include "widgets/dialogs.h"

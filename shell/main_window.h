@@ -23,14 +23,14 @@
 // communication_commands.cpp (COM port, Transmit and the progress window),
 // help_commands.cpp (Help, About), terminal_files_command.cpp (the Terminal
 // Files window, files dropped for the RAM disk, lookup files offered),
-// live_reload.cpp (the current JSON file followed on disk), test_commands.cpp
+// live_reload.cpp (the current JSON file followed on disk), recorded_test_commands.cpp
 // (Record Test, Check Screen, Check Files, Stop Recording, Run Test).
 #pragma once
 
 #include "model/parameters.h"
 #include "shell/definition_document.h"
 #include "shell/help_window.h"
-#include "shell/progress_wnd.h"
+#include "shell/progress_window.h"
 #include "shell/stored_settings.h"
 #include "shell/terminal_files_window.h"
 #include "shell/transmitter.h"
@@ -148,7 +148,7 @@ private:
     void on_progress_cancelled();
     void on_run_failed(const QString& message);
     QString dialog_folder() const { return document_.folder(); }
-    // Recording tests (test_commands.cpp).
+    // Recording tests (recorded_test_commands.cpp).
     void install_test_shortcuts();
     void add_test_commands(QMenu& menu, QAction* before);
     void settle_for_check();

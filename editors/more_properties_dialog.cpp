@@ -1,4 +1,4 @@
-#include "editors/dlg_more.h"
+#include "editors/more_properties_dialog.h"
 
 #include "editors/page_controls.h"
 #include "editors/text_limit_edit.h"

@@ -1,8 +1,8 @@
-#include "shell/formwick_dlg.h"
+#include "shell/main_window.h"
 
 #include "shell/help_window.h"
 #include "shell/terminal_files_window.h"
-#include "shell/test_commands.h"
+#include "shell/recorded_test_commands.h"
 #include "simulator/window/keyboard_map.h"
 #include "widgets/dialogs.h"
 
