@@ -2,6 +2,7 @@
 // ids, caption paths and makers.
 #pragma once
 
+#include "editors/editor_page_ids.h"
 #include "editors/prop_page.h"
 
 #include <array>
@@ -18,20 +19,5 @@ struct PageEntry {
 
 inline constexpr int kEditorPageCount = 11;
 extern const std::array<PageEntry, kEditorPageCount> kEditorPages;
-
-// Dialog ids of the pages, for callers and tests.
-enum EditorPageId {
-    kPageStartup = 144,
-    kPageBarcode = 147,
-    kPageOptEanUpcCode39 = 149,
-    kPageOpt2Of5MsiTelepenUk = 153,
-    kPageOptCodabar128Iata = 154,
-    kPageOptCode11KorGs1Pdf = 155,
-    kPageLookup = 160,
-    kPageForm = 162,
-    kPageMenu = 156,
-    kPageData = 166,
-    kPageLanguage = 168,
-};
 
 } // namespace formwick

@@ -2,15 +2,14 @@
 
 #include "editors/page_controls.h"
 #include "editors/prop_form.h"
+#include "model/choice_names.h"
 #include "widgets/dialogs.h"
 
 #include <QLineEdit>
 
 namespace formwick {
 
-QStringList delimiter_entries() {
-    return {QStringLiteral(","), QStringLiteral(";"), QStringLiteral("|"), QStringLiteral("<TAB>")};
-}
+QStringList delimiter_entries() { return choice_entries(names::delimiter()); }
 
 bool take_file_name(QLineEdit* edit, FileName& fileName, FileName& indexName, CDialogs& dialogs) {
     const QString typed = edit->text();

@@ -1,6 +1,8 @@
 #include "editors/page_controls.h"
 
+#include "model/choice_names.h"
 #include "model/field_refs.h"
+#include "model/screen_rows.h"
 #include "widgets/icon_button.h"
 
 #include <QCheckBox>
@@ -50,24 +52,31 @@ QPushButton* make_button(QWidget* parent, int id, const QString& text) {
     return button;
 }
 
-QStringList utf8_entries(std::span<const char* const> names) {
-    QStringList entries;
-    for (const char* name : names) entries << QString::fromUtf8(name);
-    return entries;
-}
-
 QStringList numbered_entries(const char* pattern, int count) {
     QStringList entries;
     for (int i = 1; i <= count; ++i) entries << QString::fromUtf8(pattern).arg(i);
     return entries;
 }
 
-QStringList screen_target_entries() {
-    return QStringList{QStringLiteral("Main menu")} + numbered_entries("Form %1", 8) +
-           numbered_entries("Menu %1", 8);
+QStringList choice_entries(const ChoiceNames& names) {
+    QStringList entries;
+    for (const std::string& name : names.shown()) entries << QString::fromStdString(name);
+    return entries;
 }
 
-QStringList data_file_entries() { return numbered_entries("Data %1", 3); }
+QComboBox* make_choice_list(QWidget* parent, int id, const ChoiceNames& names) {
+    return make_list(parent, id, choice_entries(names));
+}
+
+QStringList screen_target_entries() { return choice_entries(names::target()); }
+
+QStringList data_file_entries() { return choice_entries(names::data_file()); }
+
+QStringList built_in_font_entries() { return choice_entries(names::font()).mid(0, kFontChoiceCustom); }
+
+namespace {
+QString custom_font_entry() { return choice_entries(names::font()).value(kFontChoiceCustom); }
+} // namespace
 
 QHBoxLayout* labelled_row(QWidget* parent, std::initializer_list<std::pair<const char*, QWidget*>> controls) {
     auto* row = new QHBoxLayout;
@@ -154,7 +163,7 @@ void show_font_choice(QComboBox* fonts, QLabel* hint, bool customFontLoaded, int
     constexpr int kCustom = 2;
     const bool offerCustom = customFontLoaded || storedFont == kCustom;
     const bool blocked = fonts->blockSignals(true);
-    if (offerCustom && fonts->count() < 3) fonts->addItem(QStringLiteral("Custom"));
+    if (offerCustom && fonts->count() < 3) fonts->addItem(custom_font_entry());
     if (!offerCustom && fonts->count() > 2) fonts->removeItem(2);
     fonts->setCurrentIndex(storedFont >= 0 && storedFont < fonts->count() ? storedFont : 0);
     fonts->blockSignals(blocked);
@@ -163,7 +172,7 @@ void show_font_choice(QComboBox* fonts, QLabel* hint, bool customFontLoaded, int
 
 int sync_font_list(QComboBox* fonts, bool customFontLoaded, int storedFont) {
     const bool blocked = fonts->blockSignals(true);
-    if (customFontLoaded && fonts->count() < 3) fonts->addItem(QStringLiteral("Custom"));
+    if (customFontLoaded && fonts->count() < 3) fonts->addItem(custom_font_entry());
     if (!customFontLoaded && fonts->count() > 2) fonts->removeItem(2);
     const int shown = storedFont >= 0 && storedFont < fonts->count() ? storedFont : 0;
     fonts->setCurrentIndex(shown);

@@ -7,7 +7,6 @@
 #include <QStringList>
 
 #include <initializer_list>
-#include <span>
 #include <string>
 #include <utility>
 
@@ -22,6 +21,7 @@ class QWidget;
 
 namespace formwick {
 
+class ChoiceNames;
 class CIconButton;
 
 // Wide text of the model <-> the controls' text.
@@ -35,16 +35,18 @@ QComboBox* make_list(QWidget* parent, int id, const QStringList& entries);
 QCheckBox* make_check(QWidget* parent, int id, const QString& text);
 QLineEdit* make_edit(QWidget* parent, int id, int maxLength);
 QPushButton* make_button(QWidget* parent, int id, const QString& text);
-// List entries from UTF-8 names.
-QStringList utf8_entries(std::span<const char* const> names);
-inline QStringList utf8_entries(std::initializer_list<const char*> names) {
-    return utf8_entries(std::span<const char* const>(names.begin(), names.size()));
-}
 // "Form 1" .. "Form <count>" from the pattern "Form %1".
 QStringList numbered_entries(const char* pattern, int count);
+// The entries of a coded choice, in code order: the names users see
+// everywhere, or the page's own wording where it has one ("10 sec.").
+QStringList choice_entries(const ChoiceNames& names);
+// A combo box with objectName `id` listing a coded choice.
+QComboBox* make_choice_list(QWidget* parent, int id, const ChoiceNames& names);
 // "Main menu", "Form 1" .. "Form 8", "Menu 1" .. "Menu 8": the screen targets.
 QStringList screen_target_entries();
 QStringList data_file_entries(); // "Data 1" .. "Data 3"
+// "Large", "Medium": a font list without "Custom".
+QStringList built_in_font_entries();
 
 // A row of labelled controls ("Name:" list, "Font:" list ...), left aligned.
 QHBoxLayout* labelled_row(QWidget* parent, std::initializer_list<std::pair<const char*, QWidget*>> controls);

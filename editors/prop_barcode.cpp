@@ -1,10 +1,11 @@
 #include "editors/prop_barcode.h"
 
-#include "editors/editor_pages.h"
+#include "editors/editor_page_ids.h"
 #include "editors/page_controls.h"
 #include "editors/text_limit_edit.h"
 #include "editors/prop_barcode_options.h"
 #include "model/barcode_options.h"
+#include "model/choice_names.h"
 #include "model/parameters.h"
 
 #include <QCheckBox>
@@ -19,11 +20,8 @@ namespace formwick {
 
 CPropBarcode::CPropBarcode(EditorContext& context) : CPropPage(kPageBarcode, context) {
     auto* reader = new QGroupBox(QStringLiteral("Reader settings"), this);
-    readMode_ = make_list(reader, kBarcodeReadMode, {QStringLiteral("Single"), QStringLiteral("Multiple"),
-                                                     QStringLiteral("Trigger")});
-    timeout_ = make_list(reader, kBarcodeTimeout,
-                         {QStringLiteral("2 Sec."), QStringLiteral("4 Sec."), QStringLiteral("6 Sec."),
-                          QStringLiteral("8 Sec."), QStringLiteral("10 Sec")});
+    readMode_ = make_choice_list(reader, kBarcodeReadMode, names::read_mode());
+    timeout_ = make_choice_list(reader, kBarcodeTimeout, names::read_timeout());
     auto* readerLayout = new QVBoxLayout(reader);
     readerLayout->addLayout(labelled_row(reader, {{"Read mode:", readMode_}, {"Timeout:", timeout_}}));
 

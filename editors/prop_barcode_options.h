@@ -4,7 +4,7 @@
 // class; the four pages differ only in their tables.
 #pragma once
 
-#include "editors/editor_pages.h"
+#include "editors/editor_page_ids.h"
 #include "editors/prop_page.h"
 #include "model/barcode_options.h"
 

@@ -1,9 +1,10 @@
 #include "editors/prop_data.h"
 
-#include "editors/editor_pages.h"
+#include "editors/editor_page_ids.h"
 #include "editors/file_page_controls.h"
 #include "editors/page_controls.h"
 #include "checks/places.h"
+#include "model/choice_names.h"
 #include "runtime/app/record_sample.h"
 #include "editors/variable_dlg.h"
 #include "model/record_layout.h"
@@ -74,9 +75,8 @@ CPropData::CPropData(EditorContext& context) : CPropPage(kPageData, context) {
     year_ = make_check(dateBox_, kDataPageYear, QStringLiteral("Year"));
     month_ = make_check(dateBox_, kDataPageMonth, QStringLiteral("Month"));
     day_ = make_check(dateBox_, kDataPageDay, QStringLiteral("Day"));
-    yearDigits_ = make_list(dateBox_, kDataPageYearDigits, {QStringLiteral("4 digits (YYYY)"), QStringLiteral("2 digits (YY)")});
-    dateOrder_ = make_list(dateBox_, kDataPageDateOrder,
-                           {QStringLiteral("Year/Month/Day"), QStringLiteral("Month/Day/Year"), QStringLiteral("Day/Month/Year")});
+    yearDigits_ = make_choice_list(dateBox_, kDataPageYearDigits, names::year_digits());
+    dateOrder_ = make_choice_list(dateBox_, kDataPageDateOrder, names::date_order());
     auto* dateLayout = new QGridLayout(dateBox_);
     dateLayout->addWidget(year_, 0, 0);
     dateLayout->addWidget(yearDigits_, 0, 1);
@@ -95,7 +95,7 @@ CPropData::CPropData(EditorContext& context) : CPropPage(kPageData, context) {
     timeLayout->addStretch(1);
 
     auto* storageBox = new QGroupBox(QStringLiteral("Data storage"), this);
-    storage_ = make_list(storageBox, kDataPageStorage, {QStringLiteral("Append new data"), QStringLiteral("Update record (sorted)")});
+    storage_ = make_choice_list(storageBox, kDataPageStorage, names::storage_mode());
     auto* storageLayout = new QVBoxLayout(storageBox);
     storageLayout->addWidget(storage_);
     storageLayout->addStretch(1);
@@ -214,10 +214,7 @@ void CPropData::buildRow(int i, QGridLayout* grid) {
     r.size->setRange(int(range::kFieldSize.lo), int(range::kFieldSize.hi));
     r.key = new QRadioButton(parent);
     r.key->setObjectName(QString::number(data_row_id(i, kDataColKey)));
-    r.alignment = make_list(parent, data_alignment_id(i),
-                            {QStringLiteral("Left al. padded with space"), QStringLiteral("Right al. filled with space"),
-                             QStringLiteral("Left al. padded with 0"), QStringLiteral("Right al. filled with 0"),
-                             QStringLiteral("Variable size")});
+    r.alignment = make_choice_list(parent, data_alignment_id(i), names::field_alignment());
     const int gridRow = i + 1;
     grid->addWidget(new QLabel(QStringLiteral("#%1").arg(i + 1), parent), gridRow, 0);
     grid->addWidget(r.variable1, gridRow, 1);

@@ -1,11 +1,12 @@
 #include "editors/prop_form.h"
 
-#include "editors/dlg_more.h"
-#include "editors/editor_pages.h"
+#include "editors/more_properties_dialog.h"
+#include "editors/editor_page_ids.h"
 #include "editors/page_controls.h"
 #include "editors/text_limit_edit.h"
 #include "editors/variable_dlg.h"
 #include "checks/places.h"
+#include "model/choice_names.h"
 #include "model/field_refs.h"
 #include "model/line_rules.h"
 #include "model/value_ranges.h"
@@ -30,7 +31,7 @@ int form_more_id(int row) { return row == 0 ? 1177 : row == 1 ? 1178 : 1021 + ro
 
 CPropForm::CPropForm(EditorContext& context) : CPropPage(kPageForm, context) {
     name_ = make_list(this, kFormName, numbered_entries("Form %1", kFormCount));
-    font_ = make_list(this, kFormFont, {QStringLiteral("Large"), QStringLiteral("Medium")});
+    font_ = make_list(this, kFormFont, built_in_font_entries());
     clr_ = make_list(this, kFormClr, screen_target_entries());
     next_ = make_list(this, kFormNext, screen_target_entries());
 
@@ -88,13 +89,12 @@ CPropForm::CPropForm(EditorContext& context) : CPropPage(kPageForm, context) {
 
 void CPropForm::buildRow(int i, QGridLayout* grid, int gridRow) {
     Row& r = rows_[i];
-    r.type = make_list(this, form_row_id(i, kColType), utf8_entries(kFormLineTypeNames));
+    r.type = make_choice_list(this, form_row_id(i, kColType), names::line_type());
     r.prompt = new QLineEdit(this);
     r.prompt->setObjectName(QString::number(form_row_id(i, kColPrompt)));
     limit_utf8_edit(r.prompt, kTextBytes<decltype(CFormLine::prompt)>, true);
     r.prompt->setMinimumWidth(r.prompt->fontMetrics().horizontalAdvance(QLatin1Char('M')) * 12);
-    r.input = make_list(this, form_row_id(i, kColInput),
-                        {QStringLiteral("Reader"), QStringLiteral("Keypad"), QStringLiteral("Both")});
+    r.input = make_choice_list(this, form_row_id(i, kColInput), names::input_source());
     r.minimum = new QLineEdit(this);
     r.minimum->setObjectName(QString::number(form_row_id(i, kColMin)));
     r.maximum = new QLineEdit(this);
@@ -104,10 +104,7 @@ void CPropForm::buildRow(int i, QGridLayout* grid, int gridRow) {
         limit->setFixedWidth(limit->fontMetrics().horizontalAdvance(QStringLiteral("0000")) + 14);
     }
     r.variable = make_variable_button(this, form_row_id(i, kColVariable));
-    r.lookup = make_list(this, form_row_id(i, kColLookup),
-                         {QStringLiteral("Nil"), QStringLiteral("Lookup 1"), QStringLiteral("Lookup 2"),
-                          QStringLiteral("Lookup 3"), QStringLiteral("Data 1"), QStringLiteral("Data 2"),
-                          QStringLiteral("Data 3")});
+    r.lookup = make_choice_list(this, form_row_id(i, kColLookup), names::lookup_source());
     r.more = new QPushButton(QStringLiteral("More..."), this);
     r.more->setObjectName(QString::number(form_more_id(i)));
 

@@ -2,7 +2,7 @@
 
 #include "appfile/language_po.h"
 #include "appfile/po_file.h"
-#include "editors/editor_pages.h"
+#include "editors/editor_page_ids.h"
 #include "editors/page_controls.h"
 #include "editors/text_limit_edit.h"
 #include "checks/places.h"
@@ -68,7 +68,7 @@ CPropLanguage::CPropLanguage(EditorContext& context) : CPropPage(kPageLanguage, 
     auto* fontGroup = new QGroupBox(QStringLiteral("Fonts"), this);
     const int fontIds[3] = {kLanguageMenuFont, kLanguageStringFont, kLanguageMessageFont};
     for (int g = 0; g < 3; ++g) {
-        fonts_[g] = make_list(fontGroup, fontIds[g], {QStringLiteral("Large"), QStringLiteral("Medium")});
+        fonts_[g] = make_list(fontGroup, fontIds[g], built_in_font_entries());
         connect(fonts_[g], &QComboBox::activated, this, [this, g](int index) {
             if (index >= 0 && index <= 2) language_.*kFontFields[g] = index;
         });

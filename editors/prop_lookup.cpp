@@ -1,10 +1,11 @@
 #include "editors/prop_lookup.h"
 
-#include "editors/editor_pages.h"
+#include "editors/editor_page_ids.h"
 #include "editors/file_page_controls.h"
 #include "checks/lookup_file_report.h"
 #include "editors/page_controls.h"
 #include "checks/places.h"
+#include "model/choice_names.h"
 #include "model/record_layout.h"
 #include "model/value_ranges.h"
 #include "widgets/dialogs.h"
@@ -28,7 +29,7 @@
 namespace formwick {
 
 CPropLookup::CPropLookup(EditorContext& context) : CPropPage(kPageLookup, context) {
-    file_ = make_list(this, kLookupPageFile, {QStringLiteral("Lookup 1"), QStringLiteral("Lookup 2"), QStringLiteral("Lookup 3")});
+    file_ = make_list(this, kLookupPageFile, numbered_entries("Lookup %1", kLookupCount));
     use_ = new QCheckBox(QStringLiteral("Use lookup file"), this);
     use_->setObjectName(QString::number(kLookupPageUse));
     fileName_ = new QLineEdit(this);
@@ -50,7 +51,7 @@ CPropLookup::CPropLookup(EditorContext& context) : CPropPage(kPageLookup, contex
     top->addStretch(1);
 
     auto* options = new QGroupBox(QStringLiteral("Record options"), this);
-    fileType_ = make_list(options, kLookupPageFileType, {QStringLiteral("Fixed"), QStringLiteral("CSV")});
+    fileType_ = make_choice_list(options, kLookupPageFileType, names::file_type());
     recordSize_ = new QSpinBox(options);
     recordSize_->setObjectName(QString::number(kLookupPageRecordSize));
     recordSize_->setRange(int(range::kTypedRecordSize.lo), int(range::kTypedRecordSize.hi));
@@ -80,14 +81,10 @@ CPropLookup::CPropLookup(EditorContext& context) : CPropPage(kPageLookup, contex
     optionsLayout->setRowStretch(5, 1);
 
     auto* actions = new QGroupBox(QStringLiteral("Specific actions when"), this);
-    const QStringList errorChoices = {QStringLiteral("Show error & Goto main menu"), QStringLiteral("Show error & delete lookup"),
-                                      QStringLiteral("Continue")};
-    badFormat_ = make_list(actions, kLookupPageBadFormat, errorChoices);
-    noMatch_ = make_list(actions, kLookupPageNoMatch,
-                         {QStringLiteral("Continue"), QStringLiteral("Show warning"), QStringLiteral("Goto"), QStringLiteral("Warning & Goto")});
+    badFormat_ = make_choice_list(actions, kLookupPageBadFormat, names::bad_format_action());
+    noMatch_ = make_choice_list(actions, kLookupPageNoMatch, names::no_match_action());
     noMatchTarget_ = make_list(actions, kLookupPageNoMatchTarget, screen_target_entries());
-    missing_ = make_list(actions, kLookupPageMissing,
-                         {QStringLiteral("Show error & Goto main menu"), QStringLiteral("Show error & continue"), QStringLiteral("Goto main")});
+    missing_ = make_choice_list(actions, kLookupPageMissing, names::missing_action());
     auto* actionsLayout = new QGridLayout(actions);
     actionsLayout->addWidget(make_label(actions, QStringLiteral("Format of record is wrong:")), 0, 0);
     actionsLayout->addWidget(badFormat_, 0, 1, 1, 2);

@@ -1,6 +1,6 @@
 #include "editors/prop_menu.h"
 
-#include "editors/editor_pages.h"
+#include "editors/editor_page_ids.h"
 #include "editors/page_controls.h"
 #include "editors/text_limit_edit.h"
 #include "editors/variable_dlg.h"
@@ -20,7 +20,7 @@ namespace formwick {
 
 CPropMenu::CPropMenu(EditorContext& context) : CPropPage(kPageMenu, context) {
     name_ = make_list(this, kMenuName, numbered_entries("Menu %1", kMenuCount));
-    font_ = make_list(this, kMenuFont, {QStringLiteral("Large"), QStringLiteral("Medium")});
+    font_ = make_list(this, kMenuFont, built_in_font_entries());
     clr_ = make_list(this, kMenuClr, screen_target_entries());
     QHBoxLayout* top = labelled_row(this, {{"Name:", name_}, {"Font:", font_}, {"CLR Key:", clr_}});
     fontHint_ = make_custom_font_hint(this);

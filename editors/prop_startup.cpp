@@ -1,12 +1,13 @@
 #include "editors/prop_startup.h"
 
 #include "editors/dlg_preview.h"
-#include "editors/editor_pages.h"
+#include "editors/editor_page_ids.h"
 #include "appfile/font_file.h"
 #include "editors/page_controls.h"
 #include "checks/places.h"
 #include "editors/picture_file.h"
 #include "editors/text_limit_edit.h"
+#include "model/choice_names.h"
 #include "model/parameters.h"
 #include "model/screen_rows.h"
 #include "model/terminal_id.h"
@@ -38,12 +39,12 @@ template <class Apply> void on_choice(QComboBox* list, QObject* owner, Apply app
 } // namespace
 
 CPropStartup::CPropStartup(EditorContext& context) : CPropPage(kPageStartup, context) {
-    startTarget_ = make_list(this, kStartTarget, utf8_entries({"Form1", "Menu1"}));
+    startTarget_ = make_choice_list(this, kStartTarget, names::start_target());
 
     // ---- splash screen
     auto* splashGroup = new QGroupBox(QStringLiteral("Splash screen"), this);
     useSplash_ = make_check(splashGroup, kStartUseSplash, "Use custom splash screen");
-    splashFont_ = make_list(splashGroup, kStartSplashFont, utf8_entries({"Large", "Medium"}));
+    splashFont_ = make_list(splashGroup, kStartSplashFont, built_in_font_entries());
     auto* linesLayout = new QGridLayout;
     for (int i = 0; i < kSplashLineCount; ++i) {
         splashLines_[i] = make_edit(splashGroup, kStartSplashLineFirst + i, 84);
@@ -82,7 +83,7 @@ CPropStartup::CPropStartup(EditorContext& context) : CPropPage(kPageStartup, con
 
     // ---- main menu
     auto* menuGroup = new QGroupBox(QStringLiteral("Main menu"), this);
-    dateFormat_ = make_list(menuGroup, kStartDateFormat, utf8_entries({"YY/MM/DD", "DD/MM/YY"}));
+    dateFormat_ = make_choice_list(menuGroup, kStartDateFormat, names::date_format());
     auto* imagesGroup = new QGroupBox(QStringLiteral("Menu images"), menuGroup);
     auto* imagesLayout = new QGridLayout(imagesGroup);
     for (int i = 0; i < 3; ++i) {
@@ -107,12 +108,11 @@ CPropStartup::CPropStartup(EditorContext& context) : CPropPage(kPageStartup, con
 
     // ---- backlight, deletion, id
     auto* backlightGroup = new QGroupBox(QStringLiteral("Backlight"), this);
-    brightness_ = make_list(backlightGroup, kStartBrightness, utf8_entries({"Low", "Medium", "High"}));
-    backlightTime_ = make_list(backlightGroup, kStartBacklightTime,
-                               utf8_entries({"Off", "10 sec.", "20 sec.", "30 sec.", "40 sec.", "50 sec.", "60 sec."}));
+    brightness_ = make_choice_list(backlightGroup, kStartBrightness, names::brightness());
+    backlightTime_ = make_choice_list(backlightGroup, kStartBacklightTime, names::backlight_time());
     auto* backlightLayout = new QVBoxLayout(backlightGroup);
     backlightLayout->addLayout(labelled_row(backlightGroup, {{"Brightness level:", brightness_}, {"Time:", backlightTime_}}));
-    deleteData_ = make_list(this, kStartDeleteData, utf8_entries({"No", "Manual Input", "Auto Input", "Communication"}));
+    deleteData_ = make_choice_list(this, kStartDeleteData, names::delete_data());
     terminalId_ = make_edit(this, kStartTerminalId, 6);
     limit_ansi_edit(terminalId_, int(kTerminalIdLength), &context.dialogs);
     terminalId_->setFixedWidth(terminalId_->fontMetrics().horizontalAdvance(QStringLiteral("MMMMMM")) + 16);
@@ -143,7 +143,7 @@ CPropStartup::CPropStartup(EditorContext& context) : CPropPage(kPageStartup, con
         connect(constants_[i], &QLineEdit::editingFinished, this,
                 [this, i] { startup_.setConstant(i, to_u16(constants_[i]->text())); });
     }
-    protocol_ = make_list(this, kStartProtocol, utf8_entries({"Xaplink", "Ryvo"}));
+    protocol_ = make_choice_list(this, kStartProtocol, names::protocol());
 
     auto* left = new QVBoxLayout;
     left->addLayout(labelled_row(this, {{"Program starts from:", startTarget_}}));

@@ -2,7 +2,7 @@
 // its pages and the dialogs as PNG pictures for the user guide, from the
 // real widgets. Run with QT_QPA_PLATFORM=offscreen; QT_SCALE_FACTOR=2 gives
 // the 200 % pictures.
-#include "editors/dlg_more.h"
+#include "editors/more_properties_dialog.h"
 #include "editors/dlg_preview.h"
 #include "editors/editor_pages.h"
 #include "editors/editor_sheet.h"

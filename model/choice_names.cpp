@@ -3,7 +3,15 @@
 #include "model/field_refs.h"
 #include "model/form.h"
 
+#include <cassert>
+
 namespace formwick {
+
+ChoiceNames::ChoiceNames(std::string_view what, int first, std::vector<std::string> names,
+                         std::vector<std::string> shown)
+    : what_(what), first_(first), names_(std::move(names)), shown_(std::move(shown)) {
+    assert(shown_.empty() || shown_.size() == names_.size());
+}
 
 std::string_view ChoiceNames::name(int code) const {
     if (code < first_ || code > last()) return {};
@@ -62,7 +70,7 @@ const ChoiceNames& target() {
 }
 
 const ChoiceNames& start_target() {
-    static const ChoiceNames t("start", 0, {"Form 1", "Menu 1"});
+    static const ChoiceNames t("start", 0, {"Form 1", "Menu 1"}, {"Form1", "Menu1"});
     return t;
 }
 
@@ -96,6 +104,13 @@ const ChoiceNames& alignment() {
     return t;
 }
 
+const ChoiceNames& field_alignment() {
+    static const ChoiceNames t("alignment", 0, listed(kAlignmentNames),
+                               {"Left al. padded with space", "Right al. filled with space", "Left al. padded with 0",
+                                "Right al. filled with 0", "Variable size"});
+    return t;
+}
+
 const ChoiceNames& input_source() {
     static const ChoiceNames t("input source", 0, {"Reader", "Keypad", "Both"});
     return t;
@@ -107,7 +122,7 @@ const ChoiceNames& initial_kind() {
 }
 
 const ChoiceNames& decimal_places() {
-    static const ChoiceNames t("decimal places", 0, {"1 decimal place", "2 decimal places"});
+    static const ChoiceNames t("decimal places", 0, {"1 decimal place", "2 decimal places"}, {"1", "2"});
     return t;
 }
 
@@ -117,7 +132,7 @@ const ChoiceNames& file_type() {
 }
 
 const ChoiceNames& delimiter() {
-    static const ChoiceNames t("delimiter", 0, {",", ";", "|", "\t"});
+    static const ChoiceNames t("delimiter", 0, {",", ";", "|", "\t"}, {",", ";", "|", "<TAB>"});
     return t;
 }
 
@@ -164,7 +179,8 @@ const ChoiceNames& brightness() {
 
 const ChoiceNames& backlight_time() {
     static const ChoiceNames t("backlight time", 0,
-                               {"Off", "10 seconds", "20 seconds", "30 seconds", "40 seconds", "50 seconds", "60 seconds"});
+                               {"Off", "10 seconds", "20 seconds", "30 seconds", "40 seconds", "50 seconds", "60 seconds"},
+                               {"Off", "10 sec.", "20 sec.", "30 sec.", "40 sec.", "50 sec.", "60 sec."});
     return t;
 }
 
@@ -189,7 +205,8 @@ const ChoiceNames& read_mode() {
 }
 
 const ChoiceNames& read_timeout() {
-    static const ChoiceNames t("read time-out", 0, {"2 seconds", "4 seconds", "6 seconds", "8 seconds", "10 seconds"});
+    static const ChoiceNames t("read time-out", 0, {"2 seconds", "4 seconds", "6 seconds", "8 seconds", "10 seconds"},
+                               {"2 Sec.", "4 Sec.", "6 Sec.", "8 Sec.", "10 Sec"});
     return t;
 }
 

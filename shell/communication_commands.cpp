@@ -3,7 +3,7 @@
 // transfer (of Transmit and of Receive Data Files, receive_data_files.cpp).
 #include "comm/transfer_event.h"
 #include "shell/com_select_dialog.h"
-#include "shell/formwick_dlg.h"
+#include "shell/main_window.h"
 #include "widgets/dialogs.h"
 
 namespace formwick {

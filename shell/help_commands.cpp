@@ -1,5 +1,5 @@
 // The main window's Help and About commands.
-#include "shell/formwick_dlg.h"
+#include "shell/main_window.h"
 #include "shell/help_window.h"
 #include "widgets/dialogs.h"
 

@@ -2,8 +2,7 @@
 // saved there, it is loaded again and the terminal restarts on it, on the
 // same model. A file that does not read keeps the running definition; a
 // notice says why, and the next change is tried again.
-#include "shell/definition_watcher.h"
-#include "shell/formwick_dlg.h"
+#include "shell/main_window.h"
 #include "widgets/dialogs.h"
 
 #include <QApplication>
@@ -13,33 +12,28 @@
 namespace formwick {
 
 void CFormwickDlg::reload_current_file() {
-    const QString path = current_.path;
-    if (path.isEmpty() || current_.format != DefinitionFormat::Json) return;
+    const CurrentFile& current = document_.file();
+    if (current.path.isEmpty() || current.format != DefinitionFormat::Json) return;
     // Not under an open dialog (the editor sheet holds its own copy of the
     // definition): once it has closed.
     if (QApplication::activeModalWidget()) {
         QTimer::singleShot(kBusyRetryMs, this, &CFormwickDlg::reload_current_file);
         return;
     }
-    const QString name = QFileInfo(path).fileName();
-    if (dirty_ &&
+    const QString name = QFileInfo(current.path).fileName();
+    if (document_.dirty() &&
         dialogs_.question(this, QString::fromLatin1(kMainWindowTitle),
                           QStringLiteral("%1 has changed on disk.\nLoad it and give up the changes made here?").arg(name)) !=
             DialogAnswer::Yes)
         return;
     CollectingSink sink;
-    CParameters loaded = definition_;
-    if (!read_definition(path.toStdString(), loaded, sink)) {
+    if (!document_.reload(sink)) {
         QStringList why;
         for (const std::string& m : sink.messages) why << QString::fromStdString(m);
         show_notice(QStringLiteral("%1 was not loaded again; the terminal keeps running the definition it had.\n%2")
                         .arg(name, why.join(u'\n')));
         return;
     }
-    session().stop();
-    definition_ = std::move(loaded);
-    restart_run();
-    set_dirty(false);
     show_notice(QStringLiteral("%1 loaded again.").arg(name));
 }
 

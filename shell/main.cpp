@@ -11,7 +11,7 @@
 // --model shows that model for this start without changing the settings;
 // --ramdisk uses another RAM disk folder.
 #include "appfile/definition_file.h"
-#include "shell/formwick_dlg.h"
+#include "shell/main_window.h"
 #include "shell/instance_checker.h"
 #include "shell/program_folders.h"
 #include "simulator/window/display_widget.h"

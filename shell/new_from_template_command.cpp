@@ -3,7 +3,7 @@
 // its lookup file is offered for the RAM disk.
 #include "cli/templates/app_templates.h"
 #include "cli/templates/template_preview.h"
-#include "shell/formwick_dlg.h"
+#include "shell/main_window.h"
 #include "shell/template_chooser.h"
 #include "widgets/dialogs.h"
 
@@ -53,11 +53,7 @@ bool CFormwickDlg::open_template(const AppTemplate& t) {
         dialogs_.error(this, QString::fromStdString(sink.messages.empty() ? std::string() : sink.messages.front()));
         return false;
     }
-    session().stop();
-    definition_ = std::move(loaded);
-    restart_run();
-    set_current_file(QString(), DefinitionFormat::Json);
-    set_dirty(true); // nothing of it is saved yet
+    document_.start_unsaved(std::move(loaded)); // the run restarts on it
     offer_lookup_files_in(QString::fromStdString(t.folder.string()), QString::fromStdString(t.name));
     return true;
 }

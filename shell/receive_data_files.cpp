@@ -1,7 +1,7 @@
 #include "shell/receive_data_files.h"
 
 #include "comm/transfer_event.h"
-#include "shell/formwick_dlg.h"
+#include "shell/main_window.h"
 #include "shell/stored_settings.h"
 #include "widgets/dialogs.h"
 

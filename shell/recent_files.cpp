@@ -1,6 +1,6 @@
 // Files that reach the main window without its Load dialog: Open Recent,
 // a file handed over by a second start, a definition dropped on the face.
-#include "shell/formwick_dlg.h"
+#include "shell/main_window.h"
 #include "widgets/dialogs.h"
 
 #include <QApplication>
@@ -17,8 +17,7 @@ void CFormwickDlg::open_file(const QString& path) {
         QTimer::singleShot(kBusyRetryMs, this, [this, path] { open_file(path); });
         return;
     }
-    if (!QFileInfo::exists(path)) {
-        settings_.remove_recent_file(path);
+    if (!document_.still_exists(path)) {
         dialogs_.error(this, QStringLiteral("%1 no longer exists.\nIt is taken off the list of recent files.").arg(path));
         return;
     }
@@ -27,14 +26,14 @@ void CFormwickDlg::open_file(const QString& path) {
 }
 
 void CFormwickDlg::started_with(const QString& path, DefinitionFormat format) {
-    set_current_file(path, format);
+    document_.adopt(path, format);
     offer_lookup_files();
 }
 
 void CFormwickDlg::add_recent_menu(QMenu& menu, QAction* before) {
     auto* recent = new QMenu(QStringLiteral("Open Recent"), &menu);
     recent->setObjectName(QStringLiteral("recent"));
-    const QStringList files = settings_.recent_files();
+    const QStringList files = document_.recent_files();
     for (qsizetype i = 0; i < files.size(); ++i) {
         const QString file = files[i];
         // "&1 stock.json  (/home/me/work)": the name first, its folder beside.

@@ -9,11 +9,11 @@
 // (a desktop-sized screen, as the tests have); QT_SCALE_FACTOR=2 gives the
 // 200 % pictures. A shaped window is transparent outside its shape.
 #include "shell/com_select_dialog.h"
-#include "shell/formwick_dlg.h"
+#include "shell/main_window.h"
 #include "appfile/definition_file.h"
 #include "base/whole_file.h"
-#include "shell/progress_wnd.h"
-#include "shell/test_run_window.h"
+#include "shell/progress_window.h"
+#include "shell/run_test_window.h"
 #include "appfile/definition_json.h"
 #include "runtime/services/keys.h"
 #include "shell/template_chooser.h"

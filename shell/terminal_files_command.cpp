@@ -2,7 +2,7 @@
 // files dropped on the face, and the lookup files of a loaded definition
 // offered for the RAM disk.
 #include "runtime/app/app_state.h"
-#include "shell/formwick_dlg.h"
+#include "shell/main_window.h"
 #include "shell/ramdisk_files.h"
 #include "shell/terminal_files_window.h"
 #include "widgets/dialogs.h"
@@ -39,9 +39,9 @@ void CFormwickDlg::take_files(const QStringList& paths) {
 }
 
 void CFormwickDlg::offer_lookup_files() {
-    if (!offerLookupFiles_ || current_.path.isEmpty() || offered_.contains(current_.path)) return;
-    if (offer_lookup_files_in(QFileInfo(current_.path).absolutePath(), QFileInfo(current_.path).fileName()))
-        offered_.insert(current_.path);
+    const QString& current = document_.file().path;
+    if (!offerLookupFiles_ || current.isEmpty() || offered_.contains(current)) return;
+    if (offer_lookup_files_in(QFileInfo(current).absolutePath(), QFileInfo(current).fileName())) offered_.insert(current);
 }
 
 bool CFormwickDlg::offer_lookup_files_in(const QString& folder, const QString& shownAs) {

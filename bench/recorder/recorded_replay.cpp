@@ -10,7 +10,7 @@
 #include "runtime/app/runtime_entry.h"
 #include "simulator/core/runner/key_script_file.h"
 #include "simulator/core/runner/simulated_run.h"
-#include "simulator/core/runner/test_recording.h"
+#include "simulator/core/runner/recording_in_progress.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -1,7 +1,7 @@
 // The picture bar under menus and lists, and the version screen's logo.
 #include "runtime/pictures/pictures.h"
 
-#include "runtime/pictures/art.h"
+#include "runtime/pictures/picture_from_art.h"
 
 namespace formwick {
 

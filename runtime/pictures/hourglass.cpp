@@ -1,7 +1,7 @@
 // The busy animation: an hourglass whose sand runs down over six frames.
 #include "runtime/pictures/pictures.h"
 
-#include "runtime/pictures/art.h"
+#include "runtime/pictures/picture_from_art.h"
 
 namespace formwick {
 

@@ -1,7 +1,7 @@
 // Icons of the Power & memory screen and of the transfer screens.
 #include "runtime/pictures/pictures.h"
 
-#include "runtime/pictures/art.h"
+#include "runtime/pictures/picture_from_art.h"
 
 namespace formwick {
 

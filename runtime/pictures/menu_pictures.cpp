@@ -1,7 +1,7 @@
 // The default pictures of the runtime main menu's three items.
 #include "runtime/pictures/pictures.h"
 
-#include "runtime/pictures/art.h"
+#include "runtime/pictures/picture_from_art.h"
 
 namespace formwick {
 

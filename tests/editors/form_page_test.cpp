@@ -1,6 +1,6 @@
 // The Form page through its controls: row enabling by font and data type,
 // the constants rule, the limits and their message, texts, the More dialog.
-#include "editors/dlg_more.h"
+#include "editors/more_properties_dialog.h"
 #include "editors/editor_pages.h"
 #include "editors/editor_sheet.h"
 #include "editors/prop_form.h"

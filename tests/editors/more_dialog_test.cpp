@@ -1,6 +1,6 @@
 // The More dialog's enabled states by data type, initial-value kind and
 // check boxes.
-#include "editors/dlg_more.h"
+#include "editors/more_properties_dialog.h"
 #include "tests/editors/editor_test_support.h"
 #include "widgets/dialogs.h"
 

@@ -295,7 +295,7 @@ private slots:
         QVERIFY(f.open_window());
         f.window->take_files({f.path("notes.txt"), f.path("dropped.HIX")});
         QCOMPARE(prompt(*f.definition), QStringLiteral("Dropped"));
-        QCOMPARE(f.window->current_file().path, f.path("dropped.HIX"));
+        QCOMPARE(f.window->document().file().path, f.path("dropped.HIX"));
         QCOMPARE(read_text(f.ramdisk("notes.txt")), std::string("for the terminal\r\n"));
     }
 
@@ -335,7 +335,7 @@ private slots:
 
         // With changes in the window it asks; No keeps them.
         set_prompt(*f.definition, "Mine");
-        f.window->set_dirty(true);
+        f.window->document().set_dirty(true);
         f.dialogs->answers = {DialogAnswer::No};
         set_prompt(p, "Fourth");
         QVERIFY(definition_to_json(p, json, sink));
@@ -344,7 +344,7 @@ private slots:
         QCOMPARE(f.shown("question").back(),
                  QStringLiteral("live.json has changed on disk.\nLoad it and give up the changes made here?"));
         QCOMPARE(prompt(*f.definition), QStringLiteral("Mine"));
-        QVERIFY(f.window->dirty());
+        QVERIFY(f.window->document().dirty());
         // Its own save is no change to follow.
         f.window->cmd_save();
         QTest::qWait(2 * DefinitionWatcher::kQuietMs + 200);

@@ -37,13 +37,6 @@ using namespace formwick::test;
 
 namespace {
 
-std::string json_text(const CParameters& p) {
-    std::string json;
-    CollectingSink sink;
-    definition_to_json(p, json, sink);
-    return json;
-}
-
 // The rows of a tooltip's table, key -> meaning; empty when the tooltip is
 // not one table of two columns.
 std::map<QString, QString> tooltip_rows(const QString& html) {
@@ -74,13 +67,6 @@ QStringList listed_by_first_filter(const QString& pipes, const QString& folder) 
     const QString first = qt_file_filter(pipes).section(QStringLiteral(";;"), 0, 0);
     const QString patterns = first.section(u'(', 1).chopped(1);
     return QDir(folder).entryList(patterns.split(u' '), QDir::Files | QDir::CaseSensitive, QDir::Name);
-}
-
-CParameters read_back(const QString& path) {
-    CParameters p;
-    CollectingSink sink;
-    read_definition(path.toStdString(), p, sink);
-    return p;
 }
 
 } // namespace
@@ -159,11 +145,11 @@ private slots:
 
     void exit_yes_then_cancelled_save_keeps_the_window() {
         QVERIFY(f.open_window());
-        f.window->set_dirty(true);
+        f.window->document().set_dirty(true);
         f.dialogs->answers = {DialogAnswer::Yes}; // and no file name: the save dialog is cancelled
         action(f.open_menu(), "exit")->trigger();
         QVERIFY(f.window->isVisible());
-        QVERIFY(f.window->dirty());
+        QVERIFY(f.window->document().dirty());
         QCOMPARE(f.dialogs->shown.size(), std::size_t(2));
         QCOMPARE(f.dialogs->shown[0].kind, QStringLiteral("question"));
         QCOMPARE(f.dialogs->shown[0].text, QStringLiteral("Save and Build current program?"));
@@ -179,11 +165,11 @@ private slots:
     void exit_yes_builds_then_closes() {
         QVERIFY(f.open_window());
         set_prompt(*f.definition, "Stock count");
-        f.window->set_dirty(true);
+        f.window->document().set_dirty(true);
         f.dialogs->answers = {DialogAnswer::Yes};
         f.dialogs->fileNames = {f.path("out")}; // the default extension is added
         QVERIFY(f.window->close());
-        QVERIFY(!f.window->dirty());
+        QVERIFY(!f.window->document().dirty());
         CParameters loaded;
         CollectingSink sink;
         QVERIFY(read_definition(f.path("out.HIX").toStdString(), loaded, sink));
@@ -196,24 +182,24 @@ private slots:
         QVERIFY(f.open_window());
         f.window->open_file(f.path("stock.json"));
         set_prompt(*f.definition, "Changed");
-        f.window->set_dirty(true);
+        f.window->document().set_dirty(true);
         f.dialogs->shown.clear();
         f.dialogs->answers = {DialogAnswer::Yes};
         action(f.open_menu(), "new")->trigger();
         QCOMPARE(f.dialogs->shown.size(), std::size_t(1)); // the question only
         QCOMPARE(prompt(read_back(f.path("stock.json"))), QStringLiteral("Changed"));
         QCOMPARE(prompt(*f.definition), prompt(CParameters()));
-        QVERIFY(f.window->current_file().path.isEmpty());
+        QVERIFY(f.window->document().file().path.isEmpty());
     }
 
     // "No", then Cancel in the Load dialog: the changes stay marked, and
     // Exit still asks.
     void no_then_cancelled_load_keeps_the_changes_marked() {
         QVERIFY(f.open_window());
-        f.window->set_dirty(true);
+        f.window->document().set_dirty(true);
         f.dialogs->answers = {DialogAnswer::No};
         action(f.open_menu(), "load")->trigger();
-        QVERIFY(f.window->dirty());
+        QVERIFY(f.window->document().dirty());
         f.dialogs->shown.clear();
         f.dialogs->answers = {DialogAnswer::Cancel};
         QVERIFY(!f.window->close());
@@ -228,31 +214,31 @@ private slots:
         QVERIFY(f.open_window());
         f.window->open_file(f.path("stock.json"));
         set_prompt(*f.definition, "Changed");
-        f.window->set_dirty(true);
+        f.window->document().set_dirty(true);
         f.dialogs->fileNames = {f.path("stock")};
         QTest::keyClick(f.window.get(), Qt::Key_B, Qt::ControlModifier);
         QCOMPARE(prompt(read_back(f.path("stock.HIX"))), QStringLiteral("Changed"));
-        QVERIFY(f.window->dirty());
-        QCOMPARE(f.window->current_file().path, f.path("stock.json"));
+        QVERIFY(f.window->document().dirty());
+        QCOMPARE(f.window->document().file().path, f.path("stock.json"));
         // Without a current file the built file becomes it, and is saved.
         action(f.open_menu(), "new")->trigger(); // the question: Cancel
         f.dialogs->answers = {DialogAnswer::No};
         f.window->cmd_new();
-        f.window->set_dirty(true);
+        f.window->document().set_dirty(true);
         f.dialogs->fileNames = {f.path("fresh")};
         f.window->cmd_build();
-        QVERIFY(!f.window->dirty());
-        QCOMPARE(f.window->current_file().path, f.path("fresh.HIX"));
+        QVERIFY(!f.window->document().dirty());
+        QCOMPARE(f.window->document().file().path, f.path("fresh.HIX"));
     }
 
     void failed_build_stays_unsaved() {
         QVERIFY(f.open_window());
-        f.window->set_dirty(true);
+        f.window->document().set_dirty(true);
         f.dialogs->fileNames = {f.path("no/such/folder/x.HIX")};
         action(f.open_menu(), "build")->trigger();
         QCOMPARE(f.dialogs->shown.back().kind, QStringLiteral("error"));
         QVERIFY(f.dialogs->shown.back().text.contains("No such file or directory"));
-        QVERIFY(f.window->dirty());
+        QVERIFY(f.window->document().dirty());
     }
 
     void refused_load_keeps_the_running_definition() {
@@ -264,16 +250,16 @@ private slots:
         patch_hex_byte(f.path("v2.HIX"), 0x0010, 11, '2'); // "V00.01" -> "V00.02"
         QVERIFY(f.open_window());
         set_prompt(*f.definition, "Mine");
-        f.window->set_dirty(true);
+        f.window->document().set_dirty(true);
         f.dialogs->answers = {DialogAnswer::No};
         f.dialogs->fileNames = {f.path("v2.HIX")};
         action(f.open_menu(), "load")->trigger();
         QCOMPARE(f.dialogs->texts().back(),
                  QStringLiteral("This Formwick application does not support interpreter file version : :V00.02"));
         QCOMPARE(prompt(*f.definition), QStringLiteral("Mine"));
-        QVERIFY(!f.window->dirty());
+        QVERIFY(!f.window->document().dirty());
         QVERIFY(f.window->session().running());
-        QVERIFY(f.window->current_file().path.isEmpty());
+        QVERIFY(f.window->document().file().path.isEmpty());
         // A file refused without a word of its own is still named.
         f.dialogs->fileNames = {f.path("Formwick.CFG")};
         f.window->cmd_load();
@@ -304,11 +290,11 @@ private slots:
         write_definition_file("stock.json", "Mine");
         QVERIFY(f.open_window());
         f.window->open_file(f.path("stock.json"));
-        f.window->set_dirty(true);
+        f.window->document().set_dirty(true);
         f.dialogs->answers = {DialogAnswer::No};
         action(f.open_menu(), "new")->trigger();
         QCOMPARE(prompt(*f.definition), prompt(CParameters()));
-        QVERIFY(!f.window->dirty());
+        QVERIFY(!f.window->document().dirty());
         QVERIFY(f.window->session().running());
         QCOMPARE(f.window->windowTitle(), QStringLiteral("Formwick for R58 and KTM3300"));
     }
@@ -320,9 +306,9 @@ private slots:
         QCOMPARE(f.window->windowTitle(), QStringLiteral("stock.json[*] \u2013 Formwick for R58 and KTM3300"));
         QCOMPARE(f.window->windowFilePath(), f.path("stock.json"));
         QVERIFY(!f.window->isWindowModified());
-        f.window->set_dirty(true);
+        f.window->document().set_dirty(true);
         QVERIFY(f.window->isWindowModified());
-        QCOMPARE(f.window->current_file().format, DefinitionFormat::Json);
+        QCOMPARE(f.window->document().file().format, DefinitionFormat::Json);
     }
 
     // Ctrl+S writes the current file in its own format; without one it is
@@ -333,9 +319,9 @@ private slots:
         QVERIFY(f.open_window());
         f.window->open_file(f.path("stock.json"));
         set_prompt(*f.definition, "Saved by key");
-        f.window->set_dirty(true);
+        f.window->document().set_dirty(true);
         QTest::keyClick(f.window.get(), Qt::Key_S, Qt::ControlModifier);
-        QVERIFY(!f.window->dirty());
+        QVERIFY(!f.window->document().dirty());
         QVERIFY(read_text(f.path("stock.json")) == json_text(*f.definition)); // canonical JSON
         f.window->open_file(f.path("app.HIX"));
         QCOMPARE(prompt(*f.definition), QStringLiteral("Old HIX"));
@@ -349,22 +335,22 @@ private slots:
     void save_as_offers_json_by_default_and_hix_by_filter() {
         QVERIFY(f.open_window());
         set_prompt(*f.definition, "Fresh");
-        f.window->set_dirty(true);
+        f.window->document().set_dirty(true);
         f.dialogs->fileNames = {f.path("mine")};
         QTest::keyClick(f.window.get(), Qt::Key_S, Qt::ControlModifier); // no file yet: Save As
         QCOMPARE(f.dialogs->shown.back().kind, QStringLiteral("save"));
         QCOMPARE(f.dialogs->shown.back().text, QDir::homePath() + "/application.fwk.json");
         QVERIFY(f.dialogs->shown.back().filter.startsWith("Formwick definitions (*.HIX *.hix *.json)|"));
         QCOMPARE(read_text(f.path("mine.fwk.json")).front(), '{');
-        QCOMPARE(f.window->current_file().path, f.path("mine.fwk.json"));
-        QVERIFY(!f.window->dirty());
+        QCOMPARE(f.window->document().file().path, f.path("mine.fwk.json"));
+        QVERIFY(!f.window->document().dirty());
         // The suggested name follows the current file.
         f.dialogs->fileNames = {f.path("copy.HIX")};
         QTest::keyClick(f.window.get(), Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
         QCOMPARE(f.dialogs->shown.back().text, f.path("mine.fwk.json"));
         QCOMPARE(read_text(f.path("copy.HIX")).front(), ':');
-        QCOMPARE(f.window->current_file().path, f.path("copy.HIX"));
-        QCOMPARE(f.window->current_file().format, DefinitionFormat::Hix);
+        QCOMPARE(f.window->document().file().path, f.path("copy.HIX"));
+        QCOMPARE(f.window->document().file().format, DefinitionFormat::Hix);
     }
 
     // A save that cannot be written leaves the old file and says why. (The
@@ -376,18 +362,18 @@ private slots:
         QVERIFY(f.open_window());
         f.window->open_file(f.path("stock.json"));
         set_prompt(*f.definition, "Changed");
-        f.window->set_dirty(true);
+        f.window->document().set_dirty(true);
         f.dialogs->fileNames = {f.path("plain/stock.fwk.json")};
         f.window->cmd_save_as();
         QVERIFY(f.shown("error").back().contains("Not a directory"));
         QVERIFY(f.shown("error").back().contains(f.path("plain/stock.fwk.json")));
-        QVERIFY(f.window->dirty());
-        QCOMPARE(f.window->current_file().path, f.path("stock.json"));
+        QVERIFY(f.window->document().dirty());
+        QCOMPARE(f.window->document().file().path, f.path("stock.json"));
         ::chmod(f.path("stock.json").toLocal8Bit().constData(), 0444);
         f.window->cmd_save();
         QVERIFY(f.shown("error").back().contains("read-only"));
         QCOMPARE(prompt(read_back(f.path("stock.json"))), QStringLiteral("Old"));
-        QVERIFY(f.window->dirty());
+        QVERIFY(f.window->document().dirty());
         QCOMPARE(QDir(f.folder->path()).entryList(QDir::Files | QDir::Hidden),
                  QStringList({"Formwick.CFG", "plain", "stock.json"}));
     }
@@ -432,7 +418,7 @@ private slots:
         QCOMPARE(f.settings->recent_files(), QStringList{f.path("b.json")});
         action(f.open_menu()->findChild<QMenu*>("recent"), "recent-1")->trigger();
         QCOMPARE(prompt(*f.definition), QStringLiteral("B"));
-        QCOMPARE(f.window->current_file().path, f.path("b.json"));
+        QCOMPARE(f.window->document().file().path, f.path("b.json"));
         QCOMPARE(f.settings->recent_files().size(), 1);
     }
 
@@ -448,7 +434,7 @@ private slots:
                              test::control<QPushButton>(d, "IDCANCEL")->click();
                          });
         QTRY_COMPARE(prompt(*f.definition), QStringLiteral("Handed"));
-        QCOMPARE(f.window->current_file().path, f.path("handed.json"));
+        QCOMPARE(f.window->document().file().path, f.path("handed.json"));
     }
 
     void a_failed_run_is_shown_in_the_window() {
@@ -485,7 +471,7 @@ private slots:
                              test::choose(test::control<QWidget>(page, form_row_id(0, kColInput)), 1); // Keypad
                              test::control<QPushButton>(sheet, "IDOK")->click();
                          });
-        QVERIFY(f.window->dirty());
+        QVERIFY(f.window->document().dirty());
         QVERIFY(f.window->session().running());
         // The start-up screen, then the terminal's menu; Enter is Input,
         // which starts Form 1.
@@ -495,7 +481,7 @@ private slots:
 
         f.dialogs->fileNames = {f.path("BOXES.HIX")};
         action(f.open_menu(), "build")->trigger();
-        QVERIFY(!f.window->dirty());
+        QVERIFY(!f.window->document().dirty());
         write_text(f.path("boxes.json"), json_text(*f.definition));
         QProcess cli;
         cli.start(QStringLiteral(FORMWICK_CLI), {"build", f.path("boxes.json"), f.path("CLI.HIX")});

@@ -40,8 +40,8 @@ private slots:
         list->setCurrentRow(1);
         chooser->accept();
         QCOMPARE(QString::fromStdU16String(f.definition->menus[0].headerText()), QStringLiteral("Goods receiving"));
-        QVERIFY(f.window->current_file().path.isEmpty());
-        QVERIFY(f.window->dirty());
+        QVERIFY(f.window->document().file().path.isEmpty());
+        QVERIFY(f.window->document().dirty());
         QCOMPARE(f.shown("question"),
                  QStringList{"The application looks values up in files that are not on the terminal yet:\n"
                              "    Orders.txt\nThey lie beside goods-receiving. Copy them onto the terminal?"});

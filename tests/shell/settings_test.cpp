@@ -3,7 +3,7 @@
 #include "shell/com_select_dialog.h"
 #include "shell/instance_checker.h"
 #include "shell/program_folders.h"
-#include "shell/progress_wnd.h"
+#include "shell/progress_window.h"
 #include "shell/serial_ports.h"
 #include "shell_fixture.h"
 

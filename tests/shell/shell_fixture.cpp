@@ -1,5 +1,7 @@
 #include "shell_fixture.h"
 
+#include "appfile/definition_file.h"
+#include "appfile/definition_json.h"
 #include "shell/serial_ports.h"
 #include "simulator/core/runner/stat_display_screen.h"
 
@@ -69,6 +71,20 @@ bool link_port(int number, const QString& device) {
 void set_prompt(CParameters& p, const char* text) { set_text_bytes(p.startup.constants[0], text); }
 
 QString prompt(const CParameters& p) { return QString::fromStdString(std::string(text_bytes(p.startup.constants[0]))); }
+
+std::string json_text(const CParameters& p) {
+    std::string json;
+    CollectingSink sink;
+    definition_to_json(p, json, sink);
+    return json;
+}
+
+CParameters read_back(const QString& path) {
+    CParameters p;
+    CollectingSink sink;
+    read_definition(path.toStdString(), p, sink);
+    return p;
+}
 
 void ShellFixture::reset() {
     window.reset();

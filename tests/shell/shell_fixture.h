@@ -3,7 +3,7 @@
 // dialogs, its context menu, and definitions told apart by one text.
 #pragma once
 
-#include "shell/formwick_dlg.h"
+#include "shell/main_window.h"
 #include "shell/settings_file.h"
 #include "shell/stored_settings.h"
 #include "widgets/dialogs.h"
@@ -35,6 +35,10 @@ bool link_port(int number, const QString& device);
 // A text that tells definitions apart.
 void set_prompt(CParameters& p, const char* text);
 QString prompt(const CParameters& p);
+// A definition as the canonical JSON text the program saves.
+std::string json_text(const CParameters& p);
+// The definition a file holds (a fresh one when it does not read).
+CParameters read_back(const QString& path);
 
 struct ShellFixture {
     std::unique_ptr<QTemporaryDir> folder;

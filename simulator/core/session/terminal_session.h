@@ -55,7 +55,7 @@
 #include "simulator/core/host/terminal_host.h"
 #include "simulator/core/keys/key_list.h"
 #include "simulator/core/ramdisk/ram_disk.h"
-#include "simulator/core/session/barcode_desk.h"
+#include "simulator/core/session/barcode_exchange.h"
 #include "simulator/core/session/session_events.h"
 
 #include <atomic>

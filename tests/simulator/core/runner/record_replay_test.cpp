@@ -10,7 +10,7 @@
 #include "simulator/core/runner/script_barcodes.h"
 #include "simulator/core/runner/simulated_run.h"
 #include "simulator/core/runner/stat_display_screen.h"
-#include "simulator/core/runner/test_recording.h"
+#include "simulator/core/runner/recording_in_progress.h"
 
 #include <gtest/gtest.h>
 

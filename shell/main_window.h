@@ -7,13 +7,15 @@
 //   Communication > COM port, Transmit Build Application, Receive Data
 //   Files... | Help, About | Exit
 //
-// It knows the current file (the definition was loaded from or last saved
-// to it, JSON or ".HIX") and keeps the `dirty` flag (edited since); the
-// title names the file with Qt's modified mark ("stock.json[*] – Formwick for
-// R58 and KTM3300"). It asks "Save and Build current program?" before New,
-// Load and Exit (also when the window is closed any other way). The run is
-// stopped and started again around every change of the definition or of the
-// model, so the terminal always runs what the user sees in the editor.
+// It shows the definition's document (DefinitionDocument: the current
+// file, JSON or ".HIX", and the unsaved-changes mark): the title names the
+// file with Qt's modified mark ("stock.json[*] – Formwick for R58 and
+// KTM3300"). It asks the document's questions: "Save and Build current
+// program?" before New, Load and Exit (also when the window is closed any
+// other way), and whether to give up changes when the file changed on disk.
+// The run is stopped and started again around every change of the
+// definition or of the model, so the terminal always runs what the user
+// sees in the editor.
 //
 // The commands live in files of their own: definition_commands.cpp (Edit,
 // New, Load, Save, Save As, Build, the save question), recent_files.cpp
@@ -22,14 +24,14 @@
 // receive_data_files.cpp (Receive Data Files),
 // help_commands.cpp (Help, About), terminal_files_command.cpp (the Terminal
 // Files window, files dropped for the RAM disk, lookup files offered),
-// live_reload.cpp (the current JSON file followed on disk), test_commands.cpp
+// live_reload.cpp (the current JSON file followed on disk), recorded_test_commands.cpp
 // (Record Test, Check Screen, Check Files, Stop Recording, Run Test).
 #pragma once
 
-#include "appfile/definition_file.h"
 #include "model/parameters.h"
+#include "shell/definition_document.h"
 #include "shell/help_window.h"
-#include "shell/progress_wnd.h"
+#include "shell/progress_window.h"
 #include "shell/serial_transfer_driver.h"
 #include "shell/stored_settings.h"
 #include "shell/terminal_files_window.h"
@@ -51,7 +53,6 @@ namespace formwick {
 class CDialogs;
 struct AppTemplate;
 struct WindowTestRecording;
-class DefinitionWatcher;
 
 inline constexpr const char* kMainWindowTitle = "Formwick for R58 and KTM3300";
 inline constexpr const char* kSaveQuestion = "Save and Build current program?";
@@ -62,12 +63,6 @@ inline constexpr int kBusyRetryMs = 500;
 // `why` above the list when not empty): the port chosen, or nothing when
 // the user cancelled.
 using PortQuestion = std::function<std::optional<int>(int current, const QString& why)>;
-
-// The file the definition came from or was last saved to.
-struct CurrentFile {
-    QString path; // absolute; empty when there is none
-    DefinitionFormat format = DefinitionFormat::Json;
-};
 
 class CFormwickDlg : public CTerminalDialog {
     Q_OBJECT
@@ -82,12 +77,7 @@ public:
     // Brings the window to the front (a second copy of the program asked).
     void bring_to_front();
 
-    bool dirty() const { return dirty_; }
-    void set_dirty(bool dirty);
-    const CurrentFile& current_file() const { return current_; }
-    // The definition now in the window came from (or went to) `path`.
-    void set_current_file(const QString& path, DefinitionFormat format);
-    CParameters& definition() { return definition_; }
+    DefinitionDocument& document() { return document_; }
     StoredSettings& settings() { return settings_; }
     CDialogs& dialogs() { return dialogs_; }
     CProgressWnd& progress_window() { return *progress_; }
@@ -166,8 +156,6 @@ private:
     void restart_run();
     // Build: false when no file was chosen.
     bool build_application();
-    // Writes the definition to `path` in `format`; false (said why) on failure.
-    bool save_to(const QString& path, DefinitionFormat format);
     // Loads `path`; false (said why) when it is refused.
     bool load_file(const QString& path);
     void offer_lookup_files();
@@ -184,8 +172,8 @@ private:
     void on_progress(int position, int status, const QString& text);
     void on_progress_cancelled();
     void on_run_failed(const QString& message);
-    QString dialog_folder() const;
-    // Recording tests (test_commands.cpp).
+    QString dialog_folder() const { return document_.folder(); }
+    // Recording tests (recorded_test_commands.cpp).
     void install_test_shortcuts();
     void add_test_commands(QMenu& menu, QAction* before);
     void settle_for_check();
@@ -202,15 +190,13 @@ private:
     CParameters& definition_;
     StoredSettings& settings_;
     CDialogs& dialogs_;
-    bool dirty_ = false;
-    CurrentFile current_;
+    DefinitionDocument document_;
     CProgressWnd* progress_;
     SerialTransferDriver transfer_;
     PortQuestion portQuestion_; // empty: the COM port dialog
     QPointer<HelpWindow> help_;
     std::unique_ptr<WindowTestRecording> testRecording_;
     QPointer<TerminalFilesWindow> files_;
-    DefinitionWatcher* watcher_;
     QLabel* notice_;
     QTimer* noticeTimer_;
     // Definition files whose lookup files were offered already.

@@ -2,9 +2,9 @@
 // Stop Recording and Run Test. A recording restarts the run and hears its
 // input through the session; the checks read the screen and the RAM disk
 // as they are when asked. Run Test plays a script in a window of its own.
-#include "shell/formwick_dlg.h"
-#include "shell/test_commands.h"
-#include "shell/test_run_window.h"
+#include "shell/main_window.h"
+#include "shell/recorded_test_commands.h"
+#include "shell/run_test_window.h"
 #include "simulator/core/runner/stat_display_screen.h"
 #include "simulator/window/display_widget.h"
 #include "widgets/dialogs.h"
@@ -47,7 +47,7 @@ constexpr auto kSettleLimit = std::chrono::milliseconds(2000);
 
 // The definition's file, for the header of a test and where it is saved.
 // One place, so it follows wherever the window keeps its current file.
-QString CFormwickDlg::test_definition_file() const { return current_.path; }
+QString CFormwickDlg::test_definition_file() const { return document_.file().path; }
 
 bool CFormwickDlg::recording() const { return testRecording_ && testRecording_->test; }
 

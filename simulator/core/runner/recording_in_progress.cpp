@@ -1,4 +1,4 @@
-#include "simulator/core/runner/test_recording.h"
+#include "simulator/core/runner/recording_in_progress.h"
 
 #include "base/atomic_file.h"
 

@@ -1,4 +1,4 @@
-#include "shell/test_run_window.h"
+#include "shell/run_test_window.h"
 
 #include "appfile/definition_json.h"
 #include "simulator/core/runner/key_script_file.h"

@@ -1,4 +1,4 @@
-#include "shell/progress_wnd.h"
+#include "shell/progress_window.h"
 
 #include "shell/stored_settings.h"
 

@@ -4,8 +4,8 @@
 // window and with formwick-cli.
 #include "appfile/definition_json.h"
 #include "runtime/services/keys.h"
-#include "shell/test_commands.h"
-#include "shell/test_run_window.h"
+#include "shell/recorded_test_commands.h"
+#include "shell/run_test_window.h"
 #include "shell_fixture.h"
 
 #include <QLabel>
@@ -278,4 +278,4 @@ private slots:
 };
 
 QTEST_MAIN(TestCommandsTest)
-#include "test_commands_test.moc"
+#include "recorded_test_commands_test.moc"

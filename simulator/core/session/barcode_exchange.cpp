@@ -1,4 +1,4 @@
-#include "simulator/core/session/barcode_desk.h"
+#include "simulator/core/session/barcode_exchange.h"
 
 namespace formwick {
 

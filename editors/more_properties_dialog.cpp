@@ -1,8 +1,9 @@
-#include "editors/dlg_more.h"
+#include "editors/more_properties_dialog.h"
 
 #include "editors/page_controls.h"
 #include "editors/text_limit_edit.h"
 #include "editors/variable_dlg.h"
+#include "model/choice_names.h"
 #include "model/line_rules.h"
 #include "widgets/icon_button.h"
 #include "widgets/ok_cancel_buttons.h"
@@ -32,11 +33,10 @@ CDlgMore::CDlgMore(int form, int line, int dataType, const CMoreProperties& prop
     fieldLine_->setTextFormat(Qt::PlainText);
     (new QVBoxLayout(fieldGroup))->addWidget(fieldLine_);
 
-    alignment_ = make_list(this, kMoreAlignment, utf8_entries(kAlignmentNames));
+    alignment_ = make_choice_list(this, kMoreAlignment, names::alignment());
 
     auto* initialGroup = new QGroupBox(QStringLiteral("Initial value or text"), this);
-    initialKind_ = make_list(initialGroup, kMoreInitialKind,
-                             {QStringLiteral("None"), QStringLiteral("Value/Text"), QStringLiteral("Variable")});
+    initialKind_ = make_choice_list(initialGroup, kMoreInitialKind, names::initial_kind());
     initialText_ = make_edit(initialGroup, kMoreInitialText, 40);
     limit_ansi_edit(initialText_, 40, dialogs);
     initialVariable_ = make_variable_button(initialGroup, kMoreInitialVariable);
@@ -66,7 +66,7 @@ CDlgMore::CDlgMore(int form, int line, int dataType, const CMoreProperties& prop
     auto* numericGroup = new QGroupBox(QStringLiteral("Numeric or real"), this);
     decimalLabel_ = make_label(numericGroup, QStringLiteral("Decimal places:"));
     decimalLabel_->setObjectName(QStringLiteral("decimalPlacesLabel"));
-    decimalPlaces_ = make_list(numericGroup, kMoreDecimalPlaces, {QStringLiteral("1"), QStringLiteral("2")});
+    decimalPlaces_ = make_choice_list(numericGroup, kMoreDecimalPlaces, names::decimal_places());
     allowNegative_ = make_check(numericGroup, kMoreAllowNegative, QStringLiteral("Allow negative"));
     auto* numericLayout = new QGridLayout(numericGroup);
     numericLayout->addWidget(decimalLabel_, 0, 0);

@@ -1,9 +1,8 @@
-#include "shell/formwick_dlg.h"
+#include "shell/main_window.h"
 
-#include "shell/definition_watcher.h"
 #include "shell/help_window.h"
 #include "shell/terminal_files_window.h"
-#include "shell/test_commands.h"
+#include "shell/recorded_test_commands.h"
 #include "simulator/window/keyboard_map.h"
 #include "widgets/dialogs.h"
 
@@ -55,7 +54,7 @@ const std::vector<CFormwickDlg::Command>& CFormwickDlg::commands() {
 CFormwickDlg::CFormwickDlg(CParameters& definition, StoredSettings& settings, CDialogs& dialogs,
                            const std::filesystem::path& ramdisk, QWidget* parent)
     : CTerminalDialog(ramdisk, parent), definition_(definition), settings_(settings), dialogs_(dialogs),
-      progress_(new CProgressWnd(this, &settings)), transfer_(this), watcher_(new DefinitionWatcher(this)),
+      document_(definition, settings), progress_(new CProgressWnd(this, &settings)), transfer_(this),
       notice_(new QLabel(this)), noticeTimer_(new QTimer(this)) {
     setWindowTitle(QString::fromLatin1(kMainWindowTitle));
     setWindowIcon(program_icon());
@@ -98,7 +97,11 @@ CFormwickDlg::CFormwickDlg(CParameters& definition, StoredSettings& settings, CD
     connect(&transfer_, &SerialTransferDriver::progress, this, &CFormwickDlg::on_progress);
     connect(progress_, &CProgressWnd::cancelRequested, this, &CFormwickDlg::on_progress_cancelled);
     connect(this, &CTerminalDialog::runFailed, this, &CFormwickDlg::on_run_failed);
-    connect(watcher_, &DefinitionWatcher::changed, this, &CFormwickDlg::reload_current_file);
+    // The run stops before the document replaces the definition it runs on.
+    connect(&document_, &DefinitionDocument::aboutToReplace, this, [this] { session().stop(); });
+    connect(&document_, &DefinitionDocument::replaced, this, &CFormwickDlg::restart_run);
+    connect(&document_, &DefinitionDocument::stateChanged, this, &CFormwickDlg::update_title);
+    connect(&document_, &DefinitionDocument::changedOnDisk, this, &CFormwickDlg::reload_current_file);
 }
 
 CFormwickDlg::~CFormwickDlg() = default;

@@ -1,7 +1,7 @@
-// The state of a test being recorded in the main window (test_commands.cpp).
+// The state of a test being recorded in the main window (recorded_test_commands.cpp).
 #pragma once
 
-#include "simulator/core/runner/test_recording.h"
+#include "simulator/core/runner/recording_in_progress.h"
 
 #include <QLabel>
 #include <QPointer>
