@@ -6,6 +6,7 @@
 #include "cli/definition_files.h"
 #include "cli/run_ramdisk.h"
 #include "runtime/app/runtime_entry.h"
+#include "runtime/run_state.h"
 #include "simulator/core/runner/key_script_file.h"
 #include "simulator/core/runner/runtime_probe.h"
 #include "simulator/core/runner/simulated_run.h"
@@ -96,8 +97,10 @@ int run_run(const Args& args) {
     if (!ramdisk.prepare(run.ramdisk)) return kExitRefused;
     if (!run.png.empty() && !prepare_png_folder(run.png)) return kExitRefused;
 
-    RuntimeProbe values;
+    RunState state;
+    RuntimeProbe values(state);
     SimulatedRunOptions options;
+    options.run = &state;
     options.model = run.model;
     options.ramdisk = ramdisk.folder();
     options.files = run.files;

@@ -1,8 +1,8 @@
 #include "shell/data_records.h"
 
 #include "model/field_refs.h"
+#include "model/file_names.h"
 #include "model/record_layout.h"
-#include "runtime/app/app_state.h"
 #include "runtime/app/descriptors.h"
 
 #include <algorithm>

@@ -34,6 +34,7 @@ HeadlessResult run_simulated(const KeyScript& script, const std::function<void()
     headless.executor.probe = options.probe;
     headless.executor.busyLimit = options.busyLimit;
     headless.executor.progress = options.progress;
+    headless.run = options.run;
     headless.display = &display;
     headless.files = &files;
     headless.audio = options.audio;
