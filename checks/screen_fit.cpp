@@ -1,7 +1,7 @@
 #include "checks/screen_fit.h"
 
+#include "model/screen_rows.h"
 #include "model/wide_font.h"
-#include "runtime/runtime_state.h"
 #include "runtime/text/char_map.h"
 #include "runtime/text/rt_printf.h"
 #include "simulator/core/fonts/builtin_fonts.h"
@@ -20,11 +20,11 @@ FontCells builtin_cells(int font, const char* name) {
 
 FontCells font_cells(const CParameters& p, int font_choice) {
     const CParamStartup& s = p.startup;
-    if (font_choice == kFontCustom && s.hasCustomFont() && s.glyphWidth > 0 && s.glyphHeight > 0) {
+    if (font_choice == kFontChoiceCustom && s.hasCustomFont() && s.glyphWidth > 0 && s.glyphHeight > 0) {
         bool wide = is_wide_font(s.customFont.data(), s.customFont.size());
         return FontCells{s.glyphWidth, s.glyphHeight, wide, "Custom"};
     }
-    if (font_choice == kFontSmall) return builtin_cells(2, "Medium");
+    if (font_choice == kFontChoiceMedium) return builtin_cells(2, "Medium");
     return builtin_cells(3, "Large");
 }
 

@@ -9,6 +9,7 @@
 #include "cli/run_ramdisk.h"
 #include "cli/testrun/test_definition.h"
 #include "runtime/app/runtime_entry.h"
+#include "runtime/run_state.h"
 #include "simulator/core/runner/key_script_file.h"
 #include "simulator/core/runner/runtime_probe.h"
 #include "simulator/core/runner/simulated_run.h"
@@ -101,17 +102,19 @@ int run_run(const Args& args) {
     RunRamDisk ramdisk;
     if (!ramdisk.prepare(run.ramdisk)) return kExitRefused;
     if (!run.png.empty() && !prepare_png_folder(run.png)) return kExitRefused;
+
+    RunState state;
     if (!run.pcFolder.empty()) {
         if (!std::filesystem::is_directory(run.pcFolder)) {
             std::fprintf(stderr, "No folder %s for the PC's side of Communicate\n", run.pcFolder.c_str());
             return kExitRefused;
         }
         // Communicate (network) delivers into the folder instead of waiting.
-        connect_pc_folder(run.pcFolder, parameters);
+        connect_pc_folder(run.pcFolder, parameters, state.protocols);
     }
-
-    RuntimeProbe values;
+    RuntimeProbe values(state);
     SimulatedRunOptions options;
+    options.run = &state;
     options.model = run.model.value_or(script.model.value_or(TerminalModel::KTM3300));
     options.ramdisk = ramdisk.folder();
     options.files = run.files;

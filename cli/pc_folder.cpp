@@ -104,7 +104,7 @@ int receive() {
 
 } // namespace
 
-void connect_pc_folder(const std::filesystem::path& folder, const CParameters& definition) {
+void connect_pc_folder(const std::filesystem::path& folder, const CParameters& definition, CommProtocols& protocols) {
     pc().folder = folder;
     pc().receivable.clear();
     auto add = [](const std::u16string& name, const std::u16string& index) {
@@ -113,8 +113,8 @@ void connect_pc_folder(const std::filesystem::path& folder, const CParameters& d
     for (const CParamData& d : definition.dataFiles) add(d.fileNameText(), d.indexNameText());
     for (const CParamLookup& l : definition.lookups)
         if (l.used) add(l.fileNameText(), l.indexNameText());
-    rt_protocols.ryvo_transmit = transmit;
-    rt_protocols.ryvo_receive = receive;
+    protocols.ryvo_transmit = transmit;
+    protocols.ryvo_receive = receive;
 }
 
 } // namespace formwick::cli

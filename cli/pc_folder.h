@@ -7,12 +7,14 @@
 #pragma once
 
 #include "model/parameters.h"
+#include "runtime/ui/communicate.h"
 
 #include <filesystem>
 
 namespace formwick::cli {
 
-// Plugs the folder into the runtime's protocol seam for the runs that follow.
-void connect_pc_folder(const std::filesystem::path& folder, const CParameters& definition);
+// Plugs the folder into a run's protocol seam (`protocols` of its RunState).
+// The folder and the files it takes are the program's: one run at a time.
+void connect_pc_folder(const std::filesystem::path& folder, const CParameters& definition, CommProtocols& protocols);
 
 } // namespace formwick::cli

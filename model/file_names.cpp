@@ -1,5 +1,7 @@
 #include "model/file_names.h"
 
+#include "model/text_codec.h"
+
 #include <string>
 
 namespace formwick {
@@ -36,5 +38,7 @@ std::u16string numbered_name(const char* stem, int number, const char* extension
     std::string s = std::string(stem) + std::to_string(number) + extension;
     return std::u16string(s.begin(), s.end());
 }
+
+std::string app_file_name(const FileName& name) { return AnsiCodePage::current().from_utf16(get_wide(name)); }
 
 } // namespace formwick

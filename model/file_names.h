@@ -21,6 +21,10 @@ void set_file_and_index_name(FileName& file_name, FileName& index_name, std::u16
 // terminal keeps for its own files. An empty name is allowed (no file).
 bool file_name_allowed(std::u16string_view name);
 
+// The name in the ANSI code page, as the terminal's file system and the
+// runtime name the file.
+std::string app_file_name(const FileName& name);
+
 // "Lookup%d.txt"-style default names.
 std::u16string numbered_name(const char* stem, int number, const char* extension);
 

@@ -1,15 +1,16 @@
-// The runtime's globals read by its presentation layer.
+// The settings and font state the presentation layer reads, one per run.
 //
 // The runtime is procedural code over plain state: when a run starts, the
 // application logic points these at its copies of the application's
 // settings (custom font, texts, start-up record, data files) and sets the
 // three configured font types. Every pointer may be null: the presentation
-// then falls back to its built-in texts and fonts. Only the runtime thread
-// touches this state.
+// then falls back to its built-in texts and fonts. It is part of the run's
+// state (runtime/run_state.h) and only the run's thread touches it.
 #pragma once
 
 #include "model/data_file.h"
 #include "model/language.h"
+#include "model/screen_rows.h"
 #include "model/startup.h"
 
 #include <cstddef>
@@ -17,23 +18,21 @@
 
 namespace formwick {
 
-// Runtime font types.
-inline constexpr int kFontLarge = 0;  // built-in font 3, 8 x 16
-inline constexpr int kFontSmall = 1;  // built-in font 2, 6 x 12
-inline constexpr int kFontCustom = 2; // the application's custom font
+// Font types are the model's font choices: Large is built-in font 3
+// (8 x 16), Medium built-in font 2 (6 x 12), Custom the application's font.
 
 struct RuntimeGlobals {
     // The application's custom font image; null or empty when it has none.
     const std::uint8_t* customFont = nullptr;
     std::size_t customFontSize = 0;
 
-    int fontType = kFontLarge; // the runtime font type selected last
+    int fontType = kFontChoiceLarge; // the runtime font type selected last
     int displayFont = 3;       // the font on the display: built-in 0..4, or -1 for the custom font
     bool wideText = false;     // a wide custom font is selected: map through the Latin table
 
-    int menuFontType = kFontLarge;    // menus and titles
-    int boxFontType = kFontLarge;     // message boxes (title and bottom bar)
-    int messageFontType = kFontSmall; // message texts
+    int menuFontType = kFontChoiceLarge;    // menus and titles
+    int boxFontType = kFontChoiceLarge;     // message boxes (title and bottom bar)
+    int messageFontType = kFontChoiceMedium; // message texts
 
     const CParamLanguage* language = nullptr; // translated texts, or null
     const CParamStartup* startup = nullptr;   // start-up settings, or null
@@ -43,9 +42,10 @@ struct RuntimeGlobals {
     int batteryMillivolts = 3285;  // what the PC reports as the battery voltage
 };
 
-inline RuntimeGlobals rt_state;
+// The current run's presentation state.
+RuntimeGlobals& rt_state();
 
 // Back to a state with no application settings (between runs and tests).
-inline void rt_state_reset() { rt_state = RuntimeGlobals{}; }
+inline void rt_state_reset() { rt_state() = RuntimeGlobals{}; }
 
 } // namespace formwick

@@ -2,8 +2,8 @@
 
 #include "collect/table_writer.h"
 #include "model/field_refs.h"
+#include "model/file_names.h"
 #include "model/record_layout.h"
-#include "runtime/app/app_state.h"
 #include "runtime/app/descriptors.h"
 
 #include <algorithm>

@@ -1,11 +1,12 @@
 #include "shell/run_test_window.h"
 
-#include "appfile/definition_json.h"
+#include "runtime/app/runtime_entry.h"
+#include "runtime/run_state.h"
 #include "simulator/core/runner/key_script_file.h"
+#include "simulator/core/runner/runtime_probe.h"
+#include "simulator/core/runner/simulated_run.h"
 
-#include <QCoreApplication>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QLabel>
@@ -15,12 +16,32 @@
 #include <QRegularExpression>
 #include <QVBoxLayout>
 
+#include <sstream>
+
 namespace formwick {
+
+namespace {
+
+// The player's failures go into the same report as its warnings, in order.
+class ReportSink final : public MessageSink {
+public:
+    explicit ReportSink(std::ostream& report) : report_(report) {}
+    void error(std::string_view message) override {
+        report_ << message << "\n";
+        failed_ = true;
+    }
+    bool failed() const { return failed_; }
+
+private:
+    std::ostream& report_;
+    bool failed_ = false;
+};
+
+} // namespace
 
 CTestRunWindow::CTestRunWindow(QWidget* parent)
     : QDialog(parent), status_(new QLabel(this)), bar_(new QProgressBar(this)), report_(new QPlainTextEdit(this)),
-      picture_(new QLabel(this)), button_(new QPushButton(QStringLiteral("Cancel"), this)),
-      process_(new QProcess(this)) {
+      picture_(new QLabel(this)), button_(new QPushButton(QStringLiteral("Cancel"), this)) {
     setObjectName("run-test");
     setWindowTitle(QStringLiteral("Run Test"));
     status_->setObjectName("status");
@@ -50,31 +71,16 @@ CTestRunWindow::CTestRunWindow(QWidget* parent)
         else
             close();
     });
-    connect(process_, &QProcess::readyReadStandardOutput, this, &CTestRunWindow::read_progress);
-    connect(process_, &QProcess::finished, this, &CTestRunWindow::on_finished);
-    connect(process_, &QProcess::errorOccurred, this, [this](QProcess::ProcessError error) {
-        if (error == QProcess::FailedToStart)
-            show_error(QStringLiteral("The test cannot be played: %1 does not start.").arg(process_->program()));
-    });
 }
 
 CTestRunWindow::~CTestRunWindow() {
-    if (running()) {
-        process_->kill();
-        process_->waitForFinished(2000);
-    }
+    if (cancelled_) *cancelled_ = true;
+    end_player();
 }
 
-QString CTestRunWindow::player_program() {
-    const QString named = qEnvironmentVariable("FORMWICK_CLI_PROGRAM");
-    if (!named.isEmpty()) return named;
-    const QDir here(QCoreApplication::applicationDirPath());
-    for (const QString& candidate : {here.filePath("formwick-cli"), here.filePath("../cli/formwick-cli")})
-        if (QFileInfo(candidate).isExecutable()) return QFileInfo(candidate).absoluteFilePath();
-    return QStringLiteral("formwick-cli");
+void CTestRunWindow::end_player() {
+    if (player_.joinable()) player_.join();
 }
-
-bool CTestRunWindow::running() const { return process_->state() != QProcess::NotRunning; }
 
 void CTestRunWindow::show_error(const QString& text) {
     status_->setText(text);
@@ -102,58 +108,75 @@ void CTestRunWindow::play(const CParameters& definition, TerminalModel model, co
     bar_->setRange(0, static_cast<int>(parsed.commands.size()));
 
     work_ = std::make_unique<QTemporaryDir>();
-    std::string json;
-    const QString definitionPath = QDir(work_->path()).filePath("definition.json");
-    QFile file(definitionPath);
-    if (!work_->isValid() || !definition_to_json(definition, json, sink) || !file.open(QIODevice::WriteOnly) ||
-        file.write(json.data(), static_cast<qint64>(json.size())) != static_cast<qint64>(json.size())) {
+    if (!work_->isValid()) {
         show_error(QStringLiteral("The test cannot be played: no room for its temporary files."));
         return;
     }
-    file.close();
-    process_->start(player_program(), {"run", definitionPath, "--script", script, "--model", model_name(model),
-                                       "--ramdisk", QDir(work_->path()).filePath("RAM_DISK"), "--png",
-                                       QDir(work_->path()).filePath("screens"), "--progress"});
-}
-
-void CTestRunWindow::read_progress() {
-    pending_ += process_->readAllStandardOutput();
-    qsizetype end;
-    while ((end = pending_.indexOf('\n')) >= 0) {
-        const QList<QByteArray> words = pending_.left(end).split(' ');
-        pending_.remove(0, end + 1);
-        if (words.size() == 3 && words[0] == "progress") bar_->setValue(words[1].toInt());
-    }
+    // A play before this one ends first.
+    if (cancelled_) *cancelled_ = true;
+    end_player();
+    const std::filesystem::path folder = work_->path().toStdString();
+    auto definitionCopy = std::make_shared<const CParameters>(definition);
+    auto cancelled = std::make_shared<std::atomic<bool>>(false);
+    cancelled_ = cancelled;
+    running_ = true;
+    // The player owns what it uses; it reaches the window only by posting
+    // to it, and the window joins it before it goes.
+    player_ = std::thread([this, parsed = std::move(parsed), definitionCopy, cancelled, folder, model] {
+        std::ostringstream report;
+        ReportSink sink(report);
+        RunState state;
+        RuntimeProbe probe(state);
+        SimulatedRunOptions options;
+        options.model = model;
+        options.ramdisk = folder / "RAM_DISK";
+        options.warnings = &report;
+        options.probe = &probe;
+        options.run = &state;
+        options.progress = [this, cancelled](std::size_t done, std::size_t) {
+            QMetaObject::invokeMethod(this, [this, done] { bar_->setValue(static_cast<int>(done)); },
+                                      Qt::QueuedConnection);
+            return !*cancelled;
+        };
+        Outcome outcome;
+        // The screen as the failed check saw it.
+        options.atEnd = [&](ScreenDump& screen) {
+            std::string error;
+            outcome.picture = sink.failed() && !*cancelled && screen.write_png((folder / "failed.png").string(), error);
+        };
+        outcome.passed = run_simulated(parsed, [definitionCopy] { runtime_main(*definitionCopy); }, options, sink).ok;
+        outcome.report = report.str();
+        QMetaObject::invokeMethod(this, [this, outcome] { on_finished(outcome); }, Qt::QueuedConnection);
+    });
 }
 
 void CTestRunWindow::cancel() {
-    cancelled_ = true;
-    process_->kill();
+    if (cancelled_) *cancelled_ = true;
 }
 
-void CTestRunWindow::on_finished(int exitCode, QProcess::ExitStatus status) {
-    read_progress();
+void CTestRunWindow::on_finished(const Outcome& outcome) {
+    end_player();
+    running_ = false;
     bar_->hide();
     button_->setText(QStringLiteral("Close"));
-    if (cancelled_) {
+    if (cancelled_ && *cancelled_) {
         status_->setText(QStringLiteral("%1 was cancelled.").arg(scriptName_));
         emit done(false);
         return;
     }
-    if (status == QProcess::NormalExit && exitCode == 0) {
+    if (outcome.passed) {
         status_->setText(QStringLiteral("Passed: %1 ran with %2 checks, all as expected.").arg(scriptName_).arg(checks_));
         emit done(true);
         return;
     }
-    const QString errors = QString::fromLocal8Bit(process_->readAllStandardError()).trimmed();
+    const QString errors = QString::fromStdString(outcome.report).trimmed();
     const QRegularExpressionMatch line = QRegularExpression(QStringLiteral("line (\\d+): ")).match(errors);
     status_->setText(line.hasMatch() ? QStringLiteral("Failed at line %1 of %2:").arg(line.captured(1), scriptName_)
                                      : QStringLiteral("%1 failed:").arg(scriptName_));
     report_->setPlainText(errors);
     report_->show();
-    const QString shot = QDir(work_->path()).filePath(QStringLiteral("screens/failed-line%1.png").arg(line.captured(1)));
     QPixmap picture;
-    if (line.hasMatch() && picture.load(shot)) {
+    if (line.hasMatch() && outcome.picture && picture.load(QDir(work_->path()).filePath(QStringLiteral("failed.png")))) {
         picture_->setPixmap(picture);
         picture_->setFixedSize(picture.size() + QSize(2, 2) * picture_->frameWidth());
         picture_->show();

@@ -1,7 +1,7 @@
 // The main window and the terminal's files: the Terminal Files window,
 // files dropped on the face, and the lookup files of a loaded definition
 // offered for the RAM disk.
-#include "runtime/app/app_state.h"
+#include "model/file_names.h"
 #include "shell/main_window.h"
 #include "shell/ramdisk_files.h"
 #include "shell/terminal_files_window.h"

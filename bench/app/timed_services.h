@@ -131,8 +131,12 @@ public:
     int poll() override { return timed(other, [&] { return inner_.poll(); }); }
     void scanner_arm(int read_mode) override { timed(other, [&] { inner_.scanner_arm(read_mode); }); }
     void scanner_disarm() override { timed(other, [&] { inner_.scanner_disarm(); }); }
-    int busy_start(TickCallback callback) override { return timed(other, [&] { return inner_.busy_start(callback); }); }
-    int busy_stop(TickCallback callback) override { return timed(other, [&] { return inner_.busy_stop(callback); }); }
+    int busy_start(TickCallback callback, void* context) override {
+        return timed(other, [&] { return inner_.busy_start(callback, context); });
+    }
+    int busy_stop(TickCallback callback, void* context) override {
+        return timed(other, [&] { return inner_.busy_stop(callback, context); });
+    }
 
 private:
     KeyService& inner_;

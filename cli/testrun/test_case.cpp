@@ -1,8 +1,8 @@
 #include "cli/testrun/test_case.h"
 
-#include "cli/testrun/runtime_lock.h"
 #include "cli/testrun/test_discovery.h"
 #include "runtime/app/runtime_entry.h"
+#include "runtime/run_state.h"
 #include "simulator/core/runner/key_script_file.h"
 #include "simulator/core/runner/runtime_probe.h"
 #include "simulator/core/runner/simulated_run.h"
@@ -91,8 +91,10 @@ TestResult run_test_case(const fs::path& path, DefinitionCache& definitions, std
     }
 
     std::ostringstream warnings;
-    RuntimeProbe values;
+    RunState state; // this test's own run: tests play side by side
+    RuntimeProbe values(state);
     SimulatedRunOptions options;
+    options.run = &state;
     options.model = script.model.value_or(TerminalModel::KTM3300);
     options.ramdisk = scratch.path() / "ramdisk";
     options.outputDir = scratch.path();
@@ -100,13 +102,9 @@ TestResult run_test_case(const fs::path& path, DefinitionCache& definitions, std
     options.probe = &values;
     options.rewrites = rewrites;
     bool ok = false;
-    {
-        // Runs share process-wide runtime state until runs are objects.
-        std::lock_guard lock(runtime_lock());
-        const auto start = std::chrono::steady_clock::now();
-        ok = run_simulated(script, [&] { runtime_main(*definition); }, options, sink).ok;
-        result.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    }
+    const auto start = std::chrono::steady_clock::now();
+    ok = run_simulated(script, [&] { runtime_main(*definition); }, options, sink).ok;
+    result.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     result.outcome = ok ? TestOutcome::passed : TestOutcome::failed;
     if (!ok) describe(result, sink.messages, warnings.str());
     return result;

@@ -16,6 +16,7 @@
 #include "fuzz/common/memory_files.h"
 #include "runtime/db/block_cache.h"
 #include "runtime/db/database.h"
+#include "runtime/db/db_state.h"
 #include "runtime/db/index_check.h"
 #include "runtime/services/terminal.h"
 
@@ -68,8 +69,8 @@ DatabaseDescriptor layout(std::string_view text) {
 
 void set_record(std::string_view line) {
     std::size_t n = std::min<std::size_t>(line.size(), DB_LINE_MAX);
-    line.copy(db_record, n);
-    db_record[n] = '\0';
+    line.copy(db_state().record, n);
+    db_state().record[n] = '\0';
 }
 
 bool sound(const DatabaseDescriptor& d) {
@@ -93,7 +94,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     terminal.files = &files;
     services_install(terminal);
     db_runtime_start();
-    db_record_position = -1;
+    db_state().recordPosition = -1;
 
     index_check(d); // on the hostile files as they are: findings, never a crash
 

@@ -1,20 +1,18 @@
 #include "runtime/app/app_state.h"
 
+#include "runtime/run_state.h"
+
 namespace formwick {
 
-namespace {
-const CParameters* g_parameters = nullptr;
-} // namespace
-
-int app_goto_state = -1;
-
-void app_set_parameters(const CParameters* parameters) { g_parameters = parameters; }
+void app_set_parameters(const CParameters* parameters) { current_run().parameters = parameters; }
 
 const CParameters& app_parameters() {
     static const CParameters empty;
-    return g_parameters ? *g_parameters : empty;
+    const CParameters* p = current_run().parameters;
+    return p ? *p : empty;
 }
 
-std::string app_file_name(const FileName& name) { return AnsiCodePage::current().from_utf16(get_wide(name)); }
+int app_goto_state() { return current_run().gotoState; }
+void app_set_goto_state(int state) { current_run().gotoState = state; }
 
 } // namespace formwick

@@ -1,5 +1,6 @@
-// The application logic's globals: the definition being run and the goto
-// state a failed lookup may set. Forms, menus, data and lookup files take
+// The application logic's part of the run: the definition being run and
+// the goto state a failed lookup may set (both kept in the current run's
+// state). Forms, menus, data and lookup files take
 // their own settings afresh (a copy) each time they start.
 #pragma once
 
@@ -12,10 +13,8 @@ void app_set_parameters(const CParameters* parameters);
 const CParameters& app_parameters();
 
 // -1 when no lookup asked for a state change; else the state to go to.
-extern int app_goto_state;
-
-// File names of the model as the runtime's narrow names.
-std::string app_file_name(const FileName& name);
+int app_goto_state();
+void app_set_goto_state(int state);
 
 // An ANSI text field of the model as the UTF-8 the runtime shows and stores.
 template <std::size_t N> std::string app_ansi_text(const Text<N>& text) {

@@ -191,7 +191,7 @@ int run_line(FormRun& run, int i) {
     case kLinePause:
         draw_prompt(run, i);
         return key_get();
-    case kLineLookup: return look_up(l) && app_goto_state != -1 ? -1 : 0;
+    case kLineLookup: return look_up(l) && app_goto_state() != -1 ? -1 : 0;
     case kLineNil:
     case kLineFixed:
     case kLineCounter:
@@ -229,7 +229,7 @@ int run_form(int f) {
     for (int i = 0; i < run.visible; ++i) any = any || run.line(i).dataType != kLineNil;
     if (!any) return 0;
 
-    app_goto_state = -1;
+    app_set_goto_state(-1);
     term_clear();
     for (int i = 0; i < run.visible; ++i) draw_line(run, i);
 
@@ -249,8 +249,8 @@ int run_form(int f) {
             continue;
         }
         if (result == KEY_CLEAR) return run.form.clrTarget;
-        if (result == -1 && app_goto_state != -1) return app_goto_state;
-        if (result != -1 && store_value(run, i) && app_goto_state != -1) return app_goto_state;
+        if (result == -1 && app_goto_state() != -1) return app_goto_state();
+        if (result != -1 && store_value(run, i) && app_goto_state() != -1) return app_goto_state();
         draw_value(run, i);
         ++i;
     }

@@ -7,6 +7,7 @@
 #include "runtime/app/open_database.h"
 #include "runtime/app/value_fit.h"
 #include "runtime/app/values.h"
+#include "runtime/db/db_state.h"
 #include "runtime/services/terminal.h"
 #include "runtime/ui/message.h"
 #include "runtime/ui/texts.h"
@@ -35,7 +36,7 @@ std::string record_field(const DatabaseDescriptor& d, int n, int limit) {
     if (limit > DB_KEY_FIELD_MAX) limit = DB_KEY_FIELD_MAX;
     if (limit < 0) limit = 0;
     char buffer[DB_KEY_FIELD_MAX + 1] = {};
-    int r = db_get_field(d, n, db_record, buffer, limit);
+    int r = db_get_field(d, n, db_state().record, buffer, limit);
     if (r < 0 && r != DB_FIELD_CUT) return {};
     std::string value = buffer;
     while (!value.empty() && (value.back() == '\r' || value.back() == '\n')) value.pop_back();
@@ -45,7 +46,7 @@ std::string record_field(const DatabaseDescriptor& d, int n, int limit) {
 enum class Search { not_open, not_found, found };
 
 // Opens a database for a search and looks up `key_value` cut to
-// `key_length` characters; a found record's line is in db_record. A
+// `key_length` characters; a found record's line is in db_state().record. A
 // failure other than "cannot open" or "not found" shows its message. The
 // file stays open for the caller to close.
 Search find_record(const DatabaseDescriptor& d, OpenDatabase& db, std::string_view key_value, int key_length) {
@@ -132,7 +133,7 @@ int search_lookup(int l, std::string_view key_value) {
         for (int i = 0; i < count; ++i)
             value_set(lookup_field_code(l + 1, i + 1), record_field(d, i, lookup.fields[i].maxLength));
     } else if (lookup.noMatchAction == 2 || lookup.noMatchAction == 3) {
-        app_goto_state = lookup.noMatchTarget;
+        app_set_goto_state(lookup.noMatchTarget);
     }
     return found ? 1 : 0;
 }
@@ -164,7 +165,7 @@ int search_data(int n, std::string_view key_value) {
     // The date and the time follow the fields where the record layout puts
     // them: the next pieces of a separated record, or their offsets.
     const RecordLayout layout = record_layout(data);
-    std::string_view line = db_record;
+    std::string_view line = db_state().record;
     auto take = [&](const RecordPart* part) {
         if (part == nullptr) return std::string();
         if (d.flags & DB_SEPARATED) return part->position < DB_FIELDS ? record_field(d, part->position, part->width) : std::string();

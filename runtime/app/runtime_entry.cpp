@@ -133,32 +133,30 @@ void start_application(const char* format_version) {
 void runtime_take_settings(const CParameters& p) {
     app_set_parameters(&p);
     rt_state_reset();
-    rt_state.language = p.language.used ? &p.language : nullptr;
-    rt_state.menuFontType = p.language.menuFont;
-    rt_state.boxFontType = p.language.stringFont;
-    rt_state.messageFontType = p.language.messageFont;
-    rt_state.startup = &p.startup;
-    rt_state.dataFiles = p.dataFiles.data();
-    rt_state.readMode = p.barcode.readMode;
+    rt_state().language = p.language.used ? &p.language : nullptr;
+    rt_state().menuFontType = p.language.menuFont;
+    rt_state().boxFontType = p.language.stringFont;
+    rt_state().messageFontType = p.language.messageFont;
+    rt_state().startup = &p.startup;
+    rt_state().dataFiles = p.dataFiles.data();
+    rt_state().readMode = p.barcode.readMode;
     if (p.startup.hasCustomFont()) {
-        rt_state.customFont = p.startup.customFont.data();
-        rt_state.customFontSize = p.startup.customFont.size();
+        rt_state().customFont = p.startup.customFont.data();
+        rt_state().customFontSize = p.startup.customFont.size();
     }
     values_reset();
     values_load_fixed(p.startup);
     db_set_error_reporter(show_database_error);
     db_runtime_start();
-    app_goto_state = -1;
+    app_set_goto_state(-1);
 }
 
 void runtime_main(const CParameters& p) {
     delete_index_files();
     runtime_take_settings(p);
 
-    static std::string texts[3];
-    texts[0] = rt_text(TEXT_INPUT);
-    texts[1] = rt_text(TEXT_COMMUNICATE);
-    texts[2] = rt_text(TEXT_UTILITIES);
+    // The items point into these for the whole run: runtime_main never returns.
+    const std::string texts[3] = {rt_text(TEXT_INPUT), rt_text(TEXT_COMMUNICATE), rt_text(TEXT_UTILITIES)};
     const RtMainMenuItem items[3] = {
         {texts[0].c_str(), menu_picture(0, picture_menu_input()), input_action},
         {texts[1].c_str(), menu_picture(1, picture_menu_communicate()), communicate_action},
@@ -170,7 +168,7 @@ void runtime_main(const CParameters& p) {
     show_start_screen();
     int index = 0;
     for (;;) {
-        if (rt_main_menu(rt_state.menuFontType, title.c_str(), index, items, p.startup.dateFormat) == -1)
+        if (rt_main_menu(rt_state().menuFontType, title.c_str(), index, items, p.startup.dateFormat) == -1)
             show_start_screen();
         wait_ms(2);
     }

@@ -4,6 +4,7 @@
 #include "runtime/app/descriptors.h"
 #include "runtime/app/open_database.h"
 #include "runtime/app/record_builder.h"
+#include "runtime/db/db_state.h"
 #include "runtime/services/terminal.h"
 #include "runtime/ui/message.h"
 #include "runtime/ui/texts.h"
@@ -80,8 +81,8 @@ int store_record(int n) {
             }
         }
     }
-    std::memcpy(db_record, record.line.c_str(), record.line.size() + 1);
-    db_record_position = position;
+    std::memcpy(db_state().record, record.line.c_str(), record.line.size() + 1);
+    db_state().recordPosition = position;
     int r = db_write_record(db.handle);
     int c = db.close();
     if (r == 0) r = c;

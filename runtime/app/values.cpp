@@ -2,6 +2,7 @@
 
 #include "model/field_refs.h"
 #include "model/text_codec.h"
+#include "runtime/run_state.h"
 #include "runtime/runtime_version.h"
 
 #include <array>
@@ -10,18 +11,16 @@ namespace formwick {
 
 namespace {
 
-std::array<std::string, kFieldRefCount> g_values;
-
 bool read_only(int code) { return code == kFieldRefNil || code >= kFieldRefConst1; }
 
 void store(int code, std::string_view text) {
-    g_values[code] = std::string(utf8_cut(text, kValueCapacity));
+    current_run().values[code] = std::string(utf8_cut(text, kValueCapacity));
 }
 
 } // namespace
 
 void values_reset() {
-    for (auto& v : g_values) v.clear();
+    for (auto& v : current_run().values) v.clear();
 }
 
 void values_load_fixed(const CParamStartup& startup) {
@@ -34,10 +33,12 @@ void values_load_fixed(const CParamStartup& startup) {
     store(kFieldRefApplicationVersion, utf16_to_utf8(startup.applicationVersionText()));
 }
 
-std::string_view value_get(int code) {
+std::string_view value_get(const RunState& run, int code) {
     if (code <= 0 || code >= kFieldRefCount) return {};
-    return g_values[code];
+    return run.values[code];
 }
+
+std::string_view value_get(int code) { return value_get(current_run(), code); }
 
 void value_set(int code, std::string_view text) {
     if (code < 0 || code >= kFieldRefCount || read_only(code)) return;

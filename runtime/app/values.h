@@ -1,5 +1,5 @@
 // The run-time values of every field reference: one text of at most 100
-// bytes per code 0..93. Variables keep their values for the whole run.
+// bytes per code 0..93, kept in the current run's state. Variables keep their values for the whole run.
 // Lookup l's fields sit at 21 + 10(l-1) ..; data file d's ten fields at
 // 51 + 12(d-1) .., followed by two slots for the date and the time of a
 // record found by a data-file search (the codes the editors never offer).
@@ -15,6 +15,8 @@
 
 namespace formwick {
 
+class RunState;
+
 inline constexpr int kValueCapacity = 100;
 
 // Every value empty.
@@ -24,6 +26,8 @@ void values_load_fixed(const CParamStartup& startup);
 
 // The value of `code`; empty for Nil and for codes outside 0..93.
 std::string_view value_get(int code);
+// The same in a given run (a probe looking at a run from another thread).
+std::string_view value_get(const RunState& run, int code);
 // Stores at most 100 bytes (cut on a character boundary); ignored for Nil,
 // read-only codes and codes outside 0..93.
 void value_set(int code, std::string_view text);

@@ -1,19 +1,18 @@
 #include "runtime/db/block_cache.h"
 
+#include "runtime/db/db_state.h"
 #include "runtime/db/index_io.h"
 
 namespace formwick {
 
+BlockCache::BlockCache() {
+    for (BlockCacheBuffer& b : buffers) block_set_own(b.block, -1);
+}
+
 namespace {
 
-BlockCache cache = [] {
-    BlockCache c;
-    for (BlockCacheBuffer& b : c.buffers) block_set_own(b.block, -1);
-    return c;
-}();
-
 BlockCacheBuffer* holding(const std::uint8_t* block) {
-    for (BlockCacheBuffer& b : cache.buffers)
+    for (BlockCacheBuffer& b : db_state().cache.buffers)
         if (b.block == block) return &b;
     return nullptr;
 }
@@ -25,15 +24,17 @@ void write_back(BlockCacheBuffer& b, IndexDescriptor& index) {
 
 } // namespace
 
-void db_runtime_start() { cache.cleared_since_start = false; }
+void db_runtime_start() { db_state().cache.cleared_since_start = false; }
 
 void block_cache_start_use() {
+    BlockCache& cache = db_state().cache;
     if (cache.cleared_since_start) return;
     block_cache_clear();
     cache.cleared_since_start = true;
 }
 
 void block_cache_clear() {
+    BlockCache& cache = db_state().cache;
     for (BlockCacheBuffer& b : cache.buffers) {
         b.dirty = false;
         b.handle = -1;
@@ -43,6 +44,7 @@ void block_cache_clear() {
 }
 
 std::uint8_t* block_cache_get(IndexDescriptor& index, std::int32_t position) {
+    BlockCache& cache = db_state().cache;
     for (BlockCacheBuffer& b : cache.buffers)
         if (b.handle == index.handle && block_own(b.block) == position) return b.block;
 
@@ -69,7 +71,7 @@ void block_cache_mark_dirty(const std::uint8_t* block) {
 }
 
 void block_cache_update(const IndexDescriptor& index, const std::uint8_t* block) {
-    for (BlockCacheBuffer& b : cache.buffers)
+    for (BlockCacheBuffer& b : db_state().cache.buffers)
         if (b.handle == index.handle && block_own(b.block) == block_own(block) && b.block != block) {
             std::memcpy(b.block, block, INDEX_BLOCK_SIZE);
             b.dirty = false;
@@ -77,12 +79,12 @@ void block_cache_update(const IndexDescriptor& index, const std::uint8_t* block)
 }
 
 void block_cache_flush(IndexDescriptor& index) {
-    for (BlockCacheBuffer& b : cache.buffers)
+    for (BlockCacheBuffer& b : db_state().cache.buffers)
         if (b.handle == index.handle && b.dirty) write_back(b, index);
 }
 
 void block_cache_drop(const IndexDescriptor& index) {
-    for (BlockCacheBuffer& b : cache.buffers)
+    for (BlockCacheBuffer& b : db_state().cache.buffers)
         if (b.handle == index.handle) {
             b.dirty = false;
             b.handle = -1;

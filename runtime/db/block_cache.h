@@ -1,4 +1,4 @@
-// The one block cache of the runtime, shared by every open index: eight
+// The block cache of a run, shared by every open index of the run: eight
 // 1024-byte buffers, taken round-robin (not by recent use). A buffer holds
 // the block of one index file; the block's own position (its first word)
 // identifies it, and -1 there marks an empty buffer. The root block is
@@ -23,10 +23,14 @@ struct BlockCacheBuffer {
 };
 
 struct BlockCache {
+    BlockCache(); // every buffer empty
+
     BlockCacheBuffer buffers[BLOCK_CACHE_BUFFERS];
     int last_used = 0;
     bool cleared_since_start = false;
 };
+
+// The block cache functions work on the current run's cache (db_state.h).
 
 // The runtime calls this once at start: the next index open or create
 // clears the cache.

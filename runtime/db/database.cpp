@@ -2,6 +2,7 @@
 #include "runtime/db/database.h"
 
 #include "runtime/db/db_internal.h"
+#include "runtime/db/db_state.h"
 #include "runtime/db/index_io.h"
 #include "runtime/services/terminal.h"
 
@@ -9,8 +10,6 @@
 
 namespace formwick {
 
-char db_record[DB_LINE_MAX + 1];
-long long db_record_position = -1;
 
 namespace {
 
@@ -36,7 +35,7 @@ int drop_index_on_failure(DatabaseHandle& h, int r) {
 int append_record(DatabaseHandle& h, int length) {
     const DatabaseDescriptor& d = h.descriptor;
     IndexEntry e;
-    int k = db_line_key(d, db_record, e.key);
+    int k = db_line_key(d, db_state().record, e.key);
     if (k < 0) return k;
     bool keyed = k > 0 || !(d.flags & DB_SEPARATED);
     if (keyed && !duplicates(d)) {
@@ -53,7 +52,7 @@ int append_record(DatabaseHandle& h, int length) {
             return DB_CANNOT_READ;
         if (last != '\n') return DB_WRONG_FORMAT;
     }
-    if (file_write(h.file, db_record, length) != length) {
+    if (file_write(h.file, db_state().record, length) != length) {
         file_truncate(h.file, end);
         return DB_CANNOT_WRITE;
     }
@@ -79,7 +78,7 @@ int copy_bytes(int file, long long src, long long dst, long long count) {
     return 0;
 }
 
-// Replacing the line at db_record_position. A line of the same length and
+// Replacing the line at db_state().recordPosition. A line of the same length and
 // key is written in place. Otherwise the line is dropped and the new one
 // goes last, without a moment in which any other line exists only broken:
 //
@@ -94,7 +93,7 @@ int copy_bytes(int file, long long src, long long dst, long long count) {
 // open rebuilds it (or reports the duplicates).
 int replace_record(DatabaseHandle& h, int length) {
     const DatabaseDescriptor& d = h.descriptor;
-    long long at = db_record_position;
+    long long at = db_state().recordPosition;
     char old[DB_LINE_MAX + 1];
     if (file_seek(h.file, at, FILE_SEEK_SET) != at) return DB_NOT_FOUND;
     int old_length = db_read_line(h, old);
@@ -102,11 +101,11 @@ int replace_record(DatabaseHandle& h, int length) {
     if (old[old_length - 1] != '\n') return DB_WRONG_FORMAT; // not a whole line: moving it would corrupt the file
 
     char old_key[INDEX_KEY_MAX + 1], new_key[INDEX_KEY_MAX + 1];
-    int new_k = db_line_key(d, db_record, new_key);
+    int new_k = db_line_key(d, db_state().record, new_key);
     if (new_k < 0) return new_k;
     int old_k = db_line_key(d, old, old_key);
     if (old_length == length && old_k >= 0 && std::strcmp(old_key, new_key) == 0) {
-        if (file_seek(h.file, at, FILE_SEEK_SET) != at || file_write(h.file, db_record, length) != length)
+        if (file_seek(h.file, at, FILE_SEEK_SET) != at || file_write(h.file, db_state().record, length) != length)
             return DB_CANNOT_WRITE;
         return 0;
     }
@@ -115,7 +114,7 @@ int replace_record(DatabaseHandle& h, int length) {
     long long moved = size + length - (at + old_length); // the tail and the new line
     if (size < 0 || size + length + moved > INT32_MAX) return DB_CANNOT_WRITE;
     int r = 0;
-    if (file_seek(h.file, size, FILE_SEEK_SET) != size || file_write(h.file, db_record, length) != length)
+    if (file_seek(h.file, size, FILE_SEEK_SET) != size || file_write(h.file, db_state().record, length) != length)
         r = DB_CANNOT_WRITE;
     if (r == 0) r = copy_bytes(h.file, at + old_length, size + length, moved);
     if (r != 0) {
@@ -211,7 +210,7 @@ int db_read_line(DatabaseHandle& h, char* buffer) {
 
 int db_find(DatabaseHandle& h, const char* key, long long& position) {
     position = -1;
-    db_record_position = -1;
+    db_state().recordPosition = -1;
     if (h.file < 0 || h.index.handle < 0) return DB_CANNOT_OPEN;
     int r = db_guarded([&]() -> int {
         IndexEntry e;
@@ -219,9 +218,9 @@ int db_find(DatabaseHandle& h, const char* key, long long& position) {
         int found = index_find_exact(h.index, e);
         if (found != 1) return found == 0 ? DB_NOT_FOUND : found;
         if (file_seek(h.file, e.position, FILE_SEEK_SET) != e.position) return DB_NOT_FOUND;
-        if (db_read_line(h, db_record) < 0) return DB_NOT_FOUND;
+        if (db_read_line(h, db_state().record) < 0) return DB_NOT_FOUND;
         position = e.position;
-        db_record_position = e.position;
+        db_state().recordPosition = e.position;
         return 0;
     });
     return drop_index_on_failure(h, r);
@@ -229,14 +228,14 @@ int db_find(DatabaseHandle& h, const char* key, long long& position) {
 
 int db_write_record(DatabaseHandle& h) {
     if (h.file < 0 || h.index.handle < 0) return DB_CANNOT_OPEN;
-    db_record[DB_LINE_MAX] = '\0';
-    int length = static_cast<int>(std::strlen(db_record));
+    db_state().record[DB_LINE_MAX] = '\0';
+    int length = static_cast<int>(std::strlen(db_state().record));
     if (length == 0) return DB_CANNOT_WRITE;
     // One whole line, or later reads would cut it differently.
-    if (db_record[length - 1] != '\n' || db_cut_line(db_record, length) != length) return DB_WRONG_FORMAT;
+    if (db_state().record[length - 1] != '\n' || db_cut_line(db_state().record, length) != length) return DB_WRONG_FORMAT;
     if (!(h.descriptor.flags & DB_SEPARATED) && length != h.descriptor.record_length) return DB_WRONG_FORMAT;
     int r = db_guarded([&]() -> int {
-        if (db_record_position != -1 && !duplicates(h.descriptor)) return replace_record(h, length);
+        if (db_state().recordPosition != -1 && !duplicates(h.descriptor)) return replace_record(h, length);
         return append_record(h, length);
     });
     return drop_index_on_failure(h, r);

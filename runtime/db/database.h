@@ -71,10 +71,9 @@ struct DatabaseHandle {
 // Fills the two names of a descriptor, cut to 12 characters.
 void db_set_names(DatabaseDescriptor& d, const char* file_name, const char* index_name);
 
-// The shared record line (1022 bytes and a NUL) and the position of the
-// record found last (-1: none), read by db_write_record.
-extern char db_record[DB_LINE_MAX + 1];
-extern long long db_record_position;
+// The shared record line and the position of the record found last are
+// the current run's: db_state().record and db_state().recordPosition
+// (db_state.h).
 
 // Opens an existing data file and its index, rebuilding a missing or
 // damaged index. 0, -1, -2, -5, -10, -11, -12 or a field code.
@@ -87,9 +86,9 @@ int db_create(const DatabaseDescriptor& descriptor, DatabaseHandle& handle);
 int db_close(DatabaseHandle& handle);
 
 // Finds the record with the key (cut to 51 characters): its position goes
-// to `position` and to db_record_position, its line to db_record. In an
-// index with duplicates it finds the first equal key in key order (the one
-// added last).
+// to `position` and to the run's record position, its line to the run's
+// record line. In an index with duplicates it finds the first equal key in
+// key order (the one added last).
 // 0, -1 (not open), -6 (not found), -10, -11.
 int db_find(DatabaseHandle& handle, const char* key, long long& position);
 
@@ -97,9 +96,10 @@ int db_find(DatabaseHandle& handle, const char* key, long long& position);
 // (DB_LINE_MAX + 1 bytes), cut after its CR LF. Its length, or -6.
 int db_read_line(DatabaseHandle& handle, char* buffer);
 
-// Writes db_record (a complete line with CR LF). When db_record_position is
-// not -1 and duplicates are not allowed it replaces the line there;
-// otherwise it appends the line and adds its key to the index.
+// Writes the run's record line (a complete line with CR LF). When the
+// run's record position is not -1 and duplicates are not allowed it
+// replaces the line there; otherwise it appends the line and adds its key
+// to the index.
 // 0, or -1, -3, -4, -5, -6, -10, -11, -12.
 int db_write_record(DatabaseHandle& handle);
 

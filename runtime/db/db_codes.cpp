@@ -1,5 +1,7 @@
 #include "runtime/db/db_codes.h"
 
+#include "runtime/db/db_state.h"
+
 #include <cstring>
 
 namespace formwick {
@@ -24,9 +26,6 @@ const CodeText code_texts[] = {
     {DB_FILE_MISSING, "File does not exist."},
 };
 
-DbErrorReporter reporter = nullptr;
-DbErrorReport last;
-
 } // namespace
 
 const char* db_code_text(int code) {
@@ -47,17 +46,19 @@ std::string db_error_message(int code, const char* name) {
     return message;
 }
 
-void db_set_error_reporter(DbErrorReporter r) { reporter = r; }
+void db_set_error_reporter(DbErrorReporter r) { db_state().reporter = r; }
 
 void db_report_error(int code, const char* name) {
+    DbRunState& db = db_state();
+    DbErrorReport& last = db.last;
     last.code = code;
     last.name = name ? name : "";
     last.message = db_error_message(code, name);
-    if (reporter) reporter(code, name);
+    if (db.reporter) db.reporter(code, name);
 }
 
-const DbErrorReport& db_last_error() { return last; }
+const DbErrorReport& db_last_error() { return db_state().last; }
 
-void db_clear_last_error() { last = DbErrorReport{}; }
+void db_clear_last_error() { db_state().last = DbErrorReport{}; }
 
 } // namespace formwick

@@ -8,7 +8,8 @@
 //
 // The presentation layer connects its message box with
 // db_set_error_reporter(); until then db_report_error() only records the
-// last report, which db_last_error() returns (tests read it).
+// last report, which db_last_error() returns (tests read it). Reporter and
+// last report belong to the current run (db_state.h).
 #pragma once
 
 #include <string>

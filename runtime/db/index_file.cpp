@@ -1,15 +1,13 @@
 // Index files as a whole: create, open, flush and close, block transfers
 // and allocation. The tree operations are in index_tree.cpp.
 #include "runtime/db/block_cache.h"
+#include "runtime/db/db_state.h"
 #include "runtime/db/index_io.h"
 #include "runtime/services/terminal.h"
 
 namespace formwick {
 
 namespace {
-
-IndexIoCounters counters;
-int guarded_depth = 0;
 
 void header_pack(const IndexDescriptor& index, std::uint8_t* out) {
     std::memcpy(out, index.root, INDEX_BLOCK_SIZE);
@@ -34,10 +32,10 @@ void reset_cursor(IndexDescriptor& index) {
 
 } // namespace
 
-IndexIoCounters& index_io_counters() { return counters; }
+IndexIoCounters& index_io_counters() { return db_state().counters; }
 
-int db_guarded_depth_enter() { return guarded_depth++; }
-void db_guarded_depth_leave() { --guarded_depth; }
+int db_guarded_depth_enter() { return db_state().guardedDepth++; }
+void db_guarded_depth_leave() { --db_state().guardedDepth; }
 
 void index_entry_set_key(IndexEntry& entry, const char* key) {
     std::size_t n = key ? strnlen(key, INDEX_KEY_MAX) : 0;
@@ -97,7 +95,7 @@ int entry_store(std::uint8_t* dst, const IndexEntry& e) {
 
 void index_read_block(IndexDescriptor& index, std::int32_t position, std::uint8_t* block) {
     if (position < INDEX_HEADER_SIZE) index_escape(-10);
-    ++counters.block_reads;
+    ++index_io_counters().block_reads;
     if (file_seek(index.handle, position, FILE_SEEK_SET) != position ||
         file_read(index.handle, block, INDEX_BLOCK_SIZE) != INDEX_BLOCK_SIZE) {
         block_set_own(block, -1);
@@ -112,7 +110,7 @@ void index_read_block(IndexDescriptor& index, std::int32_t position, std::uint8_
 
 void index_write_block(IndexDescriptor& index, const std::uint8_t* block) {
     std::int32_t position = block_own(block);
-    ++counters.block_writes;
+    ++index_io_counters().block_writes;
     if (position < INDEX_HEADER_SIZE || file_seek(index.handle, position, FILE_SEEK_SET) != position ||
         file_write(index.handle, block, INDEX_BLOCK_SIZE) != INDEX_BLOCK_SIZE)
         index_escape(-11);

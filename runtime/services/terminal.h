@@ -3,11 +3,14 @@
 // The runtime is procedural code that calls free functions (display_putc,
 // key_get, sound, ...). Each free function dispatches to one of six service
 // interfaces of the terminal that the host installs for a run with
-// services_install(). A service left null is replaced by a quiet null
-// implementation, so a test can install only the services it exercises.
+// services_install(): the table belongs to the current run of the calling
+// thread (the runtime defines services() and the installation over its run
+// state). A service left null is replaced by a quiet null implementation,
+// so a test can install only the services it exercises.
 //
 // All calls are made on the runtime thread, except the busy-animation tick
-// callback, which the host calls on its timer thread.
+// callback, which the host calls on its timer thread with the context it
+// was installed with; it reaches its services through that context.
 //
 // Stop: when the host stops a run, every waiting service (key_get,
 // key_get_timeout, key_wait_for, wait_ms) throws TerminalStop{1}. The
@@ -57,7 +60,8 @@ public:
 };
 
 // ------------------------------------------------- keys, scanner, tick, stop
-using TickCallback = void (*)();
+// Called on the host's timer thread with the context given to busy_start.
+using TickCallback = void (*)(void* context);
 
 class KeyService {
 public:
@@ -84,10 +88,11 @@ public:
     virtual int scanner_read(char* buffer, int max_length) = 0;
     virtual void scanner_disarm() = 0;
 
-    // The busy animation's tick callback: installed in the first free of 20
-    // slots (0, or -1 when all are taken), removed by busy_stop.
-    virtual int busy_start(TickCallback callback) = 0;
-    virtual int busy_stop(TickCallback callback) = 0;
+    // The busy animation's tick callback with its context: installed in the
+    // first free of 20 slots (0, or -1 when all are taken), removed by
+    // busy_stop with the same callback and context.
+    virtual int busy_start(TickCallback callback, void* context) = 0;
+    virtual int busy_stop(TickCallback callback, void* context) = 0;
 };
 
 // ------------------------------------------------------------------ clock
@@ -201,8 +206,8 @@ public:
     void scanner_arm(int) override {}
     int scanner_read(char*, int) override { return -1; }
     void scanner_disarm() override {}
-    int busy_start(TickCallback) override { return 0; }
-    int busy_stop(TickCallback) override { return 0; }
+    int busy_start(TickCallback, void*) override { return 0; }
+    int busy_stop(TickCallback, void*) override { return 0; }
 };
 
 class NullClock final : public ClockService {
@@ -237,32 +242,14 @@ public:
     std::vector<RamDiskEntry> list() override { return {}; }
 };
 
-inline NullDisplay null_display;
-inline NullKeys null_keys;
-inline NullClock null_clock;
-inline NullSound null_sound;
-inline NullLeds null_leds;
-inline NullFiles null_files;
-
-inline Terminal installed{&null_display, &null_keys, &null_clock, &null_sound, &null_leds, &null_files};
-
 } // namespace services_detail
 
-// Installs the terminal for the next run; null members get the null services.
-inline void services_install(const Terminal& t) {
-    using namespace services_detail;
-    installed.display = t.display ? t.display : &null_display;
-    installed.keys = t.keys ? t.keys : &null_keys;
-    installed.clock = t.clock ? t.clock : &null_clock;
-    installed.sound = t.sound ? t.sound : &null_sound;
-    installed.leds = t.leds ? t.leds : &null_leds;
-    installed.files = t.files ? t.files : &null_files;
-}
-
+// The current run's services (never a null member).
+const Terminal& services();
+// Installs the terminal for the current run; null members get the null services.
+void services_install(const Terminal& t);
 // Back to the null services (after a run, and between tests).
-inline void services_uninstall() { services_install(Terminal{}); }
-
-inline const Terminal& services() { return services_detail::installed; }
+void services_uninstall();
 
 // RAII installation for tests and hosts.
 class ScopedServices {
@@ -354,8 +341,8 @@ inline void scanner_arm(int read_mode) { services().keys->scanner_arm(read_mode)
 inline int scanner_read(char* buffer, int max_length) { return services().keys->scanner_read(buffer, max_length); }
 inline void scanner_disarm() { services().keys->scanner_disarm(); }
 
-inline int busy_start(TickCallback callback) { return services().keys->busy_start(callback); }
-inline int busy_stop(TickCallback callback) { return services().keys->busy_stop(callback); }
+inline int busy_start(TickCallback callback, void* context) { return services().keys->busy_start(callback, context); }
+inline int busy_stop(TickCallback callback, void* context) { return services().keys->busy_stop(callback, context); }
 
 inline void clock_get_date(DateRecord& date) { services().clock->get_date(date); }
 inline void clock_get_time(TimeRecord& time) { services().clock->get_time(time); }

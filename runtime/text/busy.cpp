@@ -1,7 +1,7 @@
 #include "runtime/text/busy.h"
 
 #include "runtime/pictures/pictures.h"
-#include "runtime/services/terminal.h"
+#include "runtime/run_state.h"
 
 namespace formwick {
 
@@ -12,30 +12,29 @@ constexpr int kBusyTicksPerFrame = 25; // 25 x 20 ms: a new frame every 500 ms
 constexpr int kBusyX = 56;
 constexpr int kBusyY = 56;
 
-// Written by busy_begin on the runtime thread before the tick is installed,
-// then only by the tick.
-int busy_frame = 0;
-int busy_countdown = 0;
-
-// On the timer thread, every 20 ms.
-void busy_tick() {
-    if (--busy_countdown > 0) return;
-    busy_frame = busy_frame >= kHourglassFrames - 1 ? 0 : busy_frame + 1;
-    display_image(kBusyX, kBusyY, picture_hourglass(busy_frame));
-    busy_countdown = kBusyTicksPerFrame;
+// On the timer thread, every 20 ms, with the run it animates: the timer
+// thread has no current run, so it draws through the run's own display.
+void busy_tick(void* context) {
+    RunState& run = *static_cast<RunState*>(context);
+    BusyAnimation& busy = run.busy;
+    if (--busy.countdown > 0) return;
+    busy.frame = busy.frame >= kHourglassFrames - 1 ? 0 : busy.frame + 1;
+    run.services.display->image(kBusyX, kBusyY, picture_hourglass(busy.frame));
+    busy.countdown = kBusyTicksPerFrame;
 }
 
 } // namespace
 
 void busy_begin() {
     display_save(kBusyScreenFile);
-    busy_frame = 10; // past the last frame, so the first one shown is frame 0
-    busy_countdown = kBusyTicksPerFrame;
-    busy_start(busy_tick);
+    RunState& run = current_run();
+    run.busy.frame = 10; // past the last frame, so the first one shown is frame 0
+    run.busy.countdown = kBusyTicksPerFrame;
+    busy_start(busy_tick, &run);
 }
 
 void busy_end() {
-    busy_stop(busy_tick);
+    busy_stop(busy_tick, &current_run());
     // Without the saved screen the last frame simply stays.
     if (display_restore(kBusyScreenFile) == 0) file_remove(kBusyScreenFile);
 }

@@ -15,7 +15,6 @@ namespace {
 
 // One call formats at most a screen's worth of text; the rest is dropped.
 constexpr std::size_t kOutputBuffer = 2048;
-char output_buffer[kOutputBuffer];
 
 int glyph_width() {
     int w = display_state().glyphWidth;
@@ -89,7 +88,7 @@ void rt_draw_text(const char* text, std::size_t length) {
         at += utf8_decode_display(u + at, length - at, code_point);
         if (column >= 0 && column < rt_columns() && row >= 0 && row < rt_rows()) {
             rt_goto(column, row);
-            display_glyph(glyph_for_code_point(code_point, rt_state.wideText));
+            display_glyph(glyph_for_code_point(code_point, rt_state().wideText));
         }
         ++column;
     }
@@ -98,6 +97,7 @@ void rt_draw_text(const char* text, std::size_t length) {
 }
 
 int rt_printf(const char* format, ...) {
+    char output_buffer[kOutputBuffer];
     va_list args;
     va_start(args, format);
     std::size_t length = rt_vformat(output_buffer, sizeof output_buffer, format, args);

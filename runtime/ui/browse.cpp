@@ -50,7 +50,7 @@ void rt_browse() {
         rt_message(rt_text(MSG_NO_FILES_ON_DISK), MSG_WARNING);
         return;
     }
-    rt_select_font(rt_state.boxFontType);
+    rt_select_font(rt_state().boxFontType);
     term_clear();
     rt_goto(0, 0);
     rt_center(rt_text(TEXT_BROWSE), true);

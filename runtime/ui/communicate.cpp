@@ -42,9 +42,9 @@ struct DataFileNames {
 // The defined data files (those with fields) that exist on the RAM disk.
 std::vector<DataFileNames> existing_data_files() {
     std::vector<DataFileNames> files;
-    if (rt_state.dataFiles == nullptr) return files;
+    if (rt_state().dataFiles == nullptr) return files;
     for (int i = 0; i < 3; ++i) {
-        const CParamData& d = rt_state.dataFiles[i];
+        const CParamData& d = rt_state().dataFiles[i];
         if (d.fieldCount <= 0) continue;
         DataFileNames names{utf16_to_utf8(d.fileNameText()), utf16_to_utf8(d.indexNameText())};
         if (!names.data.empty() && ramdisk_file_size(names.data.c_str()) >= 0) files.push_back(names);
@@ -73,16 +73,16 @@ void network_transfer() {
     if (transmit) {
         std::vector<const char*> names;
         for (const auto& f : files) names.push_back(f.data.c_str());
-        auto send = rt_protocols.ryvo_transmit ? rt_protocols.ryvo_transmit : pc.ryvo_transmit;
+        auto send = rt_protocols().ryvo_transmit ? rt_protocols().ryvo_transmit : pc.ryvo_transmit;
         result = send(names.data(), static_cast<int>(names.size()));
     } else {
-        auto receive = rt_protocols.ryvo_receive ? rt_protocols.ryvo_receive : pc.ryvo_receive;
+        auto receive = rt_protocols().ryvo_receive ? rt_protocols().ryvo_receive : pc.ryvo_receive;
         result = receive();
     }
 
     if (transmit && result == 0) {
         success_sound();
-        const CParamStartup* s = rt_state.startup;
+        const CParamStartup* s = rt_state().startup;
         if (s != nullptr && s->deleteData == kDeleteDataOnCommunication) {
             for (const auto& f : files) {
                 file_remove(f.data.c_str());
@@ -104,7 +104,7 @@ void network_transfer() {
 void serial_transfer() {
     rt_goto(0, 0);
     rt_center("Xaplink", true);
-    auto run = rt_protocols.xaplink ? rt_protocols.xaplink : rt_pc_protocols().xaplink;
+    auto run = rt_protocols().xaplink ? rt_protocols().xaplink : rt_pc_protocols().xaplink;
     if (run() < 0) rt_message(rt_text(MSG_USER_ABORTED), MSG_ERROR);
 }
 
@@ -113,9 +113,9 @@ void serial_transfer() {
 CommProtocols rt_pc_protocols() { return CommProtocols{pc_ryvo_receive, pc_ryvo_transmit, pc_xaplink}; }
 
 void communicate_menu() {
-    rt_select_font(rt_state.menuFontType);
+    rt_select_font(rt_state().menuFontType);
     term_clear();
-    const CParamStartup* s = rt_state.startup;
+    const CParamStartup* s = rt_state().startup;
     if (s != nullptr && s->protocol == 1) network_transfer();
     else serial_transfer();
     term_clear();

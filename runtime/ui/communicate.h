@@ -3,7 +3,7 @@
 //
 // The protocols run on the terminal; the PC only waits as they would until
 // the user cancels. Tests and other hosts replace them through
-// rt_protocols to reach the outcomes of a real transfer.
+// rt_protocols() to reach the outcomes of a real transfer.
 #pragma once
 
 namespace formwick {
@@ -24,8 +24,8 @@ struct CommProtocols {
 // report PROTOCOL_ABORTED.
 CommProtocols rt_pc_protocols();
 
-// The protocols in use; null members use the PC's.
-inline CommProtocols rt_protocols{};
+// The protocols of the current run; null members use the PC's.
+CommProtocols& rt_protocols();
 
 void communicate_menu();
 

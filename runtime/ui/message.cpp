@@ -1,6 +1,6 @@
 #include "runtime/ui/message.h"
 
-#include "runtime/runtime_state.h"
+#include "runtime/run_state.h"
 #include "runtime/services/terminal.h"
 #include "runtime/text/center.h"
 #include "runtime/text/font.h"
@@ -83,13 +83,14 @@ void write_wrapped(const char* text) {
     });
 }
 
-RtShownMessage shown_message;
-
-// Marks the box as showing for as long as it waits for its answer, also
-// when a stop unwinds the wait.
+// Marks the box as showing in the run for as long as it waits for its
+// answer, also when a stop unwinds the wait.
 struct ShowingBox {
-    ShowingBox(const char* text, int style) { shown_message = RtShownMessage{text ? text : "", style}; }
-    ~ShowingBox() { shown_message = RtShownMessage{}; }
+    ShowingBox(const char* text, int style) : shown(current_run().shownMessage) {
+        shown = RtShownMessage{text ? text : "", style};
+    }
+    ~ShowingBox() { shown = RtShownMessage{}; }
+    RtShownMessage& shown;
     ShowingBox(const ShowingBox&) = delete;
     ShowingBox& operator=(const ShowingBox&) = delete;
 };
@@ -99,14 +100,14 @@ struct ShowingBox {
 int rt_wrapped_rows(const char* text, int columns) {
     return wrap_words(text ? text : "", columns, 0, [](int, int, const std::string&, int, bool) {});
 }
-const RtShownMessage& rt_shown_message() { return shown_message; }
+const RtShownMessage& rt_shown_message(const RunState& run) { return run.shownMessage; }
 
 void rt_error_beep() { sound(5, 127, TONE_400HZ, 0); }
 
 int rt_message(const char* text, int style) {
     DisplayState& d = display_state();
-    const int font_type = rt_state.fontType;
-    const int font = rt_state.displayFont;
+    const int font_type = rt_state().fontType;
+    const int font = rt_state().displayFont;
     const int y_offset = d.textYOffset;
     const bool reverse = d.reverse;
     const bool saved = display_save(kBoxScreenFile) == 0;
@@ -114,7 +115,7 @@ int rt_message(const char* text, int style) {
     d.textYOffset = 0;
     d.reverse = false;
 
-    rt_select_font(rt_state.boxFontType);
+    rt_select_font(rt_state().boxFontType);
     const int kind = style & 0xF0;
     const bool yes_no = (style & 0x0F) == MSG_YES_NO;
     sound_and_led(kind);
@@ -124,7 +125,7 @@ int rt_message(const char* text, int style) {
     else
         rt_bottom_bar(1, rt_text(TEXT_PRESS_ANY_KEY), nullptr);
 
-    rt_select_font(rt_state.messageFontType);
+    rt_select_font(rt_state().messageFontType);
     write_wrapped(text);
 
     int answer = 0;
@@ -139,7 +140,7 @@ int rt_message(const char* text, int style) {
     }
 
     rt_select_font(font_type);
-    if (font >= 0 && font != rt_state.displayFont) rt_use_builtin_font(font);
+    if (font >= 0 && font != rt_state().displayFont) rt_use_builtin_font(font);
     led_off();
     d.textYOffset = y_offset;
     d.reverse = reverse;

@@ -27,7 +27,8 @@ struct RtShownMessage {
     std::string text;
     int style = -1;
 };
-const RtShownMessage& rt_shown_message();
+class RunState;
+const RtShownMessage& rt_shown_message(const RunState& run);
 
 // The sound of a refused key: 100 ms of 400 Hz, loud.
 void rt_error_beep();

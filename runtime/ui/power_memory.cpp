@@ -18,7 +18,7 @@ constexpr long kFreeMemoryMb = 2, kFreeMemoryHundredths = 38; // 2.38 MB
 }
 
 int rt_power_and_memory() {
-    rt_select_font(rt_state.menuFontType);
+    rt_select_font(rt_state().menuFontType);
     term_clear();
     rt_goto(0, 0);
     rt_center(rt_text(TEXT_POWER_MEMORY), true);
@@ -32,7 +32,7 @@ int rt_power_and_memory() {
     rt_printf("%ld.%02ld MB", kFreeMemoryMb, kFreeMemoryHundredths);
     int key = KEY_NONE;
     do {
-        const int mv = rt_state.batteryMillivolts;
+        const int mv = rt_state().batteryMillivolts;
         d.textYOffset = 11;
         rt_goto(5, 2);
         rt_printf("%d.%02d V", mv / 1000, (mv % 1000) / 10);

@@ -16,7 +16,7 @@ constexpr const char* kGeneratorCode = "RGK41827";
 }
 
 void show_startup_screen() {
-    const CParamStartup* s = rt_state.startup;
+    const CParamStartup* s = rt_state().startup;
     term_clear();
     if (s == nullptr) return;
     if (s->hasSplashImage()) display_image(0, 0, ImageView{s->splashImage.data(), s->splashImage.size()});
@@ -39,7 +39,7 @@ void show_version_screen() {
     term_printf("  Version: %s\n", kGeneratorCode);
     term_printf("       OS: %s\n", kTerminalOsVersion);
     term_printf("Interpret: %s\n", kInterpreterVersion);
-    const CParamStartup* s = rt_state.startup;
+    const CParamStartup* s = rt_state().startup;
     if (s != nullptr && s->applicationVersion[0] != '\0') {
         const std::string version(text_bytes(s->applicationVersion));
         term_printf("     Appl: %s", version.c_str());

@@ -74,7 +74,7 @@ std::array<std::span<const char* const>, 3> rt_builtin_groups() {
 }
 
 const char* rt_text(int id) {
-    const CParamLanguage* language = rt_state.language;
+    const CParamLanguage* language = rt_state().language;
     const bool use = language != nullptr && language->used != 0;
     const char* built_in = "";
     const char* translation = nullptr;

@@ -33,7 +33,7 @@ struct Entry {
 int two_digits(int v) { return v >= 0 && v <= 99 ? v : 0; } // a failed clock reads 255
 
 void draw_screen() {
-    rt_select_font(rt_state.menuFontType);
+    rt_select_font(rt_state().menuFontType);
     term_clear();
     rt_goto(0, 0);
     rt_center(rt_text(TEXT_TIME_DATE), true);

@@ -32,7 +32,7 @@ void format_item() { rt_format_ramdisk(); }
 } // namespace
 
 bool rt_ask_password(const char* password) {
-    rt_select_font(rt_state.boxFontType);
+    rt_select_font(rt_state().boxFontType);
     rt_center_title(rt_text(TEXT_ENTER_PASSWORD));
     char entry[kFieldMaxChars + 1] = {};
     const int result = rt_edit_field(rt_columns() - 2, 2, entry, 0, kPasswordChars, SOURCE_KEYPAD,
@@ -41,7 +41,7 @@ bool rt_ask_password(const char* password) {
 }
 
 void utilities_menu() {
-    const CParamStartup* s = rt_state.startup;
+    const CParamStartup* s = rt_state().startup;
     if (s != nullptr && s->lockUtilities) {
         const std::string password(text_bytes(s->password));
         if (!rt_ask_password(password.c_str())) {
@@ -55,7 +55,7 @@ void utilities_menu() {
         {rt_text(TEXT_POWER_MEMORY), power_memory_item}, {rt_text(TEXT_BROWSE), browse_item},
         {rt_text(TEXT_FORMAT), format_item},
     };
-    rt_menu(rt_text(TEXT_UTILITIES), items, rt_state.menuFontType);
+    rt_menu(rt_text(TEXT_UTILITIES), items, rt_state().menuFontType);
     term_clear();
 }
 

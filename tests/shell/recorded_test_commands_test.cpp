@@ -93,7 +93,6 @@ class TestCommandsTest : public QObject {
 private slots:
     void init() {
         f.reset();
-        qputenv("FORMWICK_CLI_PROGRAM", FORMWICK_CLI);
     }
     void cleanup() { f.close(); }
 

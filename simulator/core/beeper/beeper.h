@@ -10,7 +10,7 @@
 
 #include "runtime/services/terminal.h"
 #include "simulator/core/beeper/audio_output.h"
-#include "simulator/core/host/host_clock.h"
+#include "simulator/core/clock/host_clock.h"
 
 #include <mutex>
 

@@ -10,7 +10,7 @@
 // never calls back into the host.
 #pragma once
 
-#include "simulator/core/host/host_clock.h"
+#include "simulator/core/clock/host_clock.h"
 
 #include <optional>
 #include <string>

@@ -1,6 +1,8 @@
 // CTerminal: runs, the stop, the tick and the waits (see terminal_host.h).
 #include "simulator/core/host/terminal_host.h"
 
+#include "runtime/run_state.h"
+
 #include <algorithm>
 
 namespace formwick {
@@ -41,13 +43,25 @@ RunEnd CTerminal::run(const RunSetup& setup, const std::function<void()>& routin
     }
     wake_driver();
 
+    // The run's state, current on this thread for the run.
+    std::unique_ptr<RunState> own;
+    RunState* state = setup.run;
+    if (!state) {
+        own = std::make_unique<RunState>();
+        state = own.get();
+    }
     // Undone in reverse order: the tick thread ends before the services are
     // uninstalled, since tick callbacks draw through them.
     struct Finish {
         CTerminal* host;
         ~Finish() { host->finish_run(); }
     } finish{this};
-    ScopedServices services(Terminal{setup.display, this, &calendar_, &beeper_, &led_, setup.files});
+    struct Installed {
+        RunState& state;
+        ScopedRun current;
+        Installed(RunState& s, const Terminal& t) : state(s), current(s) { s.install(t); }
+        ~Installed() { state.uninstall(); }
+    } installed(*state, Terminal{setup.display, this, &calendar_, &beeper_, &led_, setup.files});
     struct Ticking {
         CTerminal* host;
         ~Ticking() { host->end_tick_thread(); }

@@ -33,9 +33,9 @@
 
 #include "runtime/services/terminal.h"
 #include "simulator/core/beeper/beeper.h"
+#include "simulator/core/clock/host_clock.h"
 #include "simulator/core/host/barcode_entry.h"
 #include "simulator/core/host/host_calendar.h"
-#include "simulator/core/host/host_clock.h"
 #include "simulator/core/host/input_listener.h"
 #include "simulator/core/host/key_queue.h"
 #include "simulator/core/host/scanner_state.h"
@@ -56,10 +56,15 @@
 
 namespace formwick {
 
+class RunState;
+
 // What a run is given: the display and files of the simulated terminal, its
 // key list, and where barcodes come from. Null display or files fall back
-// to the quiet null services.
+// to the quiet null services. `run` is the runtime's state for this run
+// when the caller wants to look into it (a probe); null: the host makes a
+// fresh one. A state serves one run.
 struct RunSetup {
+    RunState* run = nullptr;
     DisplayService* display = nullptr;
     FileService* files = nullptr;
     std::span<const KeyListEntry> keys;
@@ -89,7 +94,8 @@ public:
     CTerminal(const CTerminal&) = delete;
     CTerminal& operator=(const CTerminal&) = delete;
 
-    // Runs `routine` once with this terminal's services installed and returns
+    // Runs `routine` once on the calling thread, with a run state of its own
+    // made current there and this terminal's services installed in it, and returns
     // when it has come back or been stopped. Exceptions other than the stop
     // pass through after the run has been cleaned up.
     RunEnd run(const RunSetup& setup, const std::function<void()>& routine);
@@ -144,8 +150,8 @@ public:
     void scanner_arm(int read_mode) override;
     int scanner_read(char* buffer, int max_length) override;
     void scanner_disarm() override;
-    int busy_start(TickCallback callback) override;
-    int busy_stop(TickCallback callback) override;
+    int busy_start(TickCallback callback, void* context) override;
+    int busy_stop(TickCallback callback, void* context) override;
 
 private:
     // The runtime's current wait: what may end it, and what it is for.

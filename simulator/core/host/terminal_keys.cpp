@@ -249,8 +249,10 @@ int CTerminal::scanner_read(char* buffer, int max_length) {
 }
 
 // ------------------------------------------------------- busy callbacks
-int CTerminal::busy_start(TickCallback callback) { return callback ? slots_.install(callback) : -1; }
+int CTerminal::busy_start(TickCallback callback, void* context) {
+    return callback ? slots_.install(callback, context) : -1;
+}
 
-int CTerminal::busy_stop(TickCallback callback) { return slots_.remove(callback); }
+int CTerminal::busy_stop(TickCallback callback, void* context) { return slots_.remove(callback, context); }
 
 } // namespace formwick

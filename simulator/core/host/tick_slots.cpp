@@ -2,13 +2,13 @@
 
 namespace formwick {
 
-int TickSlots::install(TickCallback callback) {
+int TickSlots::install(TickCallback callback, void* context) {
     std::lock_guard lock(mutex_);
-    for (TickCallback slot : slots_)
-        if (slot == callback) return 0;
-    for (TickCallback& slot : slots_) {
-        if (!slot) {
-            slot = callback;
+    for (const Slot& slot : slots_)
+        if (slot.callback == callback && slot.context == context) return 0;
+    for (Slot& slot : slots_) {
+        if (!slot.callback) {
+            slot = Slot{callback, context};
             ++used_;
             return 0;
         }
@@ -16,11 +16,11 @@ int TickSlots::install(TickCallback callback) {
     return -1;
 }
 
-int TickSlots::remove(TickCallback callback) {
+int TickSlots::remove(TickCallback callback, void* context) {
     std::lock_guard lock(mutex_);
-    for (TickCallback& slot : slots_) {
-        if (slot && slot == callback) {
-            slot = nullptr;
+    for (Slot& slot : slots_) {
+        if (slot.callback && slot.callback == callback && slot.context == context) {
+            slot = Slot{};
             --used_;
         }
     }
@@ -29,14 +29,14 @@ int TickSlots::remove(TickCallback callback) {
 
 void TickSlots::clear() {
     std::lock_guard lock(mutex_);
-    slots_.fill(nullptr);
+    slots_.fill(Slot{});
     used_ = 0;
 }
 
 void TickSlots::call_all() {
     std::lock_guard lock(mutex_);
-    for (TickCallback slot : slots_)
-        if (slot) slot();
+    for (const Slot& slot : slots_)
+        if (slot.callback) slot.callback(slot.context);
 }
 
 } // namespace formwick

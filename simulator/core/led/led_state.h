@@ -10,7 +10,7 @@
 #pragma once
 
 #include "runtime/services/terminal.h"
-#include "simulator/core/host/host_clock.h"
+#include "simulator/core/clock/host_clock.h"
 
 #include <functional>
 #include <mutex>

@@ -14,6 +14,7 @@ HeadlessResult run_headless(const KeyScript& script, const std::function<void()>
     terminal.set_input_listener(options.listener);
     ScriptBarcodes barcodes;
     RunSetup setup;
+    setup.run = options.run;
     setup.display = options.display;
     setup.files = options.files;
     setup.keys = key_list(options.executor.model);

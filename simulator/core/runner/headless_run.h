@@ -16,6 +16,7 @@ namespace formwick {
 
 struct HeadlessOptions {
     ExecutorOptions executor;
+    RunState* run = nullptr; // the runtime's state for the run (a probe reads it); null: a fresh one
     DisplayService* display = nullptr;
     FileService* files = nullptr;
     AudioOutput* audio = nullptr; // what the beeper plays into; silent when null

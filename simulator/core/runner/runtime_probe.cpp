@@ -5,10 +5,10 @@
 
 namespace formwick {
 
-std::string RuntimeProbe::value(int code) { return std::string(value_get(code)); }
+std::string RuntimeProbe::value(int code) { return std::string(value_get(run_, code)); }
 
 bool RuntimeProbe::message_box(std::string& text, BoxKind& kind) {
-    const RtShownMessage& box = rt_shown_message();
+    const RtShownMessage& box = rt_shown_message(run_);
     if (box.style < 0) return false;
     text = box.text;
     const int answer = box.style & 0x0F;

@@ -35,6 +35,7 @@ HeadlessResult run_simulated(const KeyScript& script, const std::function<void()
     headless.executor.busyLimit = options.busyLimit;
     headless.executor.progress = options.progress;
     headless.executor.rewrites = options.rewrites;
+    headless.run = options.run;
     headless.display = &display;
     headless.files = &files;
     headless.audio = options.audio;

@@ -18,6 +18,7 @@ struct SimulatedRunOptions {
     std::filesystem::path outputDir;      // where relative SCREEN files go
     bool numberedPngs = false;            // every printed SCREEN also saved in outputDir
     ExpectationProbe* probe = nullptr;    // the program's values, for EXPECT VAR
+    RunState* run = nullptr;              // the runtime's state for the run (the probe's); null: a fresh one
     AudioOutput* audio = nullptr;         // silent when null
     std::shared_ptr<InputListener> listener; // hears the run's input (a recorder)
     std::chrono::milliseconds busyLimit{10000};

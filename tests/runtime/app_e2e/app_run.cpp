@@ -5,6 +5,7 @@
 #include "runtime/app/descriptors.h"
 #include "runtime/app/runtime_entry.h"
 #include "runtime/db/index_check.h"
+#include "runtime/run_state.h"
 #include "runtime/runtime_state.h"
 #include "runtime/services/terminal.h"
 #include "simulator/core/ramdisk/ram_disk.h"
@@ -51,8 +52,10 @@ std::string AppRun::run_routine(const std::string& script_text, const std::funct
     options.ramdisk = folder;
     options.outputDir = folder;
     options.out = &out;
-    RuntimeProbe probe;
+    RunState state;
+    RuntimeProbe probe(state);
     options.probe = &probe;
+    options.run = &state;
     auto body = [&] {
         if (!routine) runtime_main(app);
         runtime_take_settings(app);

@@ -1,3 +1,4 @@
+#include "runtime/db/db_state.h"
 #include "runtime/db/index_io.h"
 #include "db_fixture.h"
 
@@ -61,7 +62,7 @@ TEST_F(BadFiles, EachIsRefusedWithItsCodeAndLeftAsItWas) {
     EXPECT_EQ(h.index.key_count, 3);
     long long pos;
     EXPECT_EQ(db_find(h, "a", pos), 0);
-    EXPECT_STREQ(db_record, "a,3\r\n"); // an added duplicate goes first
+    EXPECT_STREQ(db_state().record, "a,3\r\n"); // an added duplicate goes first
     EXPECT_EQ(db_close(h), 0);
     EXPECT_EQ(findings(dup), "");
 }

@@ -1,4 +1,5 @@
 #include "db_fixture.h"
+#include "runtime/db/db_state.h"
 
 namespace formwick::test {
 namespace {
@@ -22,8 +23,8 @@ TEST_F(DatabaseTest, OpenBuildsAMissingIndexAndFindsEveryRecord) {
     EXPECT_EQ(h.index.key_count, 500);
     long long pos;
     ASSERT_EQ(db_find(h, "K10321", pos), 0);
-    EXPECT_STREQ(db_record, "K10321,name 321,1.50\r\n");
-    EXPECT_EQ(db_record_position, pos);
+    EXPECT_STREQ(db_state().record, "K10321,name 321,1.50\r\n");
+    EXPECT_EQ(db_state().recordPosition, pos);
     EXPECT_EQ(db_find(h, "K1032", pos), DB_NOT_FOUND);
     EXPECT_EQ(pos, -1);
     EXPECT_EQ(db_find(h, "", pos), DB_NOT_FOUND);
@@ -97,10 +98,10 @@ TEST_F(DatabaseTest, ReplacingWithAnotherLengthMovesTheRestAndReindexes) {
         ASSERT_EQ(db_open(d, h), 0);
         long long pos;
         ASSERT_EQ(db_find(h, "K10007", pos), 0);
-        std::string old = db_record;
+        std::string old = db_state().record;
         ASSERT_EQ(write_line(h, longer), 0);
         ASSERT_EQ(db_find(h, "K10007", pos), 0);
-        EXPECT_STREQ(db_record, longer);
+        EXPECT_STREQ(db_state().record, longer);
         ASSERT_EQ(db_find(h, "K10199", pos), 0);
         ASSERT_EQ(db_close(h), 0);
         std::string expected = lookup_text(200);
@@ -122,7 +123,7 @@ TEST_F(DatabaseTest, FixedPositionFiles) {
     EXPECT_EQ(pos, 9);
     EXPECT_EQ(db_find(h, "BB", pos), DB_NOT_FOUND);
     EXPECT_EQ(write_line(h, "DD   4\r\n"), DB_WRONG_FORMAT); // not the record length
-    db_record_position = -1;
+    db_state().recordPosition = -1;
     EXPECT_EQ(write_line(h, "DD   04\r\n"), 0);
     ASSERT_EQ(db_close(h), 0);
     EXPECT_EQ(findings(f), "");

@@ -4,6 +4,7 @@
 
 #include "runtime/db/database.h"
 #include "runtime/db/block_cache.h"
+#include "runtime/db/db_state.h"
 #include "runtime/db/index_check.h"
 #include "runtime/services/terminal.h"
 #include "simulator/core/ramdisk/ram_disk.h"
@@ -51,7 +52,7 @@ protected:
         install(disk.get());
         db_runtime_start();
         db_clear_last_error();
-        db_record_position = -1;
+        db_state().recordPosition = -1;
     }
     void TearDown() override {
         services_uninstall();
@@ -75,7 +76,7 @@ protected:
 
     // Writes `line` as a new record (or over the record found last).
     int write_line(DatabaseHandle& h, const std::string& line) {
-        std::snprintf(db_record, sizeof db_record, "%s", line.c_str());
+        std::snprintf(db_state().record, sizeof db_state().record, "%s", line.c_str());
         return db_write_record(h);
     }
 

@@ -2,6 +2,7 @@
 // each failure must give a code with its message, and no record stored
 // before the failing operation may go missing from the data file.
 #include "db_fixture.h"
+#include "runtime/db/db_state.h"
 
 #include <functional>
 #include <set>
@@ -87,7 +88,7 @@ protected:
     }
 
     int write(const std::string& line) {
-        std::snprintf(db_record, sizeof db_record, "%s", line.c_str());
+        std::snprintf(db_state().record, sizeof db_state().record, "%s", line.c_str());
         return db_write_record(h);
     }
 
@@ -174,7 +175,7 @@ TEST_P(FaultTest, FindAfterOpen) {
                  return in_open_database([&] {
                      long long pos;
                      int r = db_find(h, "K10250", pos);
-                     return r == 0 && std::string(db_record) != line_of(250) ? -999 : r;
+                     return r == 0 && std::string(db_state().record) != line_of(250) ? -999 : r;
                  });
              },
              0, 300, {}});
@@ -186,7 +187,7 @@ TEST_P(FaultTest, AppendsWithSplitsAndClose) {
                  return in_open_database([&] {
                      int r = 0;
                      for (int i = 40; r == 0 && i < 120; ++i) {
-                         db_record_position = -1;
+                         db_state().recordPosition = -1;
                          r = write(line_of(i));
                      }
                      return r;
@@ -231,7 +232,7 @@ TEST_P(FaultTest, CreateAndFirstRecord) {
              [this] {
                  int r = db_create(d, h);
                  if (r == 0) {
-                     db_record_position = -1;
+                     db_state().recordPosition = -1;
                      r = write(line_of(1));
                  }
                  int c = db_close(h);

@@ -1,3 +1,4 @@
+#include "runtime/db/db_state.h"
 #include "runtime/db/index_io.h"
 #include "db_fixture.h"
 
@@ -156,7 +157,7 @@ TEST_P(RandomOrder, MatchesAMultimapAndPassesTheCheck) {
         int length = 1 + static_cast<int>(rng() % (rng() % 8 == 0 ? 70 : 12));
         for (int c = 0; c < length; ++c) key += static_cast<char>(rng() % 4 == 0 ? 0xE9 : 'a' + rng() % 6);
         std::string line = std::to_string(i) + "," + key + ",v\r\n";
-        db_record_position = -1;
+        db_state().recordPosition = -1;
         int r = write_line(h, line);
         std::string cut = key.substr(0, 51);
         bool present = expected.count(cut) > 0;

@@ -71,8 +71,8 @@ public:
     void scanner_arm(int) override {}
     int scanner_read(char*, int) override { return -1; }
     void scanner_disarm() override {}
-    int busy_start(TickCallback) override { return 0; }
-    int busy_stop(TickCallback) override { return 0; }
+    int busy_start(TickCallback, void*) override { return 0; }
+    int busy_stop(TickCallback, void*) override { return 0; }
 
 private:
     int stop_at_;

@@ -15,7 +15,7 @@ namespace {
 using DrawTest = UiTest;
 
 TEST_F(DrawTest, WidthAndPrecisionCutAUtf8TextAndClipTheSpace) {
-    rt_select_font(kFontLarge); // 16 columns
+    rt_select_font(kFontChoiceLarge); // 16 columns
     std::string text;
     for (int i = 0; i < 20; ++i) text += "\xC3\xA9"; // 20 two-byte letters
     t.display.refreshes = 0;
@@ -27,7 +27,7 @@ TEST_F(DrawTest, WidthAndPrecisionCutAUtf8TextAndClipTheSpace) {
 }
 
 TEST_F(DrawTest, CharacterWidthPadsInCharactersNotBytes) {
-    rt_select_font(kFontSmall);
+    rt_select_font(kFontChoiceMedium);
     rt_printf("%5S|", "\xC3\xA9\xC3\xA9\xC3\xA9");
     EXPECT_EQ(t.display.row(0).substr(0, 6), "  \x82\x82\x82|");
 }
@@ -57,7 +57,7 @@ TEST_F(DrawTest, InvalidAndFourByteSequencesDrawStars) {
 }
 
 TEST_F(DrawTest, TextPastTheLastColumnOrRowIsClipped) {
-    rt_select_font(kFontLarge);
+    rt_select_font(kFontChoiceLarge);
     rt_printf("0123456789abcdefXYZ");
     EXPECT_EQ(t.display.row(0), "0123456789abcdef");
     EXPECT_EQ(t.display.cells.size(), 16u);
@@ -68,10 +68,10 @@ TEST_F(DrawTest, TextPastTheLastColumnOrRowIsClipped) {
 
 TEST_F(DrawTest, WideTextMapsThroughTheWideTable) {
     static const std::uint8_t wide[8196] = {0xFE, 0xFE};
-    rt_state.customFont = wide;
-    rt_state.customFontSize = sizeof wide;
-    rt_select_font(kFontCustom);
-    EXPECT_TRUE(rt_state.wideText);
+    rt_state().customFont = wide;
+    rt_state().customFontSize = sizeof wide;
+    rt_select_font(kFontChoiceCustom);
+    EXPECT_TRUE(rt_state().wideText);
     rt_printf("\xC3\xA9");
     EXPECT_EQ(t.display.cells.begin()->second.code, 0x82);
 }
@@ -85,12 +85,12 @@ struct CenterCase {
 
 TEST_F(DrawTest, CenteringRule) {
     const CenterCase cases[] = {
-        {kFontLarge, "Utilities", 3, 3 + 9 + 3 + 1},  // 16 even: pad 3
-        {kFontSmall, "Utilities", 6, 6 + 9 + 6 + 1},  // 21 odd, 9 odd: pad 6
-        {kFontSmall, "Menu", 9, 9 + 4 + 9 + 1},       // 21 odd, 4 even: pad 8 + 1
-        {kFontLarge, "Fifteen chars..", 1, 1 + 15 + 1 + 1}, // c - n = 1: pad 1
-        {kFontLarge, "exactly sixteen!", 0, 17},      // cut to c and a clipped space
-        {kFontLarge, "far more than sixteen", 0, 17},
+        {kFontChoiceLarge, "Utilities", 3, 3 + 9 + 3 + 1},  // 16 even: pad 3
+        {kFontChoiceMedium, "Utilities", 6, 6 + 9 + 6 + 1},  // 21 odd, 9 odd: pad 6
+        {kFontChoiceMedium, "Menu", 9, 9 + 4 + 9 + 1},       // 21 odd, 4 even: pad 8 + 1
+        {kFontChoiceLarge, "Fifteen chars..", 1, 1 + 15 + 1 + 1}, // c - n = 1: pad 1
+        {kFontChoiceLarge, "exactly sixteen!", 0, 17},      // cut to c and a clipped space
+        {kFontChoiceLarge, "far more than sixteen", 0, 17},
     };
     for (const auto& c : cases) {
         term_clear();
@@ -107,7 +107,7 @@ TEST_F(DrawTest, CenteringRule) {
 }
 
 TEST_F(DrawTest, ReverseCenteringCoversTheWholeRow) {
-    rt_select_font(kFontLarge);
+    rt_select_font(kFontChoiceLarge);
     rt_center("Browse", true);
     EXPECT_EQ(t.display.row(0), "     Browse     ");
     EXPECT_EQ(t.display.reverse_row(0), std::string(16, '#'));
@@ -115,7 +115,7 @@ TEST_F(DrawTest, ReverseCenteringCoversTheWholeRow) {
 }
 
 TEST_F(DrawTest, MessageBoxTitleClearsAndHasNoOddAdjustment) {
-    rt_select_font(kFontSmall); // 21 columns
+    rt_select_font(kFontChoiceMedium); // 21 columns
     rt_goto(4, 4);
     rt_printf("old");
     rt_center_title("Warning"); // (21 - 7) / 2 = 7

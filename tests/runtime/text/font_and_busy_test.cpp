@@ -11,6 +11,7 @@
 
 #include <cstring>
 #include <set>
+#include <thread>
 
 namespace formwick {
 namespace {
@@ -25,44 +26,47 @@ TEST_F(FontTest, FontTypesSelectBuiltInFontsAndCustomFallsBack) {
         int columns;
     };
     const Case cases[] = {
-        {kFontLarge, 3, kFontLarge, 16},
-        {kFontSmall, 2, kFontSmall, 21},
-        {kFontCustom, 3, kFontLarge, 16}, // no custom font in the application
-        {7, 3, kFontLarge, 16},
+        {kFontChoiceLarge, 3, kFontChoiceLarge, 16},
+        {kFontChoiceMedium, 2, kFontChoiceMedium, 21},
+        {kFontChoiceCustom, 3, kFontChoiceLarge, 16}, // no custom font in the application
+        {7, 3, kFontChoiceLarge, 16},
     };
     for (const auto& c : cases) {
         t.display.fonts.clear();
         rt_select_font(c.type);
         ASSERT_EQ(t.display.fonts.size(), 1u);
         EXPECT_EQ(t.display.fonts[0], c.font);
-        EXPECT_EQ(rt_state.fontType, c.stored_type);
+        EXPECT_EQ(rt_state().fontType, c.stored_type);
         EXPECT_EQ(rt_columns(), c.columns);
-        EXPECT_FALSE(rt_state.wideText);
+        EXPECT_FALSE(rt_state().wideText);
     }
 }
 
 TEST_F(FontTest, CustomFontSetsWideTextOnlyForWideImages) {
     static const std::uint8_t narrow[] = {10, 8, 0, 0};
-    rt_state.customFont = narrow;
-    rt_state.customFontSize = sizeof narrow;
-    rt_select_font(kFontCustom);
-    EXPECT_EQ(rt_state.fontType, kFontCustom);
-    EXPECT_FALSE(rt_state.wideText);
+    rt_state().customFont = narrow;
+    rt_state().customFontSize = sizeof narrow;
+    rt_select_font(kFontChoiceCustom);
+    EXPECT_EQ(rt_state().fontType, kFontChoiceCustom);
+    EXPECT_FALSE(rt_state().wideText);
     EXPECT_EQ(rt_columns(), 16);
 
     static std::uint8_t wide[8196] = {0xFE, 0xFE};
     wide[8194] = 12;
     wide[8195] = 6;
-    rt_state.customFont = wide;
-    rt_state.customFontSize = sizeof wide;
-    rt_select_font(kFontCustom);
-    EXPECT_TRUE(rt_state.wideText);
+    rt_state().customFont = wide;
+    rt_state().customFontSize = sizeof wide;
+    rt_select_font(kFontChoiceCustom);
+    EXPECT_TRUE(rt_state().wideText);
     EXPECT_EQ(rt_columns(), 21);
-    rt_select_font(kFontSmall);
-    EXPECT_FALSE(rt_state.wideText);
+    rt_select_font(kFontChoiceMedium);
+    EXPECT_FALSE(rt_state().wideText);
     EXPECT_FALSE(t.display.state().wideFont);
 }
 
+// The ticks come from another thread, as the host's timer thread calls
+// them: that thread has no current run, so the callback must draw through
+// the run it was installed with.
 TEST_F(FontTest, BusyAnimationShowsSixFramesEvery25TicksOverASavedScreen) {
     rt_printf("keep");
     busy_begin();
@@ -72,7 +76,7 @@ TEST_F(FontTest, BusyAnimationShowsSixFramesEvery25TicksOverASavedScreen) {
     std::vector<const std::uint8_t*> shown;
     for (int tick = 0; tick < 25 * 7; ++tick) {
         std::size_t before = t.display.images.size();
-        t.keys.tick();
+        std::thread([&] { t.keys.tick(t.keys.tick_context); }).join();
         if (t.display.images.size() != before) {
             EXPECT_EQ(tick % 25, 24) << "a frame every 500 ms";
             const auto& image = t.display.images.back();

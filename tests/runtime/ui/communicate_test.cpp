@@ -19,14 +19,14 @@ int fake_transmit(const char* const* files, int count) {
 class CommunicateTest : public UiTest {
 protected:
     CommunicateTest() {
-        rt_state.startup = &startup;
-        rt_state.dataFiles = data.data();
+        rt_state().startup = &startup;
+        rt_state().dataFiles = data.data();
         startup.protocol = 1;
         for (int i = 0; i < 3; ++i) data[static_cast<std::size_t>(i)] = CParamData(i + 1);
         transmitted.clear();
     }
-    ~CommunicateTest() override { rt_protocols = CommProtocols{}; }
-    void use_fake_protocols() { rt_protocols = CommProtocols{fake_receive, fake_transmit, nullptr}; }
+    ~CommunicateTest() override { rt_protocols() = CommProtocols{}; }
+    void use_fake_protocols() { rt_protocols() = CommProtocols{fake_receive, fake_transmit, nullptr}; }
     bool any_screen_has(const std::string& text) const {
         for (const auto& s : screens)
             if (s.find(text) != std::string::npos) return true;

@@ -1,7 +1,7 @@
 // Runtime screens on the simulated display and RAM disk, driven by key
 // scripts through the headless runner and checked by reading the screen's
 // text back.
-#include "runtime/runtime_state.h"
+#include "runtime/run_state.h"
 #include "runtime/text/font.h"
 #include "runtime/text/rt_printf.h"
 #include "runtime/ui/communicate.h"
@@ -53,16 +53,15 @@ private:
 
 class HeadlessScreens : public ::testing::Test {
 protected:
-    HeadlessScreens() { rt_state_reset(); }
-    ~HeadlessScreens() override { rt_state_reset(); }
-
-    // Plays `script` against `routine`; the printed screens are in `out`.
+    // Plays `script` against `routine` in `run`, which a test may set up
+    // beforehand; the printed screens are in `out`.
     void play(const std::string& script_text, const std::function<void()>& routine) {
         KeyScript script;
         CollectingSink sink;
         ASSERT_TRUE(parse_key_script(script_text, script, sink));
         CRamDisk disk(folder);
         HeadlessOptions options;
+        options.run = &run;
         options.display = &display;
         options.files = &disk;
         options.executor.screen = &screen;
@@ -80,13 +79,14 @@ protected:
     CStatDisplay display;
     TextScreen screen{display};
     std::ostringstream out;
+    RunState run;
 };
 
 TEST_F(HeadlessScreens, YesNoBoxIgnoresOtherKeysAndRestoresTheScreen) {
     int answer = -1;
-    rt_state.messageFontType = kFontLarge;
+    run.presentation.messageFontType = kFontChoiceLarge;
     play("1\nENTER\nCLR\nTRIGGER\nSCREEN\nUP\nSCREEN\n", [&] {
-        rt_select_font(kFontLarge);
+        rt_select_font(kFontChoiceLarge);
         rt_printf("Under the box");
         answer = rt_message("Delete it?", MSG_WARNING | MSG_YES_NO);
         for (;;) key_get();
@@ -111,7 +111,7 @@ TEST_F(HeadlessScreens, TwelveItemListPagesToItemsSevenToTwelve) {
     for (const auto& n : names) items.push_back({n.c_str(), nullptr});
     int chosen = -2;
     play("DOWN x9\nSCREEN\nENTER\n", [&] {
-        rt_select_font(kFontLarge);
+        rt_select_font(kFontChoiceLarge);
         chosen = rt_list("Items", items.data(), 12);
         for (;;) key_get();
     });
@@ -125,7 +125,7 @@ TEST_F(HeadlessScreens, LockedUtilitiesOpenWithThePassword) {
     CParamStartup startup;
     startup.lockUtilities = 1;
     set_text_bytes(startup.password, "42");
-    rt_state.startup = &startup;
+    run.presentation.startup = &startup;
     play("4\n2\nSCREEN\nENTER\nSCREEN\nCLR\n", [&] {
         utilities_menu();
         for (;;) key_get();
@@ -139,7 +139,7 @@ TEST_F(HeadlessScreens, LockedUtilitiesOpenWithThePassword) {
 
 TEST_F(HeadlessScreens, BrowseShowsSizesFromTheRamDisk) {
     make_file("Big.txt", 1572864);
-    rt_state.boxFontType = kFontLarge;
+    run.presentation.boxFontType = kFontChoiceLarge;
     screen.font = 2;
     play("SCREEN\nCLR\n", [&] {
         rt_browse();
@@ -164,8 +164,8 @@ TEST_F(HeadlessScreens, CommunicateWithoutDataFilesOffersOnlyReceive) {
     startup.protocol = 1;
     std::array<CParamData, 3> data{CParamData(1), CParamData(2), CParamData(3)};
     data[0].fieldCount = 2;
-    rt_state.startup = &startup;
-    rt_state.dataFiles = data.data();
+    run.presentation.startup = &startup;
+    run.presentation.dataFiles = data.data();
     play("SCREEN\nCLR\n", [&] {
         communicate_menu();
         for (;;) key_get();
@@ -177,7 +177,7 @@ TEST_F(HeadlessScreens, RealFieldTypedOnTheKeypad) {
     char buffer[kFieldMaxChars + 1] = {};
     int result = 0;
     play("12.345\nENTER\n", [&] {
-        rt_select_font(kFontLarge);
+        rt_select_font(kFontChoiceLarge);
         result = rt_edit_field(10, 1, buffer, 0, 6, SOURCE_KEYPAD, INPUT_REAL2, "", 0);
         for (;;) key_get();
     });

@@ -12,7 +12,7 @@ namespace {
 
 class EditorTest : public UiTest {
 protected:
-    EditorTest() { rt_select_font(kFontSmall); }
+    EditorTest() { rt_select_font(kFontChoiceMedium); }
 
     // Runs the editor on row 1 from column 5 over the keys pushed so far.
     int edit(int flags, int minimum, int maximum, int source = SOURCE_KEYPAD, const char* initial = "",
@@ -249,7 +249,7 @@ TEST_F(EditorTest, ReplaceModeCursorStandsAtTheStart) {
 }
 
 TEST_F(EditorTest, BarcodeReadsAreCheckedAndNormalised) {
-    rt_state.readMode = 1;
+    rt_state().readMode = 1;
     t.keys.barcode("1a");
     t.keys.push(kDismiss);
     t.keys.barcode("007");

@@ -20,7 +20,7 @@ protected:
 };
 
 TEST_F(ListTest, TwelveItemsInFontThreeWithTitlePageSoTheLastPageIsFull) {
-    rt_select_font(kFontLarge);
+    rt_select_font(kFontChoiceLarge);
     make_items(12);
     capture_before_each_key();
     for (int i = 0; i < 9; ++i) t.keys.push(KEY_DOWN);
@@ -37,7 +37,7 @@ TEST_F(ListTest, TwelveItemsInFontThreeWithTitlePageSoTheLastPageIsFull) {
 }
 
 TEST_F(ListTest, SelectedLineIsReverseAcrossTheRow) {
-    rt_select_font(kFontLarge);
+    rt_select_font(kFontChoiceLarge);
     make_items(3);
     std::string reverse_rows;
     t.keys.before_key = [&] {
@@ -51,7 +51,7 @@ TEST_F(ListTest, SelectedLineIsReverseAcrossTheRow) {
 }
 
 TEST_F(ListTest, RefusedKeysBeepAndKeepTheSelection) {
-    rt_select_font(kFontLarge);
+    rt_select_font(kFontChoiceLarge);
     make_items(3);
     // "5" is past the last item, up at the first item, down at the last.
     t.keys.push({'5', KEY_UP, '0', KEY_F1, KEY_DOWN, KEY_DOWN, KEY_DOWN_ALPHA, KEY_TRIGGER});
@@ -77,7 +77,7 @@ TEST_F(ListTest, DigitsChooseAtOnceAndClearLeaves) {
 }
 
 TEST_F(ListTest, ListDrawsThePictureBarAndPadsShortLists) {
-    rt_select_font(kFontSmall); // 6 x 12: 9 lines, 21 columns
+    rt_select_font(kFontChoiceMedium); // 6 x 12: 9 lines, 21 columns
     make_items(2);
     std::string screen;
     std::size_t images = 0;
@@ -108,7 +108,7 @@ TEST_F(ListTest, ActionMenuRunsActionsAndComesBackWithTheSameSelection) {
         reverse.push_back(rows);
     };
     t.keys.push({KEY_DOWN, KEY_ENTER, '4', KEY_CLEAR});
-    EXPECT_EQ(rt_menu("Utilities", menu, kFontLarge), -1);
+    EXPECT_EQ(rt_menu("Utilities", menu, kFontChoiceLarge), -1);
     EXPECT_EQ(action_runs, 2);
     ASSERT_EQ(reverse.size(), 4u);
     EXPECT_EQ(reverse[2], ".#...") << "shown again with the same selection";
@@ -116,7 +116,7 @@ TEST_F(ListTest, ActionMenuRunsActionsAndComesBackWithTheSameSelection) {
     EXPECT_EQ(t.display.screen(), "");
 
     t.keys.push('5'); // an item without an action leaves
-    EXPECT_EQ(rt_menu("Utilities", menu, kFontLarge), -1);
+    EXPECT_EQ(rt_menu("Utilities", menu, kFontChoiceLarge), -1);
     EXPECT_EQ(action_runs, 2);
 }
 
@@ -125,7 +125,7 @@ TEST_F(ListTest, ActionMenuCentresItsTitle) {
     std::string title;
     t.keys.before_key = [&] { title = t.display.row(0); };
     t.keys.push(KEY_CLEAR);
-    rt_menu("Utilities", menu, kFontSmall);
+    rt_menu("Utilities", menu, kFontChoiceMedium);
     EXPECT_EQ(title, "      Utilities      ");
 }
 

@@ -39,7 +39,7 @@ TEST_F(MainMenuTest, ClockLineInBothDateFormats) {
         t.keys.before_key = [&] { clock = t.display.text_at(0); };
         t.keys.push(KEY_CLEAR);
         int index = 0;
-        EXPECT_EQ(rt_main_menu(kFontLarge, "MyApplication", index, items, c.format), -1);
+        EXPECT_EQ(rt_main_menu(kFontChoiceLarge, "MyApplication", index, items, c.format), -1);
         std::string expected = std::string(c.line).replace(0, 8, "MyAppl");
         EXPECT_EQ(clock.substr(0, expected.size()), expected);
     }
@@ -50,7 +50,7 @@ TEST_F(MainMenuTest, NoClockLineForOtherDateFormats) {
     t.keys.before_key = [&] { clock = t.display.text_at(0); };
     t.keys.push(KEY_CLEAR);
     int index = 0;
-    rt_main_menu(kFontLarge, "App", index, items, 2);
+    rt_main_menu(kFontChoiceLarge, "App", index, items, 2);
     EXPECT_EQ(clock, "");
 }
 
@@ -64,7 +64,7 @@ TEST_F(MainMenuTest, ItemPictureNumberTextAndMark) {
     };
     t.keys.push({KEY_DOWN, KEY_CLEAR});
     int index = 0;
-    rt_main_menu(kFontLarge, "App", index, items, 0);
+    rt_main_menu(kFontChoiceLarge, "App", index, items, 0);
     EXPECT_EQ(index, 1);
     EXPECT_EQ(number, "              2 ");
     EXPECT_EQ(text, "  Communicate   ");
@@ -92,7 +92,7 @@ TEST_F(MainMenuTest, KeysMoveWithoutWrapAndChoose) {
     // "1" runs item 1's action; enter on item 1 again; "3" has no action: leaves.
     t.keys.push({KEY_UP, '4', '9', KEY_F1, KEY_DOWN_ALPHA, KEY_DOWN, KEY_DOWN, '1', KEY_ENTER, '3'});
     int index = 0;
-    EXPECT_EQ(rt_main_menu(kFontLarge, "App", index, items, 0), -1);
+    EXPECT_EQ(rt_main_menu(kFontChoiceLarge, "App", index, items, 0), -1);
     EXPECT_EQ(t.sound.count_like(5, 127, {TONE_400HZ}), 5);
     EXPECT_EQ(main_actions, 2);
     EXPECT_EQ(index, 2);
@@ -104,7 +104,7 @@ TEST_F(MainMenuTest, TimeOutRedrawsOnlyTheClockLine) {
     std::size_t images_after_first_pass = 0;
     t.keys.before_key = [&] { images_after_first_pass = t.display.images.size(); };
     try {
-        rt_main_menu(kFontLarge, "App", index, items, 0);
+        rt_main_menu(kFontChoiceLarge, "App", index, items, 0);
     } catch (const TerminalStop&) {
     }
     EXPECT_EQ(t.keys.timeouts, 2);

@@ -27,7 +27,7 @@ TEST_F(TextsTest, TranslationsReplaceOnlyNonEmptySlotsWhenInUse) {
     set_text_bytes(language.menuTexts[2], "Hilfsmittel");
     set_text_bytes(language.stringTexts[0], "Fehler");
     set_text_bytes(language.messageTexts[12], "Falscher Datentyp!");
-    rt_state.language = &language;
+    rt_state().language = &language;
 
     language.used = 0; // translations stored but not in use
     EXPECT_STREQ(rt_text(TEXT_UTILITIES), "Utilities");
@@ -84,8 +84,8 @@ TEST_F(MessageTest, StyleChoosesTitleSoundAndLed) {
         {32, "Error", {{5, 127, error_tones}}, LED_RED},
         {33, "Error", {{5, 127, error_tones}}, LED_RED},
     };
-    rt_state.boxFontType = kFontLarge;
-    rt_state.messageFontType = kFontLarge;
+    rt_state().boxFontType = kFontChoiceLarge;
+    rt_state().messageFontType = kFontChoiceLarge;
     capture_before_each_key();
     for (const auto& c : cases) {
         t.sound.calls.clear();
@@ -116,8 +116,8 @@ TEST_F(MessageTest, StyleChoosesTitleSoundAndLed) {
 }
 
 TEST_F(MessageTest, OneLineMessageStaysOnRowTwo) {
-    rt_state.boxFontType = kFontSmall;
-    rt_state.messageFontType = kFontSmall; // 21 columns
+    rt_state().boxFontType = kFontChoiceMedium;
+    rt_state().messageFontType = kFontChoiceMedium; // 21 columns
     capture_before_each_key();
     t.keys.push(KEY_ENTER);
     rt_message("Wrong data type! 1234", MSG_INFORMATION); // exactly 21 characters
@@ -127,8 +127,8 @@ TEST_F(MessageTest, OneLineMessageStaysOnRowTwo) {
 }
 
 TEST_F(MessageTest, WordsWrapLongWordsAreCutAndRowsAreLimited) {
-    rt_state.boxFontType = kFontLarge;
-    rt_state.messageFontType = kFontLarge; // 16 x 8: message rows 2..5
+    rt_state().boxFontType = kFontChoiceLarge;
+    rt_state().messageFontType = kFontChoiceLarge; // 16 x 8: message rows 2..5
     capture_before_each_key();
     t.keys.push(KEY_ENTER);
     rt_message("Are you sure you want to delete ABCDEFGHIJKLMNOPQRST the data file(s)? and more", 0);
@@ -146,7 +146,7 @@ TEST_F(MessageTest, WordsWrapLongWordsAreCutAndRowsAreLimited) {
 
 TEST_F(MessageTest, CoveredScreenFontAndOffsetComeBack) {
     rt_use_builtin_font(2);
-    rt_state.fontType = kFontSmall;
+    rt_state().fontType = kFontChoiceMedium;
     rt_printf("under the box");
     const std::string before = t.display.screen();
     display_state().textYOffset = 8;
@@ -154,7 +154,7 @@ TEST_F(MessageTest, CoveredScreenFontAndOffsetComeBack) {
     EXPECT_EQ(rt_message("Hello", MSG_ERROR), 0);
     EXPECT_EQ(t.display.saves, std::vector<std::string>{"~~DISP~.TMP"});
     EXPECT_EQ(t.display.restores, std::vector<std::string>{"~~DISP~.TMP"});
-    EXPECT_EQ(rt_state.displayFont, 2);
+    EXPECT_EQ(rt_state().displayFont, 2);
     EXPECT_EQ(rt_columns(), 21);
     EXPECT_EQ(display_state().textYOffset, 8);
     display_state().textYOffset = 0;

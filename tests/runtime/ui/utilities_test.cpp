@@ -13,7 +13,7 @@ constexpr int kDismiss = KEY_F4; // any key, to close a message box
 
 class UtilitiesTest : public UiTest {
 protected:
-    UtilitiesTest() { rt_state.startup = &startup; }
+    UtilitiesTest() { rt_state().startup = &startup; }
     bool any_screen_has(const std::string& text) const {
         for (const auto& s : screens)
             if (s.find(text) != std::string::npos) return true;
@@ -23,7 +23,7 @@ protected:
 };
 
 TEST_F(UtilitiesTest, StartupScreenPictureAndLines) {
-    startup.splashFont = kFontSmall;
+    startup.splashFont = kFontChoiceMedium;
     set_text_bytes(startup.splashLines[0].text, "Welcome");
     set_text_bytes(startup.splashLines[9].text, "\xC3\xA9nd");
     show_startup_screen();
@@ -217,7 +217,7 @@ TEST_F(UtilitiesTest, BrowseSizes) {
     const Case cases[] = {
         {1572864, "1.51 MB"}, {1048576, "1.00 MB"}, {2047, "1 kB"}, {1024, "1 kB"}, {1023, "1023 B"}, {0, "0 B"},
     };
-    rt_state.boxFontType = kFontLarge;
+    rt_state().boxFontType = kFontChoiceLarge;
     for (const auto& c : cases) {
         t.files.entries.clear();
         t.files.add("sub", 0, true);

@@ -106,12 +106,13 @@ public:
     }
     int scanner_read(char* buffer, int max_length) override;
     void scanner_disarm() override { armed = false; }
-    int busy_start(TickCallback callback) override {
+    int busy_start(TickCallback callback, void* context) override {
         tick = callback;
+        tick_context = context;
         return 0;
     }
-    int busy_stop(TickCallback callback) override {
-        if (tick == callback) tick = nullptr;
+    int busy_stop(TickCallback callback, void* context) override {
+        if (tick == callback && tick_context == context) tick = nullptr;
         return 0;
     }
 
@@ -123,6 +124,7 @@ public:
     bool armed = false;
     std::vector<int> arm_modes;
     TickCallback tick = nullptr;
+    void* tick_context = nullptr;
     // Called on each get() before the key is taken: lets a test look at the
     // screen a key is pressed on.
     std::function<void()> before_key;

@@ -1,4 +1,5 @@
 // The tick's callback slots, the real tick thread, and the calendar.
+#include "runtime/run_state.h"
 #include "simulator/core/host/host_calendar.h"
 #include "simulator/core/host/tick_slots.h"
 #include "virtual_run.h"
@@ -12,14 +13,15 @@ namespace formwick::test {
 namespace {
 
 std::atomic<int> gTicks{0};
-void count_tick() { ++gTicks; }
-// Draws through the installed services, as the busy animation does.
-void drawing_tick() {
-    display_refresh();
+void count_tick(void*) { ++gTicks; }
+// Draws through the run it was installed with, as the busy animation does:
+// the thread that ticks has no current run.
+void drawing_tick(void* context) {
+    static_cast<RunState*>(context)->services.display->refresh();
     ++gTicks;
 }
 
-template <int N> void numbered_tick() {}
+template <int N> void numbered_tick(void*) {}
 
 TEST(HostTickSlots, TwentySlotsThenFull) {
     TickSlots slots;
@@ -29,21 +31,30 @@ TEST(HostTickSlots, TwentySlotsThenFull) {
         numbered_tick<10>, numbered_tick<11>, numbered_tick<12>, numbered_tick<13>, numbered_tick<14>,
         numbered_tick<15>, numbered_tick<16>, numbered_tick<17>, numbered_tick<18>,
     };
-    for (TickCallback cb : distinct) ASSERT_EQ(slots.install(cb), 0);
-    EXPECT_EQ(slots.install(count_tick), 0);
-    EXPECT_EQ(slots.install(count_tick), 0) << "already installed takes no second slot";
-    EXPECT_EQ(slots.install(numbered_tick<19>), -1);
-    EXPECT_EQ(slots.remove(numbered_tick<3>), 0);
-    EXPECT_EQ(slots.install(numbered_tick<19>), 0);
+    int context = 0, other = 0;
+    for (TickCallback cb : distinct) ASSERT_EQ(slots.install(cb, nullptr), 0);
+    EXPECT_EQ(slots.install(count_tick, &context), 0);
+    EXPECT_EQ(slots.install(count_tick, &context), 0) << "already installed takes no second slot";
+    EXPECT_EQ(slots.install(count_tick, &other), -1) << "another context is another slot";
+    EXPECT_EQ(slots.remove(numbered_tick<3>, nullptr), 0);
+    EXPECT_EQ(slots.install(count_tick, &other), 0);
+    // Each is called with its own context, and removed only with it.
+    gTicks = 0;
+    slots.call_all();
+    EXPECT_EQ(gTicks.load(), 2);
+    EXPECT_EQ(slots.remove(count_tick, &other), 0);
+    gTicks = 0;
+    slots.call_all();
+    EXPECT_EQ(gTicks.load(), 1);
 }
 
 TEST(HostTick, BusyCallbackRunsOnEveryVirtualTickUntilStopped) {
     gTicks = 0;
     std::atomic<int> started{99};
     VirtualRun run([&] {
-        started = busy_start(count_tick);
+        started = busy_start(count_tick, nullptr);
         key_get();
-        busy_stop(count_tick);
+        busy_stop(count_tick, nullptr);
         key_get();
     });
     run.settle();
@@ -61,7 +72,7 @@ TEST(HostTick, VirtualTicksNeverDrawWhileTheRuntimeDraws) {
     gTicks = 0;
     std::atomic<int> woken{0};
     VirtualRun run([&] {
-        busy_start(drawing_tick);
+        busy_start(drawing_tick, &current_run());
         for (;;) {
             key_get_timeout();
             display_refresh();
@@ -91,7 +102,7 @@ TEST(HostTick, RealClockTicksOnItsOwnThread) {
     gTicks = 0;
     VirtualRun run(
         [] {
-            busy_start(drawing_tick);
+            busy_start(drawing_tick, &current_run());
             key_get();
         },
         TerminalModel::KTM3300, ClockMode::real);

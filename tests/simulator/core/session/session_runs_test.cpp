@@ -19,8 +19,10 @@ TEST(SessionRuns, TwoRunsNeverOverlapAndEachHasTheServices) {
     ObserverLog log;
     std::atomic<int> inside{0}, most{0}, runs{0};
     std::atomic<bool> foreignServices{false};
+    const KeyService* hostKeys = nullptr;
     {
         TerminalSession session(folder.path(), &log);
+        hostKeys = &session.host();
         auto routine = [&] {
             const int now = ++inside;
             int seen = most.load();
@@ -52,7 +54,7 @@ TEST(SessionRuns, TwoRunsNeverOverlapAndEachHasTheServices) {
     EXPECT_EQ(most.load(), 1);
     EXPECT_GE(runs.load(), 5) << "the runs that were not stopped before they began did run";
     EXPECT_FALSE(foreignServices.load());
-    EXPECT_EQ(services().keys, &services_detail::null_keys) << "no run leaves its services behind";
+    EXPECT_NE(services().keys, hostKeys) << "a run's services stay in its own run, off this thread";
     EXPECT_EQ(log.ends.size(), 20u) << "every start ends once";
 }
 

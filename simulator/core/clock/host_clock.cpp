@@ -1,4 +1,4 @@
-#include "simulator/core/host/host_clock.h"
+#include "simulator/core/clock/host_clock.h"
 
 namespace formwick {
 
