@@ -157,7 +157,7 @@ TEST(DefinitionFile, FullDiskKeepsTheOldFile) {
         ASSERT_GE(child, 0);
         if (child == 0) {
             std::signal(SIGXFSZ, SIG_IGN);
-            rlimit limit{4096, 4096};
+            rlimit limit{64, 64}; // less than either file of the definition
             setrlimit(RLIMIT_FSIZE, &limit);
             CollectingSink sink;
             const bool written = write_definition(target, named_definition("New"), format, sink);
