@@ -47,6 +47,9 @@ TemplateChooser::TemplateChooser(const std::vector<AppTemplate>& templates, cons
     list_->setObjectName(QStringLiteral("templates"));
     list_->setIconSize(QSize(130, 130));
     list_->setSpacing(4);
+    list_->setWordWrap(true); // a long description wraps rather than scrolls
+    list_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    list_->setResizeMode(QListView::Adjust);
     for (std::size_t i = 0; i < templates.size(); ++i) {
         auto* item = new QListWidgetItem(QStringLiteral("%1\n%2").arg(QString::fromStdString(templates[i].name),
                                                                      QString::fromStdString(templates[i].description)),
@@ -63,7 +66,7 @@ TemplateChooser::TemplateChooser(const std::vector<AppTemplate>& templates, cons
     layout->addWidget(intro);
     layout->addWidget(list_, 1);
     layout->addWidget(buttons);
-    resize(560, 620);
+    resize(640, 660);
 }
 
 int TemplateChooser::chosen() const { return result() == QDialog::Accepted ? list_->currentRow() : -1; }

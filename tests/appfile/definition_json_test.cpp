@@ -190,7 +190,10 @@ TEST(DefinitionJson, ChoicesAreWrittenByTheNamesUsersSee) {
     p.dataFiles[2].delimiter = 3;
     p.dataFiles[2].fields[0].variable2 = 61; // unassigned: no name, stays a number
     p.startup.brightness = 3;
-    json j = json::parse(json_of(p));
+    std::string full;
+    CollectingSink sink;
+    ASSERT_TRUE(definition_to_json(p, full, sink, JsonValues::all)); // every choice, the defaults too
+    json j = json::parse(full);
     EXPECT_EQ(j["version"], 2);
     EXPECT_EQ(j["forms"][0]["lines"][0]["dataType"], "Aplha");
     EXPECT_EQ(j["forms"][0]["lines"][0]["variable"], "Look 1-2");

@@ -88,8 +88,8 @@ TEST_F(Cli, ExampleBuildsExportsAndRebuildsIdentically) {
 // with EFBIG, as it fails with ENOSPC on a full disk).
 TEST_F(Cli, ExportOntoAFullDiskKeepsTheOldFile) {
     write("stock.json", "the old export");
-    const std::string command = "trap '' XFSZ; ulimit -f 4; exec " + std::string(FORMWICK_CLI) + " export " + example +
-                                " " + at("stock.json");
+    const std::string command = "trap '' XFSZ; ulimit -f 4; exec " + std::string(FORMWICK_CLI) + " export --full " + example +
+                                " " + at("stock.json"); // 88 KB, far beyond the limit
     (void)run("--version"); // makes the folder's out and err files
     const int raw = std::system(("bash -c \"" + command + "\" 2>" + at("err")).c_str());
     ASSERT_TRUE(WIFEXITED(raw));
