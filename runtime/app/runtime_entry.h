@@ -10,7 +10,7 @@ namespace formwick {
 // for the whole run. Never returns normally.
 [[noreturn]] void runtime_main(const CParameters& parameters);
 
-// Takes the language and start-up settings into the runtime's globals and
+// Takes the language and start-up settings into the current run's state and
 // connects the database layer's failures to the message box. Done by
 // runtime_main; tests that run one routine call it themselves.
 void runtime_take_settings(const CParameters& parameters);

@@ -21,8 +21,8 @@
 //
 // A database is opened for one operation and closed after it; the layer
 // reaches files only through the terminal's file services. The line and
-// key buffers and the current-record position are single globals, as the
-// runtime's callers expect.
+// key buffers and the current-record position are one per run (the run's
+// DbRunState), as the runtime's callers expect.
 //
 // Results are 0 or positive on success, a DbCode on failure. The layer does
 // not show failures itself: the caller passes the code to

@@ -7,8 +7,9 @@
 //
 // - start() stops the current run and starts the next on a new runtime
 //   thread that first waits for the old one to end: two runs never overlap,
-//   so the runtime's globals and the installed services belong to one run
-//   at a time. start() itself does not wait.
+//   so the terminal's display, host and RAM disk serve one run at a time.
+//   Each run has a run state of its own (runtime/run_state.h), made by the
+//   host for it. start() itself does not wait.
 // - stop() never waits for the runtime: it marks the run stopped, sets the
 //   host's stop and wakes an open barcode request. A run waiting for a key,
 //   a time-out or a barcode ends within milliseconds; a run busy without a
@@ -30,7 +31,7 @@
 //               else, with no lock of the session, host or display held.
 //   runtime     one per run (runner_), from start() to the run's end; it
 //               first joins the run before it. While inside host().run() it
-//               owns the runtime's globals and the installed services, and
+//               owns the run's state and the services installed in it, and
 //               is the only caller of the runtime and of the services:
 //               the host's waits, keys, clock, LED and beeper, the display
 //               (which draws under its draw lock), the RAM disk and the
