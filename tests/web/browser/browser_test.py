@@ -4,7 +4,8 @@ Plays the example's key script on a page made by `formwick-cli web`, clicking
 the keys on the face and typing on the keyboard, and checks that every screen
 the script prints is pixel for pixel the native run's PNG, that the record the
 page stores is byte for byte the native run's, that the page makes no network
-request and logs no error, and that texts holding HTML change only the display.
+request and logs no error, that a barcode entered through "Scan…" reaches the
+form with the face zoomed, and that texts holding HTML change only the display.
 
 usage: /usr/bin/python3 browser_test.py --cli FORMWICK_CLI --module MODULE.js
        --examples DIR --work DIR
@@ -220,6 +221,30 @@ def play_example(args, driver, work, pictures, ramdisk):
     check_quiet_logs(driver, "file://" + page_path)
 
 
+def play_scan_at_200_percent(args, driver, work):
+    """A barcode through "Scan…", with the keys clicked on a face twice the size."""
+    page_path = os.path.join(work, "scan.html")
+    make_page(args, os.path.join(args.examples, "stock.json"), page_path)
+    page = Page(driver, page_path)
+    driver.find_element("css selector", "button[data-zoom='2']").click()
+    assert page.js("return document.getElementById('face').getBoundingClientRect().width") == 2 * 231
+    page.settle()
+    before = page.js("return window.formwickTest.frames()")
+    page.until(lambda: page.js("return window.formwickTest.frames()") != before, "the main menu", 15)
+    page.settle()
+    page.click_key(KEYS["ENTER"])
+    page.click_key(KEYS["ENTER"])
+    driver.find_element("id", "scan").click()
+    driver.find_element("id", "scan-text").send_keys("8712345678913")
+    driver.find_element("id", "scan-ok").click()
+    page.settle()
+    page.type("7")
+    page.click_key(KEYS["ENTER"])
+    stored = page.js("return window.formwickTest.file('Counts.txt')")
+    assert stored is not None and bytes(stored) == b"8712345678913;000007\r\n", "stored: %r" % stored
+    check_quiet_logs(driver, "file://" + page_path)
+
+
 def play_markup(args, driver, work):
     """Texts holding HTML: shown on the display as text, nothing else changes."""
     with open(os.path.join(args.examples, "stock.json"), encoding="utf-8") as f:
@@ -267,6 +292,7 @@ def main():
     driver = start_chromium(args.work)
     try:
         play_example(args, driver, args.work, pictures, ramdisk)
+        play_scan_at_200_percent(args, driver, args.work)
         play_markup(args, driver, args.work)
     finally:
         driver.quit()
