@@ -138,6 +138,12 @@ TEST_F(MakeWebPage, NothingIsWrittenWhenAPartIsMissing) {
     } cases[] = {
         {"module", [this] { fs::remove(module); }, "install Emscripten (bash scripts/install-deps.sh web)"},
         {"file", [this] { request.files.push_back(dir / "Missing.txt"); }, "cannot read"},
+        {"name",
+         [this] {
+             write_text(dir / "Articles of 2026.txt", "x");
+             request.files.push_back(dir / "Articles of 2026.txt");
+         },
+         "cannot be a file on the terminal"},
     };
     const std::vector<fs::path> files = request.files;
     for (const auto& c : cases) {

@@ -2,6 +2,8 @@
 
 #include "appfile/definition_file.h"
 #include "appfile/definition_json.h"
+#include "model/file_names.h"
+#include "model/text_codec.h"
 #include "web/page/web_module_file.h"
 #include "web/page/web_page.h"
 
@@ -49,12 +51,18 @@ bool make_web_page(const CParameters& definition, const WebPageRequest& request,
     content.model = request.model;
     if (!definition_to_json(definition, content.definitionJson, messages)) return false;
     for (const std::filesystem::path& path : request.files) {
+        const std::string name = path.filename().string();
+        if (name.empty() || !file_name_allowed(utf8_to_utf16(name))) {
+            messages.error("\"" + name + "\" cannot be a file on the terminal: its name must be an 8.3 name of at most " +
+                           "12 characters");
+            return false;
+        }
         std::string bytes;
         if (!read_bytes(path, bytes)) {
             messages.error("cannot read " + path.string());
             return false;
         }
-        content.files.push_back({path.filename().string(), std::vector<std::uint8_t>(bytes.begin(), bytes.end())});
+        content.files.push_back({name, std::vector<std::uint8_t>(bytes.begin(), bytes.end())});
     }
     std::string page, error;
     if (!render_web_page(content, script, page, error)) {
