@@ -129,7 +129,7 @@
       button.setAttribute('aria-pressed', String(Number(button.dataset.zoom) === zoom));
   }
 
-  function keyAt_(event) {
+  function keyUnder(event) {
     const bounds = face.getBoundingClientRect();
     const x = Math.floor((event.clientX - bounds.left) / zoom), y = Math.floor((event.clientY - bounds.top) / zoom);
     if (x < 0 || y < 0 || x >= width || y >= height) return null;
@@ -223,7 +223,7 @@
   });
 
   face.addEventListener('pointerdown', (event) => {
-    const key = keyAt_(event);
+    const key = keyUnder(event);
     face.focus();
     if (!key || key.kind === KIND.LED || key.kind === KIND.DISPLAY || key.kind === KIND.MENU) return;
     event.preventDefault();
