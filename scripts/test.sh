@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Installs what is missing (the run, test, package and web groups of
 # scripts/packages.txt), builds, and runs every test:
-#   1. the normal build tree build/: the programs, the benchmarks, and the
-#      window, shell and package tests (window tests offscreen, the smoke
-#      test of Formwick on a virtual X server);
+#   1. the normal build tree build/: the programs, the web terminal module,
+#      the benchmarks, and the window, shell, package and web tests (window
+#      tests offscreen, the smoke test of Formwick on a virtual X server,
+#      the web terminal under node and its page in headless Chromium);
 #   2. the headless core and its tests, with the replays of the fuzz inputs,
 #      under AddressSanitizer and UndefinedBehaviorSanitizer (build-asan/):
 #      the core tests run once, here, where they catch the most;
