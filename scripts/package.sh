@@ -14,7 +14,7 @@ if [ -e "$dir" ] && [ ! -f "$dir/CMakeCache.txt" ]; then
   echo "package.sh: $dir exists and is not a build tree; not deleting it" >&2
   exit 2
 fi
-bash scripts/install-deps.sh run package
+bash scripts/install-deps.sh run package web
 rm -rf "$dir"
 bash scripts/build.sh "$dir" -DFORMWICK_TESTS=OFF -DFORMWICK_BENCH=OFF
 (cd "$dir" && cpack)

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# Installs what is missing (the run, test and package groups of
+# Installs what is missing (the run, test, package and web groups of
 # scripts/packages.txt), builds, and runs every test:
-#   1. the normal build tree build/: the programs, the benchmarks, and the
-#      window, shell and package tests (window tests offscreen, the smoke
-#      test of Formwick on a virtual X server);
+#   1. the normal build tree build/: the programs, the web terminal module,
+#      the benchmarks, and the window, shell, package and web tests (window
+#      tests offscreen, the smoke test of Formwick on a virtual X server,
+#      the web terminal under node and its page in headless Chromium);
 #   2. the headless core and its tests, with the replays of the fuzz inputs,
 #      under AddressSanitizer and UndefinedBehaviorSanitizer (build-asan/):
 #      the core tests run once, here, where they catch the most;
@@ -20,8 +21,8 @@ step() { echo "test.sh: $*"; }
 jobs=$(nproc)
 sanitizer_flags=(-DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1" -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -g1")
 
-step "checking the packages of the run, test and package groups"
-bash scripts/install-deps.sh run test package
+step "checking the packages of the run, test, package and web groups"
+bash scripts/install-deps.sh run test package web
 
 step "building build/ (programs, benchmarks, window and package tests)"
 bash scripts/build.sh build -DFORMWICK_CORE_TESTS=OFF

@@ -41,6 +41,7 @@ const std::vector<CFormwickDlg::Command>& CFormwickDlg::commands() {
         {"save", "Save", QKeySequence(Qt::CTRL | Qt::Key_S), &CFormwickDlg::cmd_save},
         {"save-as", "Save As...", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S), &CFormwickDlg::cmd_save_as},
         {"build", "Build Application", QKeySequence(Qt::CTRL | Qt::Key_B), &CFormwickDlg::cmd_build},
+        {"share-web", "Share as Web Page…", QKeySequence(), &CFormwickDlg::cmd_share_web},
         {"terminal-files", "Terminal Files...", QKeySequence(Qt::CTRL | Qt::Key_F), &CFormwickDlg::cmd_terminal_files},
         {"com-port", "COM port", QKeySequence(), &CFormwickDlg::cmd_com_port},
         {"transmit", "Transmit Build Application", QKeySequence(Qt::CTRL | Qt::Key_T), &CFormwickDlg::cmd_transmit},
@@ -64,7 +65,7 @@ CFormwickDlg::CFormwickDlg(CParameters& definition, StoredSettings& settings, CD
     // The commands' shortcuts work anywhere in the window.
     for (const Command& c : commands()) {
         if (c.shortcut.isEmpty()) continue;
-        auto* a = new QAction(QString::fromLatin1(c.text), this);
+        auto* a = new QAction(QString::fromUtf8(c.text), this);
         a->setObjectName(QStringLiteral("shortcut-") + QString::fromLatin1(c.id));
         a->setShortcut(c.shortcut);
         connect(a, &QAction::triggered, this, c.run);
@@ -161,7 +162,7 @@ void CFormwickDlg::on_run_failed(const QString& message) {
 QAction* CFormwickDlg::menu_item(QMenu& menu, const char* id) {
     for (const Command& c : commands()) {
         if (std::strcmp(c.id, id) != 0) continue;
-        auto* a = new QAction(QString::fromLatin1(c.text), &menu);
+        auto* a = new QAction(QString::fromUtf8(c.text), &menu);
         a->setObjectName(QString::fromLatin1(c.id));
         // Shown in the menu; the window's own action takes the key.
         a->setShortcut(c.shortcut);
@@ -191,7 +192,7 @@ void CFormwickDlg::fill_context_menu(QMenu& menu) {
                                menu_item(menu, "load")});
     add_recent_menu(menu, first);
     menu.insertActions(first, {menu_item(menu, "save"), menu_item(menu, "save-as"), menu_item(menu, "build"),
-                               separator(), menu_item(menu, "terminal-files"), separator()});
+                               menu_item(menu, "share-web"), separator(), menu_item(menu, "terminal-files"), separator()});
     add_test_commands(menu, first);
 
     auto* communication = new QMenu(QStringLiteral("Communication"), &menu);

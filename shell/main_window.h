@@ -99,6 +99,7 @@ public:
     void cmd_save();
     void cmd_save_as();
     void cmd_build();
+    void cmd_share_web(); // web_page_command.cpp
     void cmd_terminal_files();
     void cmd_select_model(TerminalModel model);
     void cmd_com_port();

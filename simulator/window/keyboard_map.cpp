@@ -1,46 +1,47 @@
 #include "simulator/window/keyboard_map.h"
 
-#include "runtime/services/keys.h"
+#include "simulator/core/keys/pc_keyboard.h"
 
 #include <Qt>
 
 namespace formwick {
 
-KeyboardKey keyboard_key(int qt_key, const QString& text) {
+namespace {
+
+// Qt's name of a key as the browser names it, which the mapping uses.
+QString key_name(int qt_key, const QString& text) {
     switch (qt_key) {
     case Qt::Key_Return:
-    case Qt::Key_Enter: return {KEY_ENTER};
-    case Qt::Key_Backspace: return {KEY_BS};
-    case Qt::Key_Escape: return {KEY_CLEAR};
-    case Qt::Key_Up: return {KEY_UP};
-    case Qt::Key_Down: return {KEY_DOWN};
-    case Qt::Key_F1: return {KEY_F1};
-    case Qt::Key_F2: return {KEY_F2};
-    case Qt::Key_F3: return {KEY_F3};
-    case Qt::Key_F4: return {KEY_F4};
-    case Qt::Key_Space: return {KEY_TRIGGER};
-    case Qt::Key_Period: return {'.'};
+    case Qt::Key_Enter: return QStringLiteral("Enter");
+    case Qt::Key_Backspace: return QStringLiteral("Backspace");
+    case Qt::Key_Escape: return QStringLiteral("Escape");
+    case Qt::Key_Up: return QStringLiteral("ArrowUp");
+    case Qt::Key_Down: return QStringLiteral("ArrowDown");
+    case Qt::Key_F1: return QStringLiteral("F1");
+    case Qt::Key_F2: return QStringLiteral("F2");
+    case Qt::Key_F3: return QStringLiteral("F3");
+    case Qt::Key_F4: return QStringLiteral("F4");
+    case Qt::Key_Space: return QStringLiteral(" ");
+    case Qt::Key_Period: return QStringLiteral(".");
     default: break;
     }
-    if (qt_key >= Qt::Key_0 && qt_key <= Qt::Key_9) return {'0' + (qt_key - Qt::Key_0)};
-    if (text.size() == 1) {
-        const char16_t c = text.at(0).unicode();
-        if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')) return {static_cast<int>(c), true};
-    }
-    return {};
+    if (qt_key >= Qt::Key_0 && qt_key <= Qt::Key_9) return QString(QChar('0' + (qt_key - Qt::Key_0)));
+    return text.size() == 1 ? text : QString();
+}
+
+} // namespace
+
+KeyboardKey keyboard_key(int qt_key, const QString& text) {
+    const PcKey key = pc_key(key_name(qt_key, text).toStdString());
+    return {key.code, key.letter};
 }
 
 HelpSection keyboard_help_section() {
-    return {QStringLiteral("PC keyboard"),
-            {{QStringLiteral("0-9 and ."), QStringLiteral("digit and point keys")},
-             {QStringLiteral("Enter"), QStringLiteral("ENTER")},
-             {QStringLiteral("Backspace"), QStringLiteral("BS")},
-             {QStringLiteral("Escape"), QStringLiteral("CLEAR")},
-             {QStringLiteral("Up, Down"), QStringLiteral("UP, DOWN")},
-             {QStringLiteral("F1-F4"), QStringLiteral("F1-F4")},
-             {QStringLiteral("Space (held)"), QStringLiteral("scan trigger")},
-             {QStringLiteral("a-z, A-Z"), QStringLiteral("the letter, in text fields")},
-             {QStringLiteral("Right click"), QStringLiteral("menu (model, zoom, exit)")}}};
+    HelpSection section{QStringLiteral("PC keyboard"), {}};
+    for (const PcKeyHelp& line : pc_keyboard_help())
+        section.rows.push_back({QString::fromUtf8(line.keys), QString::fromUtf8(line.does)});
+    section.rows.push_back({QStringLiteral("Right click"), QStringLiteral("menu (model, zoom, exit)")});
+    return section;
 }
 
 QString help_tooltip(const std::vector<HelpSection>& sections) {

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -30,12 +31,23 @@ TEST_F(Cli, UsageErrorsExitWith2) {
         {"build only-one.json", "usage: formwick-cli build"},
         {"new a.HIX b.HIX", "usage: formwick-cli new"},
         {"show", "usage: formwick-cli show"},
+        {"web a.json", "usage: formwick-cli web"},
+        {"web a.json --model R60 -o a.html", "usage: formwick-cli web"},
     };
     for (const auto& c : cases) {
         Result r = run(c.args);
         EXPECT_EQ(r.status, 2) << c.args;
         EXPECT_NE(r.err.find(c.usage), std::string::npos) << c.args << "\n" << r.err;
     }
+}
+
+TEST_F(Cli, WebWithoutTheModuleSaysWhatToInstallAndWritesNothing) {
+    setenv("FORMWICK_WEB_MODULE", at("missing.js").c_str(), 1);
+    Result r = run("web " + example + " -o " + at("page.html"));
+    unsetenv("FORMWICK_WEB_MODULE");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("install Emscripten (bash scripts/install-deps.sh web)"), std::string::npos) << r.err;
+    EXPECT_FALSE(fs::exists(at("page.html")));
 }
 
 TEST_F(Cli, HelpAndVersion) {

@@ -4,6 +4,7 @@
 // Open Recent, Edit, About and Help, and a failed run shown in the window.
 #include "appfile/definition_file.h"
 #include "appfile/definition_json.h"
+#include "model/file_names.h"
 #include "editors/editor_pages.h"
 #include "editors/editor_sheet.h"
 #include "editors/prop_form.h"
@@ -95,7 +96,7 @@ private slots:
         QVERIFY(menu);
         QCOMPARE(menu_layout(*menu),
                  QStringList({"Edit", "-", "New Application", "New from Template...", "Load Build Application", "Open Recent >", "Save",
-                              "Save As...", "Build Application", "-", "Terminal Files...", "-", "Record Test",
+                              "Save As...", "Build Application", "Share as Web Page…", "-", "Terminal Files...", "-", "Record Test",
                               "Check Screen", "Check Files", "Stop Recording", "Run Test...", "-", "Terminal >",
                               "Zoom >", "Communication >", "-", "Help", "About", "-", "Exit"}));
         QCOMPARE(menu_layout(*menu->findChild<QMenu*>("communication")),
@@ -209,6 +210,35 @@ private slots:
     // With a JSON definition as the current file, Build writes the
     // terminal's file but the JSON is not saved: the changes stay marked,
     // so Exit still asks, and the current file stays the JSON.
+    // The page holds the definition, the lookup file on the RAM disk and the
+    // model; without the web terminal module the box says what to install
+    // and nothing is written.
+    void share_as_web_page_writes_one_page_or_nothing() {
+        f.definition->lookups[0].used = 1;
+        set_file_and_index_name(f.definition->lookups[0].fileName, f.definition->lookups[0].indexName, u"Items.txt");
+        set_prompt(*f.definition, "shared draft");
+        QVERIFY(f.open_window(1));
+        write_text(f.ramdisk("ITEMS.TXT"), "4711;Soap\r\n");
+        write_text(f.path("module.js"), "var FormwickTerminal = 1;");
+        qputenv("FORMWICK_WEB_MODULE", f.path("module.js").toUtf8());
+        f.dialogs->fileNames.push_back(f.path("draft.html"));
+        action(f.open_menu(), "share-web")->trigger();
+        const std::string page = read_text(f.path("draft.html"));
+        QVERIFY(page.find("var FormwickTerminal = 1;") != std::string::npos);
+        QVERIFY(page.find("\"name\":\"ITEMS.TXT\"") != std::string::npos);
+        QVERIFY(page.find("shared draft") != std::string::npos);
+        QVERIFY(page.find(std::string("\"model\":\"") + model_name(f.window->model()) + "\"") != std::string::npos);
+        QVERIFY(f.shown("error").isEmpty());
+
+        qputenv("FORMWICK_WEB_MODULE", f.path("missing.js").toUtf8());
+        f.dialogs->fileNames.push_back(f.path("other.html"));
+        action(f.open_menu(), "share-web")->trigger();
+        qunsetenv("FORMWICK_WEB_MODULE");
+        QCOMPARE(f.shown("error").size(), 1);
+        QVERIFY2(f.shown("error")[0].contains("install Emscripten"), qPrintable(f.shown("error")[0]));
+        QVERIFY(!QFile::exists(f.path("other.html")));
+    }
+
     void build_keeps_json_changes_marked() {
         write_definition_file("stock.json", "Old");
         QVERIFY(f.open_window());

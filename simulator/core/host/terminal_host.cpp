@@ -191,7 +191,9 @@ void CTerminal::block(std::unique_lock<std::mutex>& lock, Wait wait) {
     wake_if_due();
     wake_driver();
     while (wait_.active) {
-        if (!clock_.is_virtual() && wait_.deadline != HostClock::kNever) {
+        if (pageYield_) {
+            yield_to_page(lock);
+        } else if (!clock_.is_virtual() && wait_.deadline != HostClock::kNever) {
             runtimeWake_.wait_until(lock, clock_.real_point(wait_.deadline));
             wake_if_due();
         } else {
@@ -232,6 +234,41 @@ void CTerminal::spin_for_wake(std::unique_lock<std::mutex>& lock) {
         std::this_thread::yield();
     }
     lock.lock();
+}
+
+void CTerminal::set_page_yield(PageYield* yield) {
+    std::lock_guard lock(mutex_);
+    pageYield_ = clock_.is_virtual() ? yield : nullptr;
+}
+
+bool CTerminal::waiting_for_input() const {
+    std::lock_guard lock(mutex_);
+    return phase_ == Phase::running && wait_.active && wait_.forInput;
+}
+
+void CTerminal::follow_page_time() {
+    std::unique_lock lock(mutex_);
+    if (pageYield_) catch_up_with_page(lock);
+}
+
+void CTerminal::catch_up_with_page(std::unique_lock<std::mutex>& lock) {
+    const HostClock::Millis realNow = pageYield_->real_now();
+    while (clock_.now() < realNow) step_towards(realNow, lock);
+}
+
+// A page's pause is no longer than a second, so a wait whose end nothing on
+// the clock announces (a key) still looks at the time now and then.
+void CTerminal::yield_to_page(std::unique_lock<std::mutex>& lock) {
+    constexpr HostClock::Millis kLongestPause = 1000;
+    catch_up_with_page(lock);
+    if (!wait_.active) return;
+    const HostClock::Millis due = std::min(next_useful_tick(), wait_.deadline);
+    const HostClock::Millis ms = std::clamp<HostClock::Millis>(due - clock_.now(), 1, kLongestPause);
+    PageYield* page = pageYield_;
+    lock.unlock();
+    page->pause(ms);
+    lock.lock();
+    catch_up_with_page(lock);
 }
 
 // ------------------------------------------------------- virtual driving

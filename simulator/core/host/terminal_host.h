@@ -58,6 +58,20 @@ namespace formwick {
 
 class RunState;
 
+// A host on one thread (the terminal in a browser page): the runtime's waits
+// give the processor back to the page instead of sleeping on a condition,
+// and the virtual clock follows the page's real time, so the ticks, the
+// time-outs and the multi-tap commit run as they do on virtual time.
+class PageYield {
+public:
+    virtual ~PageYield() = default;
+    // Real time in milliseconds, on the same origin as the host clock.
+    virtual HostClock::Millis real_now() = 0;
+    // Returns to the page for at most `ms` of real time (earlier when the
+    // page wakes the runtime, after a key); the host's lock is not held.
+    virtual void pause(HostClock::Millis ms) = 0;
+};
+
 // What a run is given: the display and files of the simulated terminal, its
 // key list, and where barcodes come from. Null display or files fall back
 // to the quiet null services. `run` is the runtime's state for this run
@@ -134,6 +148,17 @@ public:
     // after a wake-up.
     bool advance(HostClock::Millis ms, std::chrono::milliseconds limit = std::chrono::seconds(10));
 
+    // Waits yield to the page from now on (virtual clocks only; null: the
+    // waits sleep on their condition again). Set before run().
+    void set_page_yield(PageYield* yield);
+    // Whether the runtime now waits for input (a key, a key time-out or a
+    // scan), not in a pause of its own; for a page asking between events.
+    bool waiting_for_input() const;
+    // Brings the clock up to the page's time, running the ticks due by now;
+    // the page calls it before it hands in input, so the input lands at the
+    // time it happened.
+    void follow_page_time();
+
     HostClock& clock() { return clock_; }
     HostCalendar& calendar() { return calendar_; }
     Beeper& beeper() { return beeper_; }
@@ -197,6 +222,10 @@ private:
     // the lock released until the other side wakes it or a short time has
     // passed. The caller checks its condition again afterwards.
     void spin_for_wake(std::unique_lock<std::mutex>& lock);
+    // One round of a wait on a page: the page has the processor until the
+    // next useful tick, then time catches up with the page's real time.
+    void yield_to_page(std::unique_lock<std::mutex>& lock);
+    void catch_up_with_page(std::unique_lock<std::mutex>& lock);
 
     HostClock clock_;
     HostCalendar calendar_;
@@ -238,6 +267,7 @@ private:
     // Virtual clocks: time of the next tick; every tick before it has run or
     // been skipped, so it always lies after now.
     HostClock::Millis nextTick_ = kTickMs;
+    PageYield* pageYield_ = nullptr;
 };
 
 } // namespace formwick

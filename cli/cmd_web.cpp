@@ -1,0 +1,89 @@
+// formwick-cli web DEFINITION [--file FILE]... [--model R58|KTM3300] -o
+// PAGE.html: one HTML page that runs the definition on the model's face in
+// a browser, with the files on its RAM disk.
+#include "cli/command.h"
+#include "cli/definition_files.h"
+#include "web/page/make_web_page.h"
+
+#include <cstdio>
+#include <string>
+#include <system_error>
+
+namespace formwick::cli {
+
+namespace {
+
+constexpr const char* kUsage = "DEFINITION [--file FILE]... [--model R58|KTM3300] -o PAGE.html";
+
+struct WebArgs {
+    std::string definition;
+    web::WebPageRequest request;
+};
+
+bool usage(const std::string& why) {
+    std::fprintf(stderr, "web: %s\nusage: formwick-cli web %s\n", why.c_str(), kUsage);
+    return false;
+}
+
+bool parse_args(const Args& args, WebArgs& web) {
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        if (a != "-o" && !a.starts_with("--")) {
+            if (!web.definition.empty()) return usage("one definition only, not also " + a);
+            web.definition = a;
+            continue;
+        }
+        if (i + 1 == args.size()) return usage("option " + a + " needs a value or is unknown");
+        const std::string& v = args[++i];
+        if (a == "-o")
+            web.request.output = v;
+        else if (a == "--file")
+            web.request.files.emplace_back(v);
+        else if (a == "--model") {
+            if (v == model_name(TerminalModel::R58))
+                web.request.model = TerminalModel::R58;
+            else if (v == model_name(TerminalModel::KTM3300))
+                web.request.model = TerminalModel::KTM3300;
+            else
+                return usage("--model takes R58 or KTM3300, not " + v);
+        } else
+            return usage("unknown option " + a);
+    }
+    if (web.definition.empty()) return usage("names no definition");
+    if (web.request.output.empty()) return usage("needs -o PAGE.html");
+    return true;
+}
+
+// The running program, to find the module installed beside it.
+std::filesystem::path program_path() {
+    std::error_code ec;
+    std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
+    return ec ? std::filesystem::path() : self;
+}
+
+int run_web(const Args& args) {
+    WebArgs web;
+    if (!parse_args(args, web)) return kExitUsage;
+    CParameters parameters;
+    if (!load_definition(web.definition, parameters)) return kExitRefused;
+    web.request.application = std::filesystem::path(web.definition).stem().string();
+    web.request.program = program_path();
+    StderrSink sink;
+    return web::make_web_page(parameters, web.request, sink) ? kExitOk : kExitRefused;
+}
+
+const Registration reg({"web", "DEFINITION [--file FILE]... [--model R58|KTM3300] -o PAGE.html",
+                        "write one HTML page that runs the definition in a browser", 95, 1, 1000, run_web});
+
+const HelpRegistration help("web",
+                            "The page runs in any browser from a file, with no server and no network.\n"
+                            "options:\n"
+                            "  --file FILE     put FILE onto the terminal's RAM disk (a lookup file); repeatable\n"
+                            "  --model M       the terminal's face: R58 or KTM3300 (default KTM3300)\n"
+                            "  -o PAGE.html    the page to write (replaced atomically)\n"
+                            "exit status: 0 written, 1 refused (nothing written; also when the web\n"
+                            "terminal module is not built), 2 usage\n");
+
+} // namespace
+
+} // namespace formwick::cli

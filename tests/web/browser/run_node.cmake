@@ -1,0 +1,11 @@
+# Runs the node test of the web terminal, or reports it skipped (77) when
+# the module was not built or node is missing.
+find_program(node NAMES ${NODE} nodejs NO_CACHE)
+if(NOT EXISTS ${MODULE} OR NOT node)
+  message("skipped: the web terminal module or node is missing")
+  cmake_language(EXIT 77)
+endif()
+execute_process(COMMAND ${node} ${SCRIPT} ${MODULE} ${EXAMPLES} RESULT_VARIABLE failed)
+if(failed)
+  message(FATAL_ERROR "the node test of the web terminal failed")
+endif()
