@@ -171,7 +171,10 @@ void PrintTo(const BadPlace& b, std::ostream* os) { *os << b.pointer; }
 class BadJson : public ::testing::TestWithParam<BadPlace> {};
 
 TEST_P(BadJson, IsRefusedWithItsPathAndAppliesNothing) {
-    json j = json::parse(json_of(CParameters{}));
+    std::string full; // every place there, so each row changes one
+    CollectingSink sink;
+    ASSERT_TRUE(definition_to_json(CParameters{}, full, sink, JsonValues::all));
+    json j = json::parse(full);
     j[json::json_pointer(GetParam().pointer)] = GetParam().value;
     CParameters p = full_definition();
     std::vector<std::string> messages;
