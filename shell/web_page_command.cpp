@@ -2,7 +2,7 @@
 // disk and the current model, written as one HTML page that runs in any
 // browser.
 #include "runtime/app/app_state.h"
-#include "shell/formwick_dlg.h"
+#include "shell/main_window.h"
 #include "shell/ramdisk_files.h"
 #include "web/page/make_web_page.h"
 #include "widgets/dialogs.h"
@@ -13,7 +13,8 @@
 namespace formwick {
 
 void CFormwickDlg::cmd_share_web() {
-    const QString name = current_.path.isEmpty() ? QStringLiteral("application") : QFileInfo(current_.path).baseName();
+    const QString& current = document_.file().path;
+    const QString name = current.isEmpty() ? QStringLiteral("application") : QFileInfo(current).baseName();
     const QString path = dialogs_.saveFileName(this, QStringLiteral("Share as Web Page"),
                                                QStringLiteral("Web Pages (*.html)|*.html|All Files (*.*)|*.*||"),
                                                dialog_folder() + u'/' + name + QStringLiteral(".html"));

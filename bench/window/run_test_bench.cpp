@@ -3,7 +3,7 @@
 // the test's RAM disk by a FILE line, so the script passes). Runs offscreen;
 // prints the median and the slowest of a few plays and the load.
 #include "appfile/definition_json.h"
-#include "shell/test_run_window.h"
+#include "shell/run_test_window.h"
 
 #include <QApplication>
 #include <QDir>
