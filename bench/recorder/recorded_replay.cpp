@@ -66,7 +66,7 @@ int main(int argc, char** argv) {
     int keys = 0;
     KeyScript session;
     if (!parse_key_script(session_script(keys), session, sink)) return 1;
-    TestRecording recording(RecordingStart{"stock.json", TerminalModel::KTM3300, {2026, 12, 13}, {10, 0, 0}, false},
+    TestRecording recording(RecordingStart{"stock.json", {}, TerminalModel::KTM3300, {2026, 12, 13}, {10, 0, 0}, false},
                             work / "live");
     SimulatedRunOptions live;
     live.ramdisk = work / "live";

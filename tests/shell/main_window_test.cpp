@@ -527,7 +527,7 @@ private slots:
         for (const char* name : {"stock.json", "app.HIX", "old.hix", "mine.fwk.json", "notes.txt"})
             write_text(f.path(name), "x");
         QVERIFY(f.open_window());
-        f.window->set_current_file(f.path("stock.json"), DefinitionFormat::Json);
+        f.window->started_with(f.path("stock.json"), DefinitionFormat::Json);
         const QStringList definitions{"app.HIX", "mine.fwk.json", "old.hix", "stock.json"};
         const QStringList kinds{"Formwick definitions (*.HIX *.hix *.json *.JSON)", "FORMWICK Files (*.HIX *.hix)",
                                 "Definition texts (*.json *.JSON)", "All Files (*)"};
