@@ -86,4 +86,11 @@ EMSCRIPTEN_KEEPALIVE std::uint8_t* fw_read_file(const char* name, int* size) {
     return copy;
 }
 
+// The records of a data file of the definition as JSON (see
+// WebTerminal::records_json); empty for any other file.
+EMSCRIPTEN_KEEPALIVE const char* fw_records(const char* name) {
+    last_text() = terminal().records_json(name);
+    return last_text().c_str();
+}
+
 } // extern "C"

@@ -1,7 +1,10 @@
 #include "web/module/web_terminal.h"
 
 #include "appfile/definition_json.h"
+#include "collect/record_reader.h"
+#include "collect/table_writer.h"
 #include "model/messages.h"
+#include "model/text_codec.h"
 #include "runtime/app/runtime_entry.h"
 #include "simulator/core/display/screen.h"
 #include "simulator/core/led/led_state.h"
@@ -10,6 +13,8 @@
 
 #include <exception>
 #include <filesystem>
+#include <fstream>
+#include <strings.h>
 
 namespace formwick::web {
 
@@ -17,6 +22,9 @@ namespace {
 
 constexpr const char* kRamDiskFolder = "/ramdisk";
 constexpr HostClock::Millis kScanHoldMs = 1000;
+// The record reader reads a file by its path: a copy of a data file is put
+// here, outside the RAM disk's folder, while it is read.
+constexpr const char* kRecordsCopy = "/records-copy";
 
 std::filesystem::path made_ramdisk_folder() {
     std::filesystem::create_directories(kRamDiskFolder);
@@ -142,6 +150,50 @@ bool WebTerminal::read_file(const std::string& name, std::vector<std::uint8_t>& 
     }
     files_.close(handle);
     return ok;
+}
+
+std::string WebTerminal::records_json(const std::string& name) {
+    int index = -1;
+    for (int i = 0; i < kDataFileCount && index < 0; ++i) {
+        const std::string dataName = utf16_to_utf8(definition_.dataFiles[static_cast<std::size_t>(i)].fileNameText());
+        if (!dataName.empty() && ::strcasecmp(dataName.c_str(), name.c_str()) == 0) index = i;
+    }
+    std::vector<std::uint8_t> bytes;
+    if (index < 0 || !read_file(name, bytes)) return {};
+    {
+        std::ofstream copy(kRecordsCopy, std::ios::binary | std::ios::trunc);
+        copy.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        if (!copy) return {};
+    }
+
+    const RecordDecoder decoder(definition_.dataFiles[static_cast<std::size_t>(index)]);
+    std::vector<std::string> csvColumns = decoder.columns();
+    csvColumns.insert(csvColumns.end(), {"file", "line"});
+    const TableWriter writer(TableOptions{}, csvColumns);
+    std::string csv;
+    writer.header(csv);
+    // The panel names the file above the table: its rows leave "file" out.
+    nlohmann::json columns = decoder.columns();
+    columns.push_back("line");
+    nlohmann::json rows = nlohmann::json::array();
+    const std::string shown = record_text_utf8(name);
+    CollectingSink misfits;
+    const RecordsRead read = read_records(
+        decoder, kRecordsCopy, shown, 0,
+        [&](const std::vector<std::string>& values, long long line) {
+            const std::string number = std::to_string(line);
+            writer.row(csv, values, {shown, number});
+            nlohmann::json row = values;
+            row.push_back(number);
+            rows.push_back(std::move(row));
+            return true;
+        },
+        misfits);
+    std::error_code ignored;
+    std::filesystem::remove(kRecordsCopy, ignored);
+    if (!read.readable) return {};
+    return nlohmann::json{{"columns", columns}, {"rows", rows}, {"misfits", read.misfits}, {"csv", csv}}.dump(
+        -1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
 } // namespace formwick::web

@@ -47,6 +47,11 @@ public:
     // The RAM disk's files as a JSON array of {"name", "size"}.
     std::string files_json();
     bool read_file(const std::string& name, std::vector<std::uint8_t>& bytes);
+    // For a file that is one of the definition's data files (its name in
+    // any case): its records as JSON {"columns", "rows", "misfits", "csv"},
+    // the table as `formwick-cli records` writes it in "csv". Empty for
+    // any other file or one that cannot be read.
+    std::string records_json(const std::string& name);
 
 private:
     void before_pause();

@@ -313,14 +313,75 @@
     return bytes;
   }
 
-  function download(name) {
-    const bytes = fileBytes(name);
-    if (!bytes) { status.textContent = 'The file ' + name + ' cannot be read.'; return; }
+  function save(blob, name) {
     const link = document.createElement('a');
-    link.href = URL.createObjectURL(new Blob([bytes], { type: 'application/octet-stream' }));
+    link.href = URL.createObjectURL(blob);
     link.download = name;
     link.click();
     setTimeout(() => URL.revokeObjectURL(link.href), 1000);
+  }
+
+  function download(name) {
+    const bytes = fileBytes(name);
+    if (!bytes) { status.textContent = 'The file ' + name + ' cannot be read.'; return; }
+    save(new Blob([bytes], { type: 'application/octet-stream' }), name);
+  }
+
+  // A data file of the definition decoded by its record layout, as
+  // `formwick-cli records` does: {columns, rows, misfits, csv}; null for
+  // any other file.
+  function records(name) {
+    const text = withText(name, (pointer) => mod.UTF8ToString(mod._fw_records(pointer)));
+    return text ? JSON.parse(text) : null;
+  }
+
+  function downloadCsv(name) {
+    const table = records(name);
+    if (!table) { status.textContent = 'The file ' + name + ' cannot be read.'; return; }
+    const dot = name.lastIndexOf('.');
+    save(new Blob([table.csv], { type: 'text/csv;charset=utf-8' }), (dot > 0 ? name.slice(0, dot) : name) + '.csv');
+  }
+
+  function button(text, action) {
+    const element = document.createElement('button');
+    element.type = 'button';
+    element.textContent = text;
+    element.addEventListener('click', action);
+    return element;
+  }
+
+  // The records of one data file: its name, a table of them, and a line
+  // for the lines that do not fit the layout. Text nodes only.
+  function recordSection(name, table) {
+    const section = document.createElement('section');
+    section.className = 'records';
+    section.dataset.file = name;
+    const title = document.createElement('h3');
+    title.textContent = name + ': ' + table.rows.length + (table.rows.length === 1 ? ' record' : ' records');
+    section.append(title);
+    if (table.rows.length) {
+      const grid = document.createElement('table');
+      const head = grid.createTHead().insertRow();
+      for (const column of table.columns) {
+        const cell = document.createElement('th');
+        cell.textContent = column;
+        head.append(cell);
+      }
+      const body = grid.createTBody();
+      for (const values of table.rows) {
+        const row = body.insertRow();
+        for (const value of values) row.insertCell().textContent = value;
+      }
+      section.append(grid);
+    }
+    if (table.misfits) {
+      const note = document.createElement('p');
+      note.className = 'hint misfits';
+      note.textContent = table.misfits + (table.misfits === 1 ? ' line does' : ' lines do') +
+        ' not fit the record layout and ' + (table.misfits === 1 ? 'is' : 'are') + ' left out.';
+      section.append(note);
+    }
+    return section;
   }
 
   let shownList = '';
@@ -331,18 +392,23 @@
     shownList = text;
     const body = $('files').tBodies[0];
     body.replaceChildren();
+    const sections = [];
     for (const file of JSON.parse(text)) {
       const row = body.insertRow();
       row.insertCell().textContent = file.name;
       const size = row.insertCell();
       size.className = 'size';
       size.textContent = file.size.toLocaleString('en') + ' bytes';
-      const button = document.createElement('button');
-      button.type = 'button';
-      button.textContent = 'Download';
-      button.addEventListener('click', () => download(file.name));
-      row.insertCell().append(button);
+      const actions = row.insertCell();
+      actions.className = 'actions';
+      actions.append(button('Download', () => download(file.name)));
+      const table = records(file.name);
+      if (!table) continue;
+      actions.append(button('Download as CSV', () => downloadCsv(file.name)));
+      sections.push(recordSection(file.name, table));
     }
+    $('record-view').replaceChildren(...sections);
+    $('record-view').hidden = sections.length === 0;
   }
 
   // ------------------------------------------------------------ start
@@ -411,6 +477,8 @@
     },
     file: (name) => { const bytes = fileBytes(name); return bytes ? Array.from(bytes) : null; },
     files: () => JSON.parse(mod.UTF8ToString(mod._fw_files())),
+    // Lists the files now rather than at the next quiet moment.
+    listFiles: () => listFiles(),
     // The middle of the key that sends `code`, in the face's pixels on screen.
     keyPoint: (code) => {
       const box = Object.values(boxes).find((b) => b.key.kind === KIND.KEY && b.key.code === code);

@@ -4,14 +4,18 @@ Plays the example's key script on a page made by `formwick-cli web`, clicking
 the keys on the face and typing on the keyboard, and checks that every screen
 the script prints is pixel for pixel the native run's PNG, that the record the
 page stores is byte for byte the native run's, that the page makes no network
-request and logs no error, that a barcode entered through "Scan…" reaches the
-form with the face zoomed, and that texts holding HTML change only the display.
+request and logs no error, that the "Data files" panel shows that record and
+offers it as the CSV `formwick-cli records` writes, that a barcode entered
+through "Scan…" reaches the form with the face zoomed, and that texts holding
+HTML change only the display.
 
 usage: /usr/bin/python3 browser_test.py --cli FORMWICK_CLI --module MODULE.js
        --examples DIR --work DIR
 Exit status 77 (skipped) when the module, Chromium or selenium is missing.
 """
 import argparse
+import csv
+import io
 import json
 import os
 import shlex
@@ -218,7 +222,42 @@ def play_example(args, driver, work, pictures, ramdisk):
                 native = f.read()
     stored = page.js("return window.formwickTest.file('Counts.txt')")
     assert stored is not None and bytes(stored) == native, "the stored records differ: %r" % stored
+    check_record_panel(args, page, ramdisk)
     check_quiet_logs(driver, "file://" + page_path)
+
+
+def check_record_panel(args, page, ramdisk):
+    """The panel's table of Counts.txt and its CSV download are what
+    `formwick-cli records` makes of the native run's file."""
+    name = next(n for n in os.listdir(ramdisk) if n.lower() == "counts.txt")
+    cli_csv = subprocess.run([args.cli, "records", os.path.join(args.examples, "stock.json"), name], cwd=ramdisk,
+                             check=True, stdout=subprocess.PIPE).stdout.decode("utf-8")
+    cli_rows = list(csv.reader(io.StringIO(cli_csv, newline="")))
+    file_column = cli_rows[0].index("file")
+    want = [row[:file_column] + row[file_column + 1:] for row in cli_rows]
+    page.js("window.formwickTest.listFiles()")
+    shown = page.js("""
+        const section = document.querySelector('#record-view section[data-file="Counts.txt"]');
+        if (!section || document.getElementById('record-view').hidden) return null;
+        return Array.from(section.querySelectorAll('tr'), (row) => Array.from(row.cells, (cell) => cell.textContent));
+    """)
+    assert shown == want, "the panel shows %r, the command line %r" % (shown, want)
+    assert [row[0] for row in shown[1:]] == ["8712345678913", "999"] and shown[0][-1] == "line", shown
+    # The CSV button's blob, caught before the browser would save it.
+    offered = page.driver.execute_async_script("""
+        const done = arguments[arguments.length - 1];
+        const create = URL.createObjectURL, click = HTMLAnchorElement.prototype.click;
+        HTMLAnchorElement.prototype.click = function () {
+          HTMLAnchorElement.prototype.click = click;
+          URL.createObjectURL = create;
+          window.formwickOffered.text().then((text) => done([this.download, text]));
+        };
+        URL.createObjectURL = (blob) => { window.formwickOffered = blob; return 'blob:caught'; };
+        const row = Array.from(document.querySelectorAll('#files tbody tr'))
+          .find((r) => r.cells[0].textContent === 'Counts.txt');
+        Array.from(row.querySelectorAll('button')).find((b) => b.textContent === 'Download as CSV').click();
+    """)
+    assert offered == ["Counts.csv", cli_csv], "the page offers %r, the command line prints %r" % (offered, cli_csv)
 
 
 def play_scan_at_200_percent(args, driver, work):

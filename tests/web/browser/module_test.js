@@ -88,6 +88,22 @@ async function main() {
   await settle();
   assert.deepStrictEqual(screen(), splash);
   assert.ok(stored(), 'the RAM disk survives a restart');
+
+  // A data file's records, its name in any case; a line that does not fit
+  // is counted and left out; a file that is no data file has none.
+  const records = (name) => withText(name, (t) => m.UTF8ToString(m._fw_records(t)));
+  const table = JSON.parse(records('counts.TXT'));
+  assert.deepStrictEqual([table.columns, table.rows, table.misfits], [['Var 1', 'Var 2', 'line'],
+    [['8712345678913', '000012', '1']], 0]);
+  assert.strictEqual(table.csv, 'Var 1,Var 2,file,line\r\n8712345678913,000012,counts.TXT,1\r\n');
+  const odd = Buffer.from('8712345678913;000012\r\ntoo short\r\n999          ;000005\r\n1;2', 'latin1');
+  const oddPointer = m._malloc(odd.length);
+  m.HEAPU8.set(odd, oddPointer);
+  assert.strictEqual(withText('Counts.txt', (t) => m._fw_put_file(t, oddPointer, odd.length)), 0);
+  m._free(oddPointer);
+  const partly = JSON.parse(records('Counts.txt'));
+  assert.deepStrictEqual([partly.rows.map((r) => r[2]), partly.misfits], [['1', '3'], 2]);
+  assert.strictEqual(records('Articles.txt'), '', 'a lookup file is no data file');
   void run;
 }
 
