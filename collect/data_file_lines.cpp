@@ -1,5 +1,6 @@
 #include "collect/data_file_lines.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -21,6 +22,14 @@ bool DataFileLines::open(const std::filesystem::path& file, std::string& error) 
     }
     buffer_.resize(kChunk);
     return true;
+}
+
+void DataFileLines::open_bytes(std::string bytes) {
+    buffer_.resize(std::max<std::size_t>(bytes.size(), 1)); // never a null buffer to search
+    std::memcpy(buffer_.data(), bytes.data(), bytes.size());
+    begin_ = 0;
+    end_ = buffer_.size();
+    eof_ = true; // nothing more to read: fill() gives no more bytes
 }
 
 // Moves the unread bytes to the front and reads more after them; the buffer

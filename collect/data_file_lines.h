@@ -20,6 +20,8 @@ public:
 
     // False with the reason in `error` when the file cannot be read.
     bool open(const std::filesystem::path& file, std::string& error);
+    // Reads the lines of a file already held in memory instead.
+    void open_bytes(std::string bytes);
     // The next line without its line end; false at the end of the file or
     // on a read failure (then failed() is true).
     bool next(std::string_view& line);

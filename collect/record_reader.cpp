@@ -4,16 +4,13 @@
 
 namespace formwick {
 
-RecordsRead read_records(const RecordDecoder& decoder, const std::filesystem::path& file, const std::string& shownName,
-                         long long from, const RecordCallback& record, MessageSink& misfits) {
+namespace {
+
+// Decodes the lines from byte `from` on.
+RecordsRead read_lines(const RecordDecoder& decoder, DataFileLines& lines, const std::string& shownName,
+                       long long from, const RecordCallback& record, MessageSink& misfits) {
     RecordsRead result;
-    DataFileLines lines;
     std::string error;
-    if (!lines.open(file, error)) {
-        misfits.error(shownName + ": cannot be read: " + error);
-        result.readable = false;
-        return result;
-    }
     std::vector<std::string> values;
     std::string_view line;
     while (lines.next(line)) {
@@ -35,6 +32,28 @@ RecordsRead read_records(const RecordDecoder& decoder, const std::filesystem::pa
         result.readable = false;
     }
     return result;
+}
+
+} // namespace
+
+RecordsRead read_records(const RecordDecoder& decoder, const std::filesystem::path& file, const std::string& shownName,
+                         long long from, const RecordCallback& record, MessageSink& misfits) {
+    DataFileLines lines;
+    std::string error;
+    if (!lines.open(file, error)) {
+        misfits.error(shownName + ": cannot be read: " + error);
+        RecordsRead unreadable;
+        unreadable.readable = false;
+        return unreadable;
+    }
+    return read_lines(decoder, lines, shownName, from, record, misfits);
+}
+
+RecordsRead read_records_of(const RecordDecoder& decoder, std::string bytes, const std::string& shownName,
+                            const RecordCallback& record, MessageSink& misfits) {
+    DataFileLines lines;
+    lines.open_bytes(std::move(bytes));
+    return read_lines(decoder, lines, shownName, 0, record, misfits);
 }
 
 } // namespace formwick

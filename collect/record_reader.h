@@ -28,5 +28,8 @@ using RecordCallback = std::function<bool(const std::vector<std::string>& values
 // it may be the cut end of a broken transfer.
 RecordsRead read_records(const RecordDecoder& decoder, const std::filesystem::path& file, const std::string& shownName,
                          long long from, const RecordCallback& record, MessageSink& misfits);
+// The same over a data file's bytes already in memory (the web page's RAM disk).
+RecordsRead read_records_of(const RecordDecoder& decoder, std::string bytes, const std::string& shownName,
+                            const RecordCallback& record, MessageSink& misfits);
 
 } // namespace formwick

@@ -13,7 +13,6 @@
 
 #include <exception>
 #include <filesystem>
-#include <fstream>
 #include <strings.h>
 
 namespace formwick::web {
@@ -22,9 +21,6 @@ namespace {
 
 constexpr const char* kRamDiskFolder = "/ramdisk";
 constexpr HostClock::Millis kScanHoldMs = 1000;
-// The record reader reads a file by its path: a copy of a data file is put
-// here, outside the RAM disk's folder, while it is read.
-constexpr const char* kRecordsCopy = "/records-copy";
 
 std::filesystem::path made_ramdisk_folder() {
     std::filesystem::create_directories(kRamDiskFolder);
@@ -160,11 +156,6 @@ std::string WebTerminal::records_json(const std::string& name) {
     }
     std::vector<std::uint8_t> bytes;
     if (index < 0 || !read_file(name, bytes)) return {};
-    {
-        std::ofstream copy(kRecordsCopy, std::ios::binary | std::ios::trunc);
-        copy.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-        if (!copy) return {};
-    }
 
     const RecordDecoder decoder(definition_.dataFiles[static_cast<std::size_t>(index)]);
     std::vector<std::string> csvColumns = decoder.columns();
@@ -178,8 +169,8 @@ std::string WebTerminal::records_json(const std::string& name) {
     nlohmann::json rows = nlohmann::json::array();
     const std::string shown = record_text_utf8(name);
     CollectingSink misfits;
-    const RecordsRead read = read_records(
-        decoder, kRecordsCopy, shown, 0,
+    const RecordsRead read = read_records_of(
+        decoder, std::string(bytes.begin(), bytes.end()), shown,
         [&](const std::vector<std::string>& values, long long line) {
             const std::string number = std::to_string(line);
             writer.row(csv, values, {shown, number});
@@ -189,8 +180,6 @@ std::string WebTerminal::records_json(const std::string& name) {
             return true;
         },
         misfits);
-    std::error_code ignored;
-    std::filesystem::remove(kRecordsCopy, ignored);
     if (!read.readable) return {};
     return nlohmann::json{{"columns", columns}, {"rows", rows}, {"misfits", read.misfits}, {"csv", csv}}.dump(
         -1, ' ', false, nlohmann::json::error_handler_t::replace);
