@@ -5,7 +5,7 @@
 // DEFINITION and MODEL lines say what runs; the command line wins over them.
 #include "cli/command.h"
 #include "cli/definition_files.h"
-#include "cli/pc_folder.h"
+#include "cli/pcfolder/pc_folder.h"
 #include "cli/run_ramdisk.h"
 #include "cli/testrun/test_definition.h"
 #include "runtime/app/runtime_entry.h"
@@ -110,7 +110,7 @@ int run_run(const Args& args) {
             return kExitRefused;
         }
         // Communicate (network) delivers into the folder instead of waiting.
-        connect_pc_folder(run.pcFolder, parameters, state.protocols);
+        state.protocols = pc_folder_protocols(run.pcFolder, parameters);
     }
     RuntimeProbe values(state);
     SimulatedRunOptions options;

@@ -109,7 +109,7 @@ CFormwickDlg::~CFormwickDlg() = default;
 
 bool CFormwickDlg::open(TerminalModel model) {
     if (!apply_skin(model)) return false;
-    start_run(definition_);
+    run_definition();
     return true;
 }
 
@@ -121,7 +121,7 @@ void CFormwickDlg::bring_to_front() {
 }
 
 void CFormwickDlg::restart_run() {
-    start_run(definition_);
+    run_definition();
     // Its data files may have other names or layouts now.
     if (files_) files_->definition_changed();
 }

@@ -155,6 +155,9 @@ private:
     void add_recent_menu(QMenu& menu, QAction* before);
     void update_title();
     void restart_run();
+    // Runs the current definition on the terminal, with Communicate's PC
+    // side in the receive folder when one was chosen (pc_folder_run.cpp).
+    void run_definition();
     // Build: false when no file was chosen.
     bool build_application();
     // Loads `path`; false (said why) when it is refused.

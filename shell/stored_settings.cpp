@@ -87,6 +87,11 @@ QString StoredSettings::receive_folder() const {
     return folder.isEmpty() ? QDir::homePath() : folder;
 }
 
+QString StoredSettings::chosen_receive_folder() const {
+    const QString folder = value(QString::fromLatin1(kReceiveFolderKey)).toString();
+    return !folder.isEmpty() && QFileInfo(folder).isDir() ? folder : QString();
+}
+
 void StoredSettings::set_receive_folder(const QString& folder) {
     set_value(QString::fromLatin1(kReceiveFolderKey), folder);
 }

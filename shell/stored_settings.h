@@ -65,6 +65,9 @@ public:
     // before the first time.
     QString receive_folder() const;
     void set_receive_folder(const QString& folder);
+    // The receive folder once the user has chosen one and it still exists,
+    // else empty: the simulated terminal's Communicate delivers into it.
+    QString chosen_receive_folder() const;
 
     // Any other remembered value, under a key of its caller's own.
     QVariant value(const QString& key, const QVariant& fallback = QVariant()) const;

@@ -73,10 +73,10 @@ void network_transfer() {
     if (transmit) {
         std::vector<const char*> names;
         for (const auto& f : files) names.push_back(f.data.c_str());
-        auto send = rt_protocols().ryvo_transmit ? rt_protocols().ryvo_transmit : pc.ryvo_transmit;
+        const auto& send = rt_protocols().ryvo_transmit ? rt_protocols().ryvo_transmit : pc.ryvo_transmit;
         result = send(names.data(), static_cast<int>(names.size()));
     } else {
-        auto receive = rt_protocols().ryvo_receive ? rt_protocols().ryvo_receive : pc.ryvo_receive;
+        const auto& receive = rt_protocols().ryvo_receive ? rt_protocols().ryvo_receive : pc.ryvo_receive;
         result = receive();
     }
 
@@ -104,7 +104,8 @@ void network_transfer() {
 void serial_transfer() {
     rt_goto(0, 0);
     rt_center("Xaplink", true);
-    auto run = rt_protocols().xaplink ? rt_protocols().xaplink : rt_pc_protocols().xaplink;
+    const CommProtocols pc = rt_pc_protocols();
+    const auto& run = rt_protocols().xaplink ? rt_protocols().xaplink : pc.xaplink;
     if (run() < 0) rt_message(rt_text(MSG_USER_ABORTED), MSG_ERROR);
 }
 

@@ -6,18 +6,22 @@
 // rt_protocols() to reach the outcomes of a real transfer.
 #pragma once
 
+#include <functional>
+
 namespace formwick {
 
 inline constexpr int PROTOCOL_ABORTED = -1; // cancelled by the user
 // Any other negative result is a failed transfer.
 
+// Each protocol may carry state of its own (a PC folder), so a run's
+// protocols are its own and two runs in one process never share them.
 struct CommProtocols {
     // Network protocol, receiving: the number of data files received (> 0).
-    int (*ryvo_receive)() = nullptr;
+    std::function<int()> ryvo_receive;
     // Network protocol, sending the given data files: 0 on success.
-    int (*ryvo_transmit)(const char* const* files, int count) = nullptr;
+    std::function<int(const char* const* files, int count)> ryvo_transmit;
     // Serial protocol: 0 on success.
-    int (*xaplink)() = nullptr;
+    std::function<int()> xaplink;
 };
 
 // The PC's protocols: Ryvo waits for clear, Xaplink for any key; both

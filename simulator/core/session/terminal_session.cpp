@@ -1,6 +1,8 @@
 #include "simulator/core/session/terminal_session.h"
 
 #include "runtime/app/runtime_entry.h"
+#include "runtime/run_state.h"
+#include "runtime/ui/communicate.h"
 
 #include <algorithm>
 #include <exception>
@@ -37,10 +39,17 @@ void TerminalSession::start(Routine routine, std::span<const KeyListEntry> keys)
     keys_ = keys;
     current_ = control;
     std::thread previous = std::move(runner_);
-    runner_ = std::thread([this, previous = std::move(previous), control, routine = routine_, keys]() mutable {
+    runner_ = std::thread([this, previous = std::move(previous), control, routine = routine_, keys,
+                           protocols = protocols_]() mutable {
         if (previous.joinable()) previous.join();
-        run_once(*control, routine, keys);
+        run_once(*control, routine, keys, protocols);
     });
+}
+
+void TerminalSession::set_protocols(const CommProtocols& protocols) {
+    auto copy = std::make_shared<const CommProtocols>(protocols);
+    std::lock_guard lock(mutex_);
+    protocols_ = std::move(copy);
 }
 
 // The order matters: the run is marked stopped before the host's stop is
@@ -101,7 +110,8 @@ bool TerminalSession::running() const {
     return current_ && !current_->ended;
 }
 
-void TerminalSession::run_once(RunControl& control, const Routine& routine, std::span<const KeyListEntry> keys) {
+void TerminalSession::run_once(RunControl& control, const Routine& routine, std::span<const KeyListEntry> keys,
+                               const std::shared_ptr<const CommProtocols>& protocols) {
     struct RunBarcodes final : BarcodeEntry {
         BarcodeDesk& desk;
         const std::atomic<bool>& stopped;
@@ -109,7 +119,10 @@ void TerminalSession::run_once(RunControl& control, const Routine& routine, std:
         std::optional<std::string> read_barcode(int max_length) override { return desk.read(max_length, stopped); }
     } barcodes(barcodes_, control.stopped);
 
+    auto state = std::make_unique<RunState>();
+    if (protocols) state->protocols = *protocols;
     RunSetup setup;
+    setup.run = state.get();
     setup.display = &display_;
     setup.files = &ramdisk_;
     setup.keys = keys;

@@ -8,8 +8,9 @@
 // - start() stops the current run and starts the next on a new runtime
 //   thread that first waits for the old one to end: two runs never overlap,
 //   so the terminal's display, host and RAM disk serve one run at a time.
-//   Each run has a run state of its own (runtime/run_state.h), made by the
-//   host for it. start() itself does not wait.
+//   Each run has a run state of its own (runtime/run_state.h), made for it
+//   with the transfer protocols set last (set_protocols). start() itself
+//   does not wait.
 // - stop() never waits for the runtime: it marks the run stopped, sets the
 //   host's stop and wakes an open barcode request. A run waiting for a key,
 //   a time-out or a barcode ends within milliseconds; a run busy without a
@@ -71,6 +72,8 @@
 
 namespace formwick {
 
+struct CommProtocols;
+
 class TerminalSession {
 public:
     using Routine = std::function<void()>;
@@ -103,6 +106,9 @@ public:
     void set_alpha_mode(bool on) { host_.set_alpha_mode(on); }
     void set_trigger_held(bool held) { host_.set_trigger_held(held); }
     void answer_barcode(std::optional<std::string> text) { barcodes_.answer(std::move(text)); }
+    // The transfer protocols of the runs started from now on (a PC folder
+    // for Communicate); empty members: the PC only waits.
+    void set_protocols(const CommProtocols& protocols);
     // Who hears of the input of the runs (a test recorder); null: nobody.
     void set_input_listener(std::shared_ptr<InputListener> listener) { host_.set_input_listener(std::move(listener)); }
 
@@ -134,7 +140,8 @@ private:
         SessionEvents& events_;
     };
 
-    void run_once(RunControl& control, const Routine& routine, std::span<const KeyListEntry> keys);
+    void run_once(RunControl& control, const Routine& routine, std::span<const KeyListEntry> keys,
+                  const std::shared_ptr<const CommProtocols>& protocols);
 
     SessionEvents events_;
     EventAudio audio_{events_};
@@ -148,6 +155,7 @@ private:
     std::shared_ptr<RunControl> current_;
     Routine routine_;
     std::span<const KeyListEntry> keys_;
+    std::shared_ptr<const CommProtocols> protocols_; // null: the PC's
     std::thread runner_; // the latest runtime thread; it joins the one before
 };
 

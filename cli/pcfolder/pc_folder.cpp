@@ -1,4 +1,4 @@
-#include "cli/pc_folder.h"
+#include "cli/pcfolder/pc_folder.h"
 
 #include "comm/folder_sink.h"
 #include "model/text_codec.h"
@@ -8,6 +8,7 @@
 
 #include <strings.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -23,11 +24,6 @@ struct PcFolder {
     std::filesystem::path folder;
     std::vector<TerminalFile> receivable; // the definition's data and lookup files
 };
-
-PcFolder& pc() {
-    static PcFolder state;
-    return state;
-}
 
 constexpr int kProgressRow = 7;
 
@@ -60,17 +56,17 @@ bool deliver(FolderSink& sink, const char* name) {
     return ok;
 }
 
-int transmit(const char* const* files, int count) {
-    FolderSink sink(pc().folder);
+int transmit(const PcFolder& pc, const char* const* files, int count) {
+    FolderSink sink(pc.folder);
     for (int i = 0; i < count; ++i)
         if (!deliver(sink, files[i])) return -2;
     return 0;
 }
 
 // The folder's file of this name, in any case; empty when there is none.
-std::filesystem::path in_folder(const std::string& name) {
+std::filesystem::path in_folder(const PcFolder& pc, const std::string& name) {
     std::error_code ec;
-    for (const auto& entry : std::filesystem::directory_iterator(pc().folder, ec))
+    for (const auto& entry : std::filesystem::directory_iterator(pc.folder, ec))
         if (entry.is_regular_file() && ::strcasecmp(entry.path().filename().c_str(), name.c_str()) == 0) return entry.path();
     return {};
 }
@@ -91,10 +87,10 @@ bool take(const std::filesystem::path& from, const TerminalFile& file) {
     return ok;
 }
 
-int receive() {
+int receive(const PcFolder& pc) {
     int received = 0;
-    for (const TerminalFile& file : pc().receivable) {
-        const std::filesystem::path from = in_folder(file.name);
+    for (const TerminalFile& file : pc.receivable) {
+        const std::filesystem::path from = in_folder(pc, file.name);
         if (from.empty()) continue;
         if (!take(from, file)) return -2;
         ++received;
@@ -104,17 +100,19 @@ int receive() {
 
 } // namespace
 
-void connect_pc_folder(const std::filesystem::path& folder, const CParameters& definition, CommProtocols& protocols) {
-    pc().folder = folder;
-    pc().receivable.clear();
-    auto add = [](const std::u16string& name, const std::u16string& index) {
-        if (!name.empty()) pc().receivable.push_back({utf16_to_utf8(name), utf16_to_utf8(index)});
+CommProtocols pc_folder_protocols(const std::filesystem::path& folder, const CParameters& definition) {
+    auto pc = std::make_shared<PcFolder>();
+    pc->folder = folder;
+    auto add = [&pc](const std::u16string& name, const std::u16string& index) {
+        if (!name.empty()) pc->receivable.push_back({utf16_to_utf8(name), utf16_to_utf8(index)});
     };
     for (const CParamData& d : definition.dataFiles) add(d.fileNameText(), d.indexNameText());
     for (const CParamLookup& l : definition.lookups)
         if (l.used) add(l.fileNameText(), l.indexNameText());
-    protocols.ryvo_transmit = transmit;
-    protocols.ryvo_receive = receive;
+    CommProtocols protocols;
+    protocols.ryvo_transmit = [pc](const char* const* files, int count) { return transmit(*pc, files, count); };
+    protocols.ryvo_receive = [pc] { return receive(*pc); };
+    return protocols;
 }
 
 } // namespace formwick::cli

@@ -4,6 +4,8 @@
 // receive (same name rules, "Data1 (2).txt", never outside the folder),
 // with its progress on the terminal's screen; Receive takes the files of the
 // folder named as the definition's data or lookup files onto the RAM disk.
+// The command line (`run --pc-folder`) and the window's terminal (the
+// receive folder of the settings) plug it in alike.
 #pragma once
 
 #include "model/parameters.h"
@@ -13,8 +15,9 @@
 
 namespace formwick::cli {
 
-// Plugs the folder into a run's protocol seam (`protocols` of its RunState).
-// The folder and the files it takes are the program's: one run at a time.
-void connect_pc_folder(const std::filesystem::path& folder, const CParameters& definition, CommProtocols& protocols);
+// The network protocols of a run whose PC side is `folder`, for the
+// `protocols` of its RunState; the serial one stays the PC's. The folder and
+// the names it takes are copied: each run's protocols are its own.
+CommProtocols pc_folder_protocols(const std::filesystem::path& folder, const CParameters& definition);
 
 } // namespace formwick::cli
