@@ -9,6 +9,7 @@
 #include <sqlite3.h>
 
 #include <csignal>
+#include <cstdlib>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
@@ -56,11 +57,12 @@ class Store : public ::testing::Test {
 protected:
     CollectResult collect(const std::string& file, const std::string& terminal, const CParamData& data = counts_layout()) {
         std::string error;
-        auto store = open_sqlite_store(dir / "store.sqlite", error);
+        auto store = open_sqlite_store(storeFile, error);
         if (!store) return CollectResult{CollectResult::Outcome::failed, 0, 0, 0, error};
         return collect_file(*store, RecordDecoder(data), "Data1", dir / file, terminal, misfits);
     }
     TempDir dir{"formwick-collect"};
+    std::filesystem::path storeFile = dir / "store.sqlite";
     CollectingSink misfits;
 };
 
@@ -130,6 +132,43 @@ TEST_F(Store, AStoreThatCannotTakeTheFileSaysWhy) {
         std::filesystem::permissions(store, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
     }
     EXPECT_EQ(query(store, "SELECT count(*) FROM Data1"), "2");
+}
+
+// A store on a small file system of its own, filled up and then made
+// read-only: each gets its clear error, and what the store held stays whole.
+// Mounting needs the superuser; without it the case is skipped (the
+// permission case above stands in for read-only there).
+TEST_F(Store, AFullOrReadOnlyDiskSaysWhyAndKeepsWhatWasStored) {
+    if (geteuid() != 0) GTEST_SKIP() << "mounting a small file system needs the superuser";
+    const auto disk = dir / "disk";
+    std::filesystem::create_directories(disk);
+    const std::string at = "'" + disk.string() + "'";
+    if (std::system(("mount -t tmpfs -o size=256k tmpfs " + at + " 2>/dev/null").c_str()) != 0)
+        GTEST_SKIP() << "no file system can be mounted here";
+    struct Unmount {
+        std::string at;
+        ~Unmount() { (void)std::system(("umount -l " + at).c_str()); }
+    } unmount{at};
+    storeFile = disk / "store.sqlite";
+
+    write_file(dir / "a.txt", records(1, 2));
+    ASSERT_EQ(collect("a.txt", "t").records, 2);
+    write_file(dir / "big.txt", records(3, 40000)); // far more than the disk holds
+    const auto bigSize = std::filesystem::file_size(dir / "big.txt");
+    const CollectResult full = collect("big.txt", "t");
+    EXPECT_EQ(full.outcome, CollectResult::Outcome::failed);
+    EXPECT_NE(full.message.find("the disk is full"), std::string::npos) << full.message;
+    EXPECT_EQ(std::filesystem::file_size(dir / "big.txt"), bigSize); // the received file stays
+    EXPECT_EQ(query(storeFile, "PRAGMA integrity_check"), "ok");
+    EXPECT_EQ(query(storeFile, "SELECT count(*) FROM Data1"), "2");
+    EXPECT_EQ(query(storeFile, "SELECT count(*) FROM batches"), "1");
+
+    ASSERT_EQ(std::system(("mount -o remount,ro " + at).c_str()), 0);
+    write_file(dir / "b.txt", records(5, 6));
+    const CollectResult readOnly = collect("b.txt", "t");
+    EXPECT_EQ(readOnly.outcome, CollectResult::Outcome::failed);
+    EXPECT_NE(readOnly.message.find("read-only"), std::string::npos) << readOnly.message;
+    EXPECT_EQ(query(storeFile, "SELECT count(*) FROM Data1"), "2");
 }
 
 // A process killed while it adds a large file leaves a sound store without
