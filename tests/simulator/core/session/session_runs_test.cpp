@@ -1,4 +1,5 @@
 // Runs of a session: one at a time, each with the services to itself.
+#include "runtime/ui/communicate.h"
 #include "session_observer_log.h"
 #include "tests/support/temp_dir.h"
 
@@ -97,6 +98,38 @@ TEST(SessionRuns, ARuntimeFailureIsReportedAndTheNextStartWorks) {
     session.start([&] { ran = true; }, key_list(TerminalModel::KTM3300));
     ASSERT_TRUE(session.wait_ended(2s));
     EXPECT_TRUE(ran.load());
+}
+
+// The protocols set on the session reach the runs started after, each run
+// holding its own copy: a later set_protocols leaves a running run alone.
+TEST(SessionRuns, EachRunTakesTheProtocolsSetBeforeItsStart) {
+    formwick::testing::TempDir folder{"formwick-session"};
+    TerminalSession session(folder.path());
+    std::atomic<int> delivered{0};
+    std::atomic<int> result{0};
+    auto communicate = [&] { result = rt_protocols().ryvo_receive ? rt_protocols().ryvo_receive() : -100; };
+    session.start(communicate, key_list(TerminalModel::KTM3300));
+    ASSERT_TRUE(session.wait_ended(2s));
+    EXPECT_EQ(result, -100) << "no protocols set: the PC's";
+
+    CommProtocols pc;
+    pc.ryvo_receive = [&] { return ++delivered; };
+    session.set_protocols(pc);
+    session.start(
+        [&] {
+            key_get(); // set_protocols below happens while this run waits
+            communicate();
+        },
+        key_list(TerminalModel::KTM3300));
+    ASSERT_TRUE(session.wait_waiting(2s));
+    session.set_protocols(CommProtocols{});
+    session.key_press(KEY_ENTER);
+    ASSERT_TRUE(session.wait_ended(2s));
+    EXPECT_EQ(result, 1);
+    session.start(communicate, key_list(TerminalModel::KTM3300));
+    ASSERT_TRUE(session.wait_ended(2s));
+    EXPECT_EQ(result, -100);
+    EXPECT_EQ(delivered, 1);
 }
 
 } // namespace
