@@ -158,6 +158,9 @@ private:
     // Runs the current definition on the terminal, with Communicate's PC
     // side in the receive folder when one was chosen (pc_folder_run.cpp).
     void run_definition();
+    // The terminal's Communicate from now on: into the receive folder when
+    // one was chosen, else the PC waits.
+    void connect_pc_folder();
     // Build: false when no file was chosen.
     bool build_application();
     // Loads `path`; false (said why) when it is refused.

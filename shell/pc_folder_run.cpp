@@ -11,10 +11,14 @@
 
 namespace formwick {
 
-void CFormwickDlg::run_definition() {
+void CFormwickDlg::connect_pc_folder() {
     const QString folder = settings_.chosen_receive_folder();
     session().set_protocols(folder.isEmpty() ? CommProtocols{}
                                              : cli::pc_folder_protocols(QFile::encodeName(folder).toStdString(), definition_));
+}
+
+void CFormwickDlg::run_definition() {
+    connect_pc_folder();
     start_run(definition_);
 }
 

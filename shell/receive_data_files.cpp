@@ -25,6 +25,7 @@ void CFormwickDlg::cmd_receive_data_files() {
         dialogs_.existingFolder(this, QString::fromLatin1(kReceiveDataFilesTitle), settings_.receive_folder());
     if (folder.isEmpty()) return;
     settings_.set_receive_folder(folder);
+    connect_pc_folder(); // the simulated terminal's Communicate delivers there too
     if (!open_transfer_port()) return;
     // The list of what arrived, once, at the end of this batch.
     auto listed = std::make_shared<QMetaObject::Connection>();

@@ -39,10 +39,9 @@ void TerminalSession::start(Routine routine, std::span<const KeyListEntry> keys)
     keys_ = keys;
     current_ = control;
     std::thread previous = std::move(runner_);
-    runner_ = std::thread([this, previous = std::move(previous), control, routine = routine_, keys,
-                           protocols = protocols_]() mutable {
+    runner_ = std::thread([this, previous = std::move(previous), control, routine = routine_, keys]() mutable {
         if (previous.joinable()) previous.join();
-        run_once(*control, routine, keys, protocols);
+        run_once(*control, routine, keys);
     });
 }
 
@@ -50,6 +49,11 @@ void TerminalSession::set_protocols(const CommProtocols& protocols) {
     auto copy = std::make_shared<const CommProtocols>(protocols);
     std::lock_guard lock(mutex_);
     protocols_ = std::move(copy);
+}
+
+std::shared_ptr<const CommProtocols> TerminalSession::protocols() const {
+    std::lock_guard lock(mutex_);
+    return protocols_;
 }
 
 // The order matters: the run is marked stopped before the host's stop is
@@ -110,8 +114,7 @@ bool TerminalSession::running() const {
     return current_ && !current_->ended;
 }
 
-void TerminalSession::run_once(RunControl& control, const Routine& routine, std::span<const KeyListEntry> keys,
-                               const std::shared_ptr<const CommProtocols>& protocols) {
+void TerminalSession::run_once(RunControl& control, const Routine& routine, std::span<const KeyListEntry> keys) {
     struct RunBarcodes final : BarcodeEntry {
         BarcodeDesk& desk;
         const std::atomic<bool>& stopped;
@@ -119,8 +122,22 @@ void TerminalSession::run_once(RunControl& control, const Routine& routine, std:
         std::optional<std::string> read_barcode(int max_length) override { return desk.read(max_length, stopped); }
     } barcodes(barcodes_, control.stopped);
 
+    // Each transfer asks for the protocols set last, so a PC folder chosen
+    // while the run waits in its menu serves the next Communicate.
     auto state = std::make_unique<RunState>();
-    if (protocols) state->protocols = *protocols;
+    const CommProtocols pc = rt_pc_protocols();
+    state->protocols.ryvo_receive = [this, pc] {
+        const auto p = protocols();
+        return p && p->ryvo_receive ? p->ryvo_receive() : pc.ryvo_receive();
+    };
+    state->protocols.ryvo_transmit = [this, pc](const char* const* files, int count) {
+        const auto p = protocols();
+        return p && p->ryvo_transmit ? p->ryvo_transmit(files, count) : pc.ryvo_transmit(files, count);
+    };
+    state->protocols.xaplink = [this, pc] {
+        const auto p = protocols();
+        return p && p->xaplink ? p->xaplink() : pc.xaplink();
+    };
     RunSetup setup;
     setup.run = state.get();
     setup.display = &display_;

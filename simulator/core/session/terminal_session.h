@@ -8,9 +8,9 @@
 // - start() stops the current run and starts the next on a new runtime
 //   thread that first waits for the old one to end: two runs never overlap,
 //   so the terminal's display, host and RAM disk serve one run at a time.
-//   Each run has a run state of its own (runtime/run_state.h), made for it
-//   with the transfer protocols set last (set_protocols). start() itself
-//   does not wait.
+//   Each run has a run state of its own (runtime/run_state.h), made for it;
+//   its transfer protocols ask the session for those set last
+//   (set_protocols) when a transfer begins. start() itself does not wait.
 // - stop() never waits for the runtime: it marks the run stopped, sets the
 //   host's stop and wakes an open barcode request. A run waiting for a key,
 //   a time-out or a barcode ends within milliseconds; a run busy without a
@@ -106,8 +106,9 @@ public:
     void set_alpha_mode(bool on) { host_.set_alpha_mode(on); }
     void set_trigger_held(bool held) { host_.set_trigger_held(held); }
     void answer_barcode(std::optional<std::string> text) { barcodes_.answer(std::move(text)); }
-    // The transfer protocols of the runs started from now on (a PC folder
-    // for Communicate); empty members: the PC only waits.
+    // The transfer protocols of Communicate from now on, in the running run
+    // too (a PC folder chosen while it runs); empty members: the PC only
+    // waits. A transfer under way keeps the protocols it began with.
     void set_protocols(const CommProtocols& protocols);
     // Who hears of the input of the runs (a test recorder); null: nobody.
     void set_input_listener(std::shared_ptr<InputListener> listener) { host_.set_input_listener(std::move(listener)); }
@@ -140,8 +141,9 @@ private:
         SessionEvents& events_;
     };
 
-    void run_once(RunControl& control, const Routine& routine, std::span<const KeyListEntry> keys,
-                  const std::shared_ptr<const CommProtocols>& protocols);
+    void run_once(RunControl& control, const Routine& routine, std::span<const KeyListEntry> keys);
+    // Runtime thread: the protocols set last; null: the PC's.
+    std::shared_ptr<const CommProtocols> protocols() const;
 
     SessionEvents events_;
     EventAudio audio_{events_};

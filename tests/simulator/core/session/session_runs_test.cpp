@@ -100,36 +100,42 @@ TEST(SessionRuns, ARuntimeFailureIsReportedAndTheNextStartWorks) {
     EXPECT_TRUE(ran.load());
 }
 
-// The protocols set on the session reach the runs started after, each run
-// holding its own copy: a later set_protocols leaves a running run alone.
-TEST(SessionRuns, EachRunTakesTheProtocolsSetBeforeItsStart) {
+// The protocols set on the session serve every transfer that begins after,
+// in a run already waiting too (a PC folder chosen while the terminal sits
+// in its menu); without any, the PC's wait.
+TEST(SessionRuns, TransfersUseTheProtocolsSetLast) {
     formwick::testing::TempDir folder{"formwick-session"};
     TerminalSession session(folder.path());
     std::atomic<int> delivered{0};
     std::atomic<int> result{0};
-    auto communicate = [&] { result = rt_protocols().ryvo_receive ? rt_protocols().ryvo_receive() : -100; };
-    session.start(communicate, key_list(TerminalModel::KTM3300));
-    ASSERT_TRUE(session.wait_ended(2s));
-    EXPECT_EQ(result, -100) << "no protocols set: the PC's";
-
-    CommProtocols pc;
-    pc.ryvo_receive = [&] { return ++delivered; };
-    session.set_protocols(pc);
     session.start(
         [&] {
-            key_get(); // set_protocols below happens while this run waits
-            communicate();
+            for (;;) {
+                key_get(); // Enter: one Communicate (network, receiving)
+                result = rt_protocols().ryvo_receive();
+            }
         },
         key_list(TerminalModel::KTM3300));
     ASSERT_TRUE(session.wait_waiting(2s));
-    session.set_protocols(CommProtocols{});
+    CommProtocols pc;
+    pc.ryvo_receive = [&] { return ++delivered; };
+    session.set_protocols(pc);
     session.key_press(KEY_ENTER);
-    ASSERT_TRUE(session.wait_ended(2s));
-    EXPECT_EQ(result, 1);
-    session.start(communicate, key_list(TerminalModel::KTM3300));
-    ASSERT_TRUE(session.wait_ended(2s));
-    EXPECT_EQ(result, -100);
+    ASSERT_TRUE([&] {
+        for (int i = 0; i < 1000 && result != 1; ++i) std::this_thread::sleep_for(10ms);
+        return result == 1;
+    }());
+    ASSERT_TRUE(session.wait_waiting(2s));
+    session.set_protocols(CommProtocols{});
+    session.key_press(KEY_ENTER); // the PC's receive: waits for Clear
+    ASSERT_TRUE(session.wait_waiting(2s));
+    session.key_press(KEY_CLEAR);
+    ASSERT_TRUE([&] {
+        for (int i = 0; i < 1000 && result != PROTOCOL_ABORTED; ++i) std::this_thread::sleep_for(10ms);
+        return result == PROTOCOL_ABORTED;
+    }());
     EXPECT_EQ(delivered, 1);
+    session.stop();
 }
 
 } // namespace
