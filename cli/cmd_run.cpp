@@ -110,7 +110,8 @@ int run_run(const Args& args) {
             return kExitRefused;
         }
         // Communicate (network) delivers into the folder instead of waiting.
-        state.protocols = pc_folder_protocols(run.pcFolder, parameters);
+        state.protocols = pc_folder_protocols(run.pcFolder, parameters,
+                                              [](const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); });
     }
     RuntimeProbe values(state);
     SimulatedRunOptions options;

@@ -13,8 +13,17 @@ namespace formwick {
 
 void CFormwickDlg::connect_pc_folder() {
     const QString folder = settings_.chosen_receive_folder();
-    session().set_protocols(folder.isEmpty() ? CommProtocols{}
-                                             : cli::pc_folder_protocols(QFile::encodeName(folder).toStdString(), definition_));
+    if (folder.isEmpty()) {
+        session().set_protocols(CommProtocols{});
+        return;
+    }
+    // What arrived where is told on the face: the terminal's own screen
+    // has no room for a folder. The report comes on the runtime's thread.
+    auto told = [this](const std::string& line) {
+        QMetaObject::invokeMethod(this, [this, text = QString::fromStdString(line)] { show_notice(text); },
+                                  Qt::QueuedConnection);
+    };
+    session().set_protocols(cli::pc_folder_protocols(QFile::encodeName(folder).toStdString(), definition_, told));
 }
 
 void CFormwickDlg::run_definition() {

@@ -23,6 +23,16 @@ struct TerminalFile {
 struct PcFolder {
     std::filesystem::path folder;
     std::vector<TerminalFile> receivable; // the definition's data and lookup files
+    PcFolderReport told;
+};
+
+// The lines of one transfer, told together at its end.
+struct Report {
+    std::string text;
+    void add(const std::string& line) { text += (text.empty() ? "" : "\n") + line; }
+    void tell(const PcFolder& pc) const {
+        if (pc.told && !text.empty()) pc.told(text);
+    }
 };
 
 constexpr int kProgressRow = 7;
@@ -34,10 +44,13 @@ void show_progress(const std::string& name, long long done, long long size) {
 }
 
 // Copies one RAM disk file into the folder; false when it did not arrive whole.
-bool deliver(FolderSink& sink, const char* name) {
+bool deliver(const PcFolder& pc, FolderSink& sink, const char* name, Report& report) {
     const long long size = ramdisk_file_size(name);
     const int h = size < 0 ? -1 : file_open(name, FILE_READ);
-    if (h < 0) return false;
+    if (h < 0) {
+        report.add(std::string(name) + " could not be read on the terminal");
+        return false;
+    }
     std::string reason, stored;
     bool ok = sink.open_file({name, static_cast<std::uint64_t>(size), {}}, reason);
     long long done = 0;
@@ -51,16 +64,24 @@ bool deliver(FolderSink& sink, const char* name) {
     }
     file_close(h);
     ok = ok && done == size && sink.close_file(stored, reason);
-    if (!ok) sink.abandon_file();
-    else show_progress(name, done, size);
-    return ok;
+    if (!ok) {
+        sink.abandon_file();
+        report.add(std::string(name) + " was not sent: " + (reason.empty() ? "it could not be read whole" : reason));
+        return false;
+    }
+    show_progress(name, done, size);
+    report.add(std::string(name) + " arrived as " + (pc.folder / stored).string());
+    return true;
 }
 
 int transmit(const PcFolder& pc, const char* const* files, int count) {
     FolderSink sink(pc.folder);
-    for (int i = 0; i < count; ++i)
-        if (!deliver(sink, files[i])) return -2;
-    return 0;
+    Report report;
+    int result = 0;
+    for (int i = 0; i < count && result == 0; ++i)
+        if (!deliver(pc, sink, files[i], report)) result = -2;
+    report.tell(pc);
+    return result;
 }
 
 // The folder's file of this name, in any case; empty when there is none.
@@ -88,21 +109,31 @@ bool take(const std::filesystem::path& from, const TerminalFile& file) {
 }
 
 int receive(const PcFolder& pc) {
+    Report report;
     int received = 0;
     for (const TerminalFile& file : pc.receivable) {
         const std::filesystem::path from = in_folder(pc, file.name);
         if (from.empty()) continue;
-        if (!take(from, file)) return -2;
+        if (!take(from, file)) {
+            report.add(from.string() + " could not be put onto the terminal");
+            report.tell(pc);
+            return -2;
+        }
+        report.add(file.name + " was taken from " + from.string());
         ++received;
     }
+    if (received == 0) report.add("No file in " + pc.folder.string() + " is named as one of the application's files");
+    report.tell(pc);
     return received > 0 ? received : -2;
 }
 
 } // namespace
 
-CommProtocols pc_folder_protocols(const std::filesystem::path& folder, const CParameters& definition) {
+CommProtocols pc_folder_protocols(const std::filesystem::path& folder, const CParameters& definition,
+                                  PcFolderReport told) {
     auto pc = std::make_shared<PcFolder>();
     pc->folder = folder;
+    pc->told = std::move(told);
     auto add = [&pc](const std::u16string& name, const std::u16string& index) {
         if (!name.empty()) pc->receivable.push_back({utf16_to_utf8(name), utf16_to_utf8(index)});
     };

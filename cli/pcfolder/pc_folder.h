@@ -12,12 +12,18 @@
 #include "runtime/ui/communicate.h"
 
 #include <filesystem>
+#include <functional>
+#include <string>
 
 namespace formwick::cli {
 
 // The network protocols of a run whose PC side is `folder`, for the
 // `protocols` of its RunState; the serial one stays the PC's. The folder and
 // the names it takes are copied: each run's protocols are its own.
-CommProtocols pc_folder_protocols(const std::filesystem::path& folder, const CParameters& definition);
+// `told` (on the run's thread) hears a line a file: where it was stored, or
+// why it was not, for the person at the PC.
+using PcFolderReport = std::function<void(const std::string& line)>;
+CommProtocols pc_folder_protocols(const std::filesystem::path& folder, const CParameters& definition,
+                                  PcFolderReport told = {});
 
 } // namespace formwick::cli

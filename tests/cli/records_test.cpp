@@ -116,6 +116,7 @@ TEST_F(Records, TheSimulatorDeliversIntoThePcFolder) {
     Result r = run("run " + at("ryvo.json") + " --script " + at("count.keys") + " --file " +
                    std::string(FORMWICK_EXAMPLES) + "/Articles.txt --pc-folder " + at("pc"));
     ASSERT_EQ(r.status, 0) << r.out << r.err;
+    EXPECT_NE(r.err.find("Counts.txt arrived as " + at("pc/Counts (2).txt")), std::string::npos) << r.err;
     EXPECT_EQ(read_file(dir / "pc/Counts.txt"), "kept\r\n");
     r = run("records " + at("ryvo.json") + " '" + at("pc/Counts (2).txt") + "' --format tsv");
     EXPECT_EQ(r.status, 0) << r.err;

@@ -1,10 +1,11 @@
 // The window's terminal with the PC's side of Communicate: once the user
 // has chosen a receive folder, Transmit on the simulated terminal delivers
 // its data file there (beside a file of the same name, never over it) and
-// deletes it from the terminal only then.
+// deletes it from the terminal only then, telling on the face where it went.
 #include "runtime/services/keys.h"
 #include "shell_fixture.h"
 
+#include <QLabel>
 #include <QtTest>
 
 using namespace formwick;
@@ -51,6 +52,9 @@ private slots:
         s.key_press(KEY_ENTER);
         QTRY_COMPARE_WITH_TIMEOUT(read_text(f.path("pc/Data1 (2).txt")), std::string("0012\r\n0034\r\n"), 20000);
         QCOMPARE(read_text(f.path("pc/Data1.txt")), std::string("kept\r\n"));
+        // Where it went is told on the face.
+        QTRY_COMPARE_WITH_TIMEOUT(f.window->notice()->text(), "Data1.txt arrived as " + f.path("pc/Data1 (2).txt"), 20000);
+        QVERIFY(f.window->notice()->isVisible());
         QTRY_VERIFY_WITH_TIMEOUT(!QFileInfo::exists(f.ramdisk("Data1.txt")), 20000);
     }
 };
