@@ -18,6 +18,7 @@ constexpr char kSeparators[] = {',', ';', '\t'};
 CsvChoices::CsvChoices(StoredSettings& settings, QWidget* parent)
     : QWidget(parent), settings_(settings), separator_(new QComboBox), bom_(new QCheckBox(QStringLiteral("BOM"))) {
     setObjectName(QStringLiteral("csv-choices"));
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed); // no wider than its choices beside the button
     separator_->setObjectName(QStringLiteral("csv-separator"));
     separator_->addItems({QStringLiteral("Comma"), QStringLiteral("Semicolon (decimal comma)"), QStringLiteral("Tab")});
     separator_->setToolTip(QStringLiteral("What stands between the values. Where numbers are written with a "

@@ -106,10 +106,10 @@ TerminalFilesWindow::TerminalFilesWindow(TerminalSession& session, const CParame
     auto* top = new QHBoxLayout;
     top->addWidget(list_, 1);
     top->addLayout(buttons);
-    auto* recordRow = new QHBoxLayout;
-    recordRow->addWidget(recordTitle_, 1);
-    recordRow->addWidget(csvChoices_);
-    recordRow->addWidget(exportCsv_);
+    auto* exportRow = new QHBoxLayout;
+    exportRow->addStretch(1);
+    exportRow->addWidget(csvChoices_);
+    exportRow->addWidget(exportCsv_);
     status_->setObjectName(QStringLiteral("status"));
     status_->setTextInteractionFlags(Qt::TextSelectableByMouse);
     QPushButton* close = button("close", QStringLiteral("Close"));
@@ -119,8 +119,9 @@ TerminalFilesWindow::TerminalFilesWindow(TerminalSession& session, const CParame
     bottom->addWidget(close);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top, 2);
-    layout->addLayout(recordRow);
+    layout->addWidget(recordTitle_);
     layout->addWidget(records_, 3);
+    layout->addLayout(exportRow);
     layout->addLayout(bottom);
     resize(620, 520);
 
