@@ -29,7 +29,8 @@ void CFormwickDlg::cmd_receive_data_files() {
         if (s == TransferStatus::Aborted ? transfer_.arrived() == 0
                                           : transfer_.results().isEmpty() && s != TransferStatus::Complete)
             return;
-        show_received_files({folder, transfer_.received_files(), text, QString::fromStdString(transfer_.device())});
+        const QString summary = transfer_.all_arrived() ? text : QStringLiteral("Not every file arrived: ") + text;
+        show_received_files({folder, transfer_.received_files(), summary, QString::fromStdString(transfer_.device())});
     });
     transfer_.receive(settings_.port(), folder);
 }

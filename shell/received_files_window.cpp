@@ -246,6 +246,11 @@ void ReceivedFilesWindow::cmd_add_to_collection() {
         lines << from_std(r.message);
         if (r.outcome == CollectResult::Outcome::failed) failures << from_std(r.message);
     }
+    // The first line left out, so the user can look at it.
+    if (!misfits.messages.empty())
+        lines << QStringLiteral("Left out, not fitting the Data page: %1%2")
+                     .arg(from_std(misfits.messages.front()),
+                          misfits.messages.size() > 1 ? QStringLiteral(" ...") : QString());
     status_->setText(QStringLiteral("Added to %1:\n%2").arg(QDir::toNativeSeparators(store), lines.join(u'\n')));
     if (!failures.isEmpty())
         dialogs_.error(this, QStringLiteral("%1\n\nThe received files stay in %2.")

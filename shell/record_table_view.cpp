@@ -36,7 +36,9 @@ void fill_record_table(QTableWidget& table, const RecordTable& records) {
         for (int c = 0; c < static_cast<int>(row.size()); ++c)
             table.setItem(r, c, table_cell(QString::fromStdString(row[static_cast<std::size_t>(c)])));
     }
-    table.resizeColumnsToContents();
+    // Every column as wide as its texts but the last, which fills the rest
+    // (sizing it to its contents would undo the stretch once shown).
+    for (int c = 0; c + 1 < table.columnCount(); ++c) table.resizeColumnToContents(c);
     table.scrollToBottom();
 }
 

@@ -104,7 +104,7 @@ ReceivedBatch received_batch(const QTemporaryDir& work) {
     return {dir.filePath("inbox"),
             {file("Counts.txt", "Counts (2).txt", 88), file("Notes.txt", "Notes.txt", 23),
              file("Photo.bmp", "", 4096, "The sender cancelled the transfer")},
-            "2 of 3 files received into " + dir.filePath("inbox"),
+            "Not every file arrived: The sender cancelled the transfer",
             "/dev/ttyS0"};
 }
 

@@ -190,14 +190,18 @@ private slots:
         QCOMPARE(store_rows(store, "Data1").size(), 2);
         QVERIFY(f.shown("error").isEmpty());
 
-        // The terminal kept its data and sent them again with a new record.
-        write_text(inbox() + "/Data1 (2).txt", std::string(kTwoRecords) + kThirdRecord);
-        window_for({arrived("Data1.txt", "Data1 (2).txt", 90)});
+        // The terminal kept its data and sent them again with a new record
+        // (and a line cut short, which is named and left out).
+        write_text(inbox() + "/Data1 (2).txt", std::string(kTwoRecords) + kThirdRecord + "cut\r\n");
+        window_for({arrived("Data1.txt", "Data1 (2).txt", 95)});
         f.dialogs->fileNames = {store};
         push("add-to-collection")->click();
         QCOMPARE(w->status_line()->text(),
                  "Added to " + store +
-                     ":\nData1 (2).txt: 1 record added to Data1 (the records before them were collected earlier)");
+                     ":\nData1 (2).txt: 1 record added to Data1 (the records before them were collected earlier); "
+                       "1 line left out\n"
+                       "Left out, not fitting the Data page: Data1 (2).txt:4: does not fit the record layout: " +
+                     w->status_line()->text().section(": does not fit the record layout: ", 1));
         QCOMPARE(store_rows(store, "Data1").size(), 3);
         QCOMPARE(store_rows(store, "Data1").back(), QStringLiteral("Tea|0007|/dev/ttyS6"));
     }
