@@ -5,8 +5,7 @@
 #include "cli/collected_files.h"
 #include "cli/command.h"
 #include "cli/definition_files.h"
-#include "collect/record_reader.h"
-#include "collect/table_writer.h"
+#include "collect/records_table.h"
 
 #include <cstdio>
 #include <memory>
@@ -137,33 +136,15 @@ int run_records(const Args& args) {
     if (index < 0) return kExitUsage;
 
     const RecordDecoder decoder(definition.dataFiles[static_cast<std::size_t>(index)]);
-    std::vector<std::string> columns = decoder.columns();
-    columns.insert(columns.end(), {"file", "line"});
-    const TableWriter writer(r.table, columns);
     TableOutput output;
     if (!output.open(r.out)) return kExitRefused;
-
-    constexpr std::size_t kBatchBytes = 1 << 20;
-    std::string batch;
-    writer.header(batch);
-    bool writing = true, complete = true;
+    std::vector<RecordsSource> sources;
+    for (const std::string& file : r.files) sources.push_back({file, file});
     StderrSink misfits;
-    for (const std::string& file : r.files) {
-        const std::string shown = record_text_utf8(file);
-        const RecordsRead read = read_records(
-            decoder, file, file, 0,
-            [&](const std::vector<std::string>& values, long long line) {
-                const std::string number = std::to_string(line);
-                writer.row(batch, values, {shown, number});
-                if (batch.size() >= kBatchBytes) writing = output.write(batch);
-                return writing;
-            },
-            misfits);
-        if (!writing) return kExitRefused;
-        complete = complete && read.readable && read.misfits == 0;
-    }
-    if (!output.write(batch) || !output.finish()) return kExitRefused;
-    return complete ? kExitOk : kExitRefused;
+    const RecordsTableResult written = write_records_table(
+        decoder, sources, r.table, [&output](std::string& batch) { return output.write(batch); }, misfits);
+    if (!written.written || !output.finish()) return kExitRefused;
+    return written.complete ? kExitOk : kExitRefused;
 }
 
 const Registration reg({"records", "DEFINITION DATAFILE... [options]",

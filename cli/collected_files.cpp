@@ -61,9 +61,8 @@ bool collect_files(const CParameters& definition, const std::string& store, cons
         }
         const std::filesystem::path path(file);
         const std::filesystem::path folder = std::filesystem::absolute(path).parent_path();
-        const RecordDecoder decoder(definition.dataFiles[static_cast<std::size_t>(index)]);
-        const CollectResult r = collect_file(*opened, decoder, collection_table_name(definition, index), path,
-                                             terminal.empty() ? folder.filename().string() : terminal, misfits);
+        const CollectResult r = collect_data_file(*opened, definition, index, path,
+                                                  terminal.empty() ? folder.filename().string() : terminal, misfits);
         const bool ok = r.outcome != CollectResult::Outcome::failed;
         std::fprintf(ok ? stdout : stderr, "%s\n", r.message.c_str());
         all = all && ok && r.misfits == 0;

@@ -1,5 +1,6 @@
 #include "collect/collector.h"
 
+#include "collect/data_file_names.h"
 #include "collect/record_reader.h"
 #include "collect/sha256.h"
 
@@ -129,6 +130,12 @@ CollectResult collect_file(CollectionStore& store, const RecordDecoder& decoder,
     if (read.misfits > 0)
         result.message += "; " + std::to_string(read.misfits) + (read.misfits == 1 ? " line" : " lines") + " left out";
     return result;
+}
+
+CollectResult collect_data_file(CollectionStore& store, const CParameters& definition, int index,
+                                const std::filesystem::path& file, const std::string& terminal, MessageSink& misfits) {
+    const RecordDecoder decoder(definition.dataFiles[static_cast<std::size_t>(index)]);
+    return collect_file(store, decoder, collection_table_name(definition, index), file, terminal, misfits);
 }
 
 } // namespace formwick

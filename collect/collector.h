@@ -5,6 +5,7 @@
 #include "collect/collection_store.h"
 #include "collect/record_decoder.h"
 #include "model/messages.h"
+#include "model/parameters.h"
 
 #include <filesystem>
 #include <string>
@@ -26,6 +27,11 @@ struct CollectResult {
 // layout are named through `misfits` and left out.
 CollectResult collect_file(CollectionStore& store, const RecordDecoder& decoder, const std::string& table,
                            const std::filesystem::path& file, const std::string& terminal, MessageSink& misfits);
+
+// The same for data file `index` (0..2) of `definition`: decoded by its
+// record layout into its own table.
+CollectResult collect_data_file(CollectionStore& store, const CParameters& definition, int index,
+                                const std::filesystem::path& file, const std::string& terminal, MessageSink& misfits);
 
 // The time now in UTC as the store keeps it: "2026-12-13T14:05:09Z".
 std::string utc_timestamp();

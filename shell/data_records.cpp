@@ -74,6 +74,10 @@ bool read_record_table(const CParamData& data, const std::filesystem::path& file
     return !in.bad();
 }
 
-std::string csv_text(const RecordTable& table) { return table_text(TableOptions{}, table.headers, table.rows); }
+std::string csv_text(const RecordTable& table, const TableOptions& options) {
+    TableOptions csv = options;
+    csv.format = TableFormat::csv;
+    return table_text(csv, table.headers, table.rows);
+}
 
 } // namespace formwick

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "collect/data_file_names.h" // data_file_index
+#include "collect/table_writer.h"
 #include "model/parameters.h"
 
 #include <filesystem>
@@ -27,9 +28,10 @@ std::vector<std::string> record_columns(const CParamData& data, const std::strin
 // Every line of `file` as a row; false when it cannot be read.
 bool read_record_table(const CParamData& data, const std::filesystem::path& file, RecordTable& table);
 
-// Comma-separated text for a spreadsheet (the collected data's CSV writer):
-// a header row, then the rows; a field holding a comma, a quote or a line
-// end is quoted with its quotes doubled; every line ends in CR LF.
-std::string csv_text(const RecordTable& table);
+// CSV text for a spreadsheet (the collected data's table writer): a header
+// row, then the rows; a field holding the separator, a quote or a line end
+// is quoted with its quotes doubled; every line ends in CR LF. A comma and
+// no BOM unless `options` say otherwise.
+std::string csv_text(const RecordTable& table, const TableOptions& options = {});
 
 } // namespace formwick

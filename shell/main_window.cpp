@@ -1,6 +1,7 @@
 #include "shell/main_window.h"
 
 #include "shell/help_window.h"
+#include "shell/received_files_window.h"
 #include "shell/terminal_files_window.h"
 #include "shell/recorded_test_commands.h"
 #include "simulator/window/keyboard_map.h"
@@ -124,6 +125,7 @@ void CFormwickDlg::restart_run() {
     run_definition();
     // Its data files may have other names or layouts now.
     if (files_) files_->definition_changed();
+    if (received_) received_->definition_changed();
 }
 
 void CFormwickDlg::cmd_select_model(TerminalModel model) {
@@ -225,6 +227,7 @@ void CFormwickDlg::closeEvent(QCloseEvent* event) {
     if (transfer_.running()) transfer_.abort();
     if (help_) help_->close();
     if (files_) files_->close();
+    if (received_) received_->close();
     progress_->hide();
     event->accept();
 }

@@ -34,6 +34,7 @@
 #include "shell/progress_window.h"
 #include "shell/serial_transfer_driver.h"
 #include "shell/stored_settings.h"
+#include "shell/received_files_window.h"
 #include "shell/terminal_files_window.h"
 #include "simulator/window/terminal_dialog.h"
 
@@ -87,6 +88,7 @@ public:
     void set_port_question(PortQuestion question) { portQuestion_ = std::move(question); }
     HelpWindow* help_window() const { return help_; }
     TerminalFilesWindow* terminal_files_window() const { return files_; }
+    ReceivedFilesWindow* received_files_window() const { return received_; }
     // The notice on the face (a failed run, a file that did not reload).
     QLabel* notice() const { return notice_; }
     void show_notice(const QString& text);
@@ -105,6 +107,8 @@ public:
     void cmd_com_port();
     void cmd_transmit();
     void cmd_receive_data_files(); // receive_data_files.cpp
+    // The window of what a receive brought, showing `batch`.
+    void show_received_files(ReceivedBatch batch);
     void cmd_help();
     void cmd_about();
     void cmd_record_test();
@@ -204,6 +208,7 @@ private:
     QPointer<HelpWindow> help_;
     std::unique_ptr<WindowTestRecording> testRecording_;
     QPointer<TerminalFilesWindow> files_;
+    QPointer<ReceivedFilesWindow> received_;
     QLabel* notice_;
     QTimer* noticeTimer_;
     // Definition files whose lookup files were offered already.

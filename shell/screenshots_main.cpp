@@ -3,7 +3,8 @@
 // selection dialog (also as a transfer opens it, saying why), the progress
 // window (under way and after a failure), the main window's menu, the help
 // window, the Terminal Files window (with the example's counts as a table
-// when EXAMPLE.json is given), the terminal recording a test and the result
+// when EXAMPLE.json is given), the Received Data Files window (before and
+// after Add to Collection), the terminal recording a test and the result
 // of a test that failed. Run with
 // QT_QPA_PLATFORM=offscreen:configfile=tests/support/offscreen-screen.json
 // (a desktop-sized screen, as the tests have); QT_SCALE_FACTOR=2 gives the
@@ -13,6 +14,7 @@
 #include "appfile/definition_file.h"
 #include "base/whole_file.h"
 #include "shell/progress_window.h"
+#include "shell/received_files_window.h"
 #include "shell/run_test_window.h"
 #include "appfile/definition_json.h"
 #include "runtime/services/keys.h"
@@ -80,6 +82,30 @@ QImage picture_of(QWidget* widget) {
     painter.setClipRegion(widget->mask());
     painter.drawPixmap(0, 0, shot);
     return image;
+}
+
+// What a terminal sent into the folder "inbox" of `work`: its counts (kept
+// beside an earlier file of the same name), a note, and a file that broke off.
+ReceivedBatch received_batch(const QTemporaryDir& work) {
+    const QDir dir(work.path());
+    dir.mkpath("inbox");
+    std::ofstream(dir.filePath("inbox/Counts (2).txt").toStdString(), std::ios::binary)
+        << "8712345678913;000012\r\n8712345678906;000003\r\n8712345678937;000024\r\n8712345678944;000007\r\n";
+    std::ofstream(dir.filePath("inbox/Notes.txt").toStdString(), std::ios::binary) << "Shelf 4 counted twice\r\n";
+    auto file = [](const char* name, const char* stored, std::uint64_t size, const char* why = "") {
+        ReceivedFile f;
+        f.name = name;
+        f.stored = stored;
+        f.received = size;
+        f.state = *why ? ReceivedFile::State::Broken : ReceivedFile::State::Complete;
+        f.message = why;
+        return f;
+    };
+    return {dir.filePath("inbox"),
+            {file("Counts.txt", "Counts (2).txt", 88), file("Notes.txt", "Notes.txt", 23),
+             file("Photo.bmp", "", 4096, "The sender cancelled the transfer")},
+            "Not every file arrived: The sender cancelled the transfer",
+            "/dev/ttyS0"};
 }
 
 } // namespace
@@ -161,6 +187,20 @@ int main(int argc, char** argv) {
          },
          "terminal-files-records"},
         {[&]() -> QWidget* {
+             window.terminal_files_window()->close();
+             window.show_received_files(received_batch(work));
+             window.received_files_window()->resize(640, 500);
+             return window.received_files_window();
+         },
+         "received-files"},
+        {[&]() -> QWidget* {
+             dialogs.fileNames = {QDir(work.path()).filePath("Collection.sqlite")};
+             window.received_files_window()->cmd_add_to_collection();
+             return window.received_files_window();
+         },
+         "received-files-added"},
+        {[&]() -> QWidget* {
+             window.received_files_window()->close();
              window.cmd_new_from_template();
              return window.findChild<TemplateChooser*>();
          },

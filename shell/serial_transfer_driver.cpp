@@ -97,6 +97,7 @@ bool SerialTransferDriver::receive(int port, const QString& folder, ReceiverTime
 
 bool SerialTransferDriver::run(int port, std::unique_ptr<TransferEngine> engine) {
     results_.clear();
+    files_.clear();
     arrived_ = 0;
     engine_ = std::move(engine);
     device_ = device_for_port(port, deviceFolder_).toStdString();
@@ -121,6 +122,7 @@ void SerialTransferDriver::transfer_event(const TransferEvent& event) {
 void SerialTransferDriver::file_ended(const ReceivedFile& file) {
     const QString line = QString::fromStdString(file_result_text(file));
     results_ << line;
+    files_.push_back(file);
     const bool whole = file.state == ReceivedFile::State::Complete;
     arrived_ += whole ? 1 : 0;
     emit fileEnded(line, whole);

@@ -61,6 +61,8 @@ public:
     // Of the last batch received: each file's result line, in order, how
     // many arrived whole, and whether all did and the batch ended well.
     const QStringList& results() const { return results_; }
+    // The same files as the receiver ended them (name, stored name, size, why not).
+    const std::vector<ReceivedFile>& received_files() const { return files_; }
     int arrived() const { return arrived_; }
     bool all_arrived() const { return receiver_ && receiver_->all_arrived(); }
 
@@ -87,6 +89,7 @@ private:
     std::unique_ptr<TransferEngine> engine_; // of the last transfer; outlives transfer_'s use of it
     FolderReceiver* receiver_ = nullptr;     // engine_, when it receives
     QStringList results_;
+    std::vector<ReceivedFile> files_;
     int arrived_ = 0;
     PortTransfer transfer_;
 };

@@ -15,6 +15,9 @@ constexpr const char* kProgressX = "Settings/X";
 constexpr const char* kProgressY = "Settings/Y";
 constexpr const char* kPortChosenKey = "Communication/PortChosen";
 constexpr const char* kReceiveFolderKey = "ReceiveFolder";
+constexpr const char* kCollectionStoreKey = "Collect/Store";
+constexpr const char* kCsvSeparatorKey = "Collect/CsvSeparator";
+constexpr const char* kCsvBomKey = "Collect/CsvBom";
 
 QSettings profile() { return QSettings(QStringLiteral("Formwick"), QStringLiteral("Formwick")); }
 
@@ -94,6 +97,28 @@ QString StoredSettings::chosen_receive_folder() const {
 
 void StoredSettings::set_receive_folder(const QString& folder) {
     set_value(QString::fromLatin1(kReceiveFolderKey), folder);
+}
+
+QString StoredSettings::collection_store() const { return value(QString::fromLatin1(kCollectionStoreKey)).toString(); }
+
+void StoredSettings::set_collection_store(const QString& store) {
+    set_value(QString::fromLatin1(kCollectionStoreKey), QFileInfo(store).absoluteFilePath());
+}
+
+TableOptions StoredSettings::csv_options() const {
+    TableOptions options;
+    // Only the separators the export offers; anything else is the comma.
+    const QString separator = value(QString::fromLatin1(kCsvSeparatorKey)).toString();
+    if (separator == QStringLiteral("semicolon")) options.separator = ';';
+    if (separator == QStringLiteral("tab")) options.separator = '\t';
+    options.bom = value(QString::fromLatin1(kCsvBomKey), false).toBool();
+    return options;
+}
+
+void StoredSettings::set_csv_options(const TableOptions& options) {
+    const char* separator = options.separator == ';' ? "semicolon" : options.separator == '\t' ? "tab" : "comma";
+    set_value(QString::fromLatin1(kCsvSeparatorKey), QString::fromLatin1(separator));
+    set_value(QString::fromLatin1(kCsvBomKey), options.bom);
 }
 
 } // namespace formwick

@@ -7,12 +7,14 @@
 //   zoom, the last folder of a file dialog, the progress window's place
 //   (group "Settings", keys "X" and "Y"), the recent files, whether the
 //   user has chosen the serial port, the folder data files were last
-//   received into, and whatever a command adds through value()/set_value()
+//   received into, the collection store last added to, the CSV export's
+//   separator and BOM, and whatever a command adds through value()/set_value()
 //   under a key of its own ("Group/Name").
 //
 // No other code opens either store.
 #pragma once
 
+#include "collect/table_writer.h"
 #include "shell/settings_file.h"
 #include "simulator/core/keys/key_list.h"
 
@@ -68,6 +70,14 @@ public:
     // The receive folder once the user has chosen one and it still exists,
     // else empty: the simulated terminal's Communicate delivers into it.
     QString chosen_receive_folder() const;
+    // The collection store received data files were last added to; empty
+    // before the first time.
+    QString collection_store() const;
+    void set_collection_store(const QString& store);
+    // The separator (comma, semicolon or tab) and BOM last chosen for a CSV
+    // export; a comma and no BOM before the first time.
+    TableOptions csv_options() const;
+    void set_csv_options(const TableOptions& options);
 
     // Any other remembered value, under a key of its caller's own.
     QVariant value(const QString& key, const QVariant& fallback = QVariant()) const;

@@ -2,7 +2,9 @@
 
 #include "appfile/definition_file.h"
 #include "base/whole_file.h"
+#include "shell/csv_choices.h"
 #include "shell/ramdisk_files.h"
+#include "shell/record_table_view.h"
 #include "shell/stored_settings.h"
 #include "simulator/core/session/terminal_session.h"
 #include "widgets/dialogs.h"
@@ -33,31 +35,6 @@ QString busy_text(const QString& name) {
     return QStringLiteral("%1 is open in the running application, so it is left as it is.\n"
                           "Try again when the terminal has closed it (back in its main menu, say).")
         .arg(name);
-}
-
-// "1 record", "4 records".
-QString counted_records(std::size_t count) {
-    return QStringLiteral("%1 %2").arg(count).arg(count == 1 ? QStringLiteral("record") : QStringLiteral("records"));
-}
-
-QTableWidgetItem* cell(const QString& text, Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter) {
-    auto* item = new QTableWidgetItem(text);
-    item->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled);
-    item->setTextAlignment(align);
-    return item;
-}
-
-QTableWidget* make_table(const char* name, const QStringList& headers) {
-    auto* table = new QTableWidget(0, static_cast<int>(headers.size()));
-    table->setObjectName(QString::fromLatin1(name));
-    table->setHorizontalHeaderLabels(headers);
-    table->setSelectionBehavior(QAbstractItemView::SelectRows);
-    table->setSelectionMode(QAbstractItemView::SingleSelection);
-    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    table->verticalHeader()->setVisible(false);
-    table->horizontalHeader()->setStretchLastSection(true);
-    table->setAlternatingRowColors(true);
-    return table;
 }
 
 QPushButton* button(const char* name, const QString& text) {
@@ -97,11 +74,12 @@ int add_to_ramdisk(QWidget* parent, CDialogs& dialogs, CRamDisk& ramdisk, const 
 TerminalFilesWindow::TerminalFilesWindow(TerminalSession& session, const CParameters& definition, CDialogs& dialogs,
                                          StoredSettings& settings, QWidget* parent)
     : QWidget(parent, Qt::Window), session_(session), definition_(definition), dialogs_(dialogs), settings_(settings),
-      list_(make_table("files", {QStringLiteral("Name"), QStringLiteral("Size"), QStringLiteral("Changed"),
+      list_(make_file_table("files", {QStringLiteral("Name"), QStringLiteral("Size"), QStringLiteral("Changed"),
                                  QStringLiteral("Lines")})),
-      recordTitle_(new QLabel), records_(make_table("records", {})), remove_(button("remove", QStringLiteral("Remove"))),
+      recordTitle_(new QLabel), records_(make_file_table("records", {})), remove_(button("remove", QStringLiteral("Remove"))),
       saveCopy_(button("save-copy", QStringLiteral("Save a Copy..."))),
-      exportCsv_(button("export-csv", QStringLiteral("Export as CSV..."))), status_(new QLabel) {
+      exportCsv_(button("export-csv", QStringLiteral("Export as CSV..."))), csvChoices_(new CsvChoices(settings)),
+      status_(new QLabel) {
     setObjectName(QStringLiteral("terminal-files"));
     setWindowTitle(QStringLiteral("Terminal Files"));
     list_->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
@@ -128,9 +106,10 @@ TerminalFilesWindow::TerminalFilesWindow(TerminalSession& session, const CParame
     auto* top = new QHBoxLayout;
     top->addWidget(list_, 1);
     top->addLayout(buttons);
-    auto* recordRow = new QHBoxLayout;
-    recordRow->addWidget(recordTitle_, 1);
-    recordRow->addWidget(exportCsv_);
+    auto* exportRow = new QHBoxLayout;
+    exportRow->addStretch(1);
+    exportRow->addWidget(csvChoices_);
+    exportRow->addWidget(exportCsv_);
     status_->setObjectName(QStringLiteral("status"));
     status_->setTextInteractionFlags(Qt::TextSelectableByMouse);
     QPushButton* close = button("close", QStringLiteral("Close"));
@@ -140,8 +119,9 @@ TerminalFilesWindow::TerminalFilesWindow(TerminalSession& session, const CParame
     bottom->addWidget(close);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top, 2);
-    layout->addLayout(recordRow);
+    layout->addWidget(recordTitle_);
     layout->addWidget(records_, 3);
+    layout->addLayout(exportRow);
     layout->addLayout(bottom);
     resize(620, 520);
 
@@ -188,11 +168,11 @@ void TerminalFilesWindow::fill_list() {
     for (int row = 0; row < static_cast<int>(files.size()); ++row) {
         const RamDiskFile& f = files[static_cast<std::size_t>(row)];
         const QString name = QString::fromStdString(f.name);
-        list_->setItem(row, 0, cell(name));
-        list_->setItem(row, 1, cell(locale.formattedDataSize(f.size, 1, QLocale::DataSizeTraditionalFormat),
+        list_->setItem(row, 0, table_cell(name));
+        list_->setItem(row, 1, table_cell(locale.formattedDataSize(f.size, 1, QLocale::DataSizeTraditionalFormat),
                                     Qt::AlignRight | Qt::AlignVCenter));
-        list_->setItem(row, 2, cell(QDateTime::fromSecsSinceEpoch(f.modified).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))));
-        list_->setItem(row, 3, cell(QString::number(f.lines), Qt::AlignRight | Qt::AlignVCenter));
+        list_->setItem(row, 2, table_cell(QDateTime::fromSecsSinceEpoch(f.modified).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))));
+        list_->setItem(row, 3, table_cell(QString::number(f.lines), Qt::AlignRight | Qt::AlignVCenter));
         if (name == selected) keep = row;
     }
     if (keep >= 0) list_->selectRow(keep);
@@ -235,8 +215,7 @@ void TerminalFilesWindow::show_records() {
     const int data = name.isEmpty() ? -1 : data_file_index(definition_, name.toStdString());
     table_ = {};
     if (data < 0) {
-        records_->setRowCount(0);
-        records_->setColumnCount(0);
+        clear_record_table(*records_);
         recordTitle_->setText(name.isEmpty() ? QStringLiteral("Choose a data file to see its records here.")
                                              : QStringLiteral("%1 is not a data file of this application; "
                                                               "its data files show their records here.")
@@ -245,19 +224,10 @@ void TerminalFilesWindow::show_records() {
     }
     read_record_table(definition_.dataFiles[static_cast<std::size_t>(data)],
                       session_.ramdisk_folder() / name.toStdString(), table_);
-    recordTitle_->setText(QStringLiteral("Data %1 (%2): %3").arg(data + 1).arg(name, counted_records(table_.rows.size())));
-    records_->setColumnCount(static_cast<int>(table_.headers.size()));
-    QStringList headers;
-    for (const std::string& h : table_.headers) headers << QString::fromStdString(h);
-    records_->setHorizontalHeaderLabels(headers);
-    records_->setRowCount(static_cast<int>(table_.rows.size()));
-    for (int r = 0; r < static_cast<int>(table_.rows.size()); ++r) {
-        const auto& row = table_.rows[static_cast<std::size_t>(r)];
-        for (int c = 0; c < static_cast<int>(row.size()); ++c)
-            records_->setItem(r, c, cell(QString::fromStdString(row[static_cast<std::size_t>(c)])));
-    }
-    records_->resizeColumnsToContents();
-    records_->scrollToBottom();
+    recordTitle_->setText(QStringLiteral("Data %1 (%2): %3")
+                              .arg(data + 1)
+                              .arg(name, counted_records(static_cast<long long>(table_.rows.size()))));
+    fill_record_table(*records_, table_);
 }
 
 void TerminalFilesWindow::cmd_add() {
@@ -318,13 +288,13 @@ void TerminalFilesWindow::cmd_export_csv() {
     settings_.set_last_folder_of(choice.path);
     show_records(); // the records as they are now
     CollectingSink sink;
-    if (!write_file_atomically(choice.path.toStdString(), csv_text(table_), sink)) {
+    if (!write_file_atomically(choice.path.toStdString(), csv_text(table_, csvChoices_->options()), sink)) {
         status_->clear();
         dialogs_.error(this, QString::fromStdString(sink.messages.back()));
         return;
     }
     status_->setText(QStringLiteral("%1 of %2 exported to %3")
-                         .arg(counted_records(table_.rows.size()), name, QDir::toNativeSeparators(choice.path)));
+                         .arg(counted_records(static_cast<long long>(table_.rows.size())), name, QDir::toNativeSeparators(choice.path)));
 }
 
 } // namespace formwick

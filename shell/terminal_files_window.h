@@ -3,7 +3,8 @@
 // Remove, Save a Copy..., Open Folder; a data file of the current definition
 // shows below as a table, one column per field of its record layout plus
 // its date and time, refreshed while the running terminal stores records,
-// and can be exported as CSV for a spreadsheet. It opens on the definition's
+// and can be exported as CSV for a spreadsheet with the separator and BOM
+// chosen beside the button. It opens on the definition's
 // data file; a status line says where a copy or an export was written;
 // Close and Escape close it.
 //
@@ -30,6 +31,7 @@ namespace formwick {
 
 class CDialogs;
 class CRamDisk;
+class CsvChoices;
 class StoredSettings;
 class TerminalSession;
 
@@ -69,6 +71,7 @@ public:
     QTableWidget* record_table() const { return records_; }
     QLabel* record_title() const { return recordTitle_; }
     QLabel* status_line() const { return status_; }
+    CsvChoices* csv_choices() const { return csvChoices_; }
     // What Open Folder runs (the desktop's file manager by default).
     void set_folder_opener(std::function<void(const QString&)> opener) { opener_ = std::move(opener); }
 
@@ -91,6 +94,7 @@ private:
     QPushButton* remove_;
     QPushButton* saveCopy_;
     QPushButton* exportCsv_;
+    CsvChoices* csvChoices_;
     QTimer timer_;
     std::string signature_;
     RecordTable table_;

@@ -59,6 +59,20 @@ QString suffix_for(const QStringList& suffixes, int filter) {
     return own.isEmpty() ? suffixes.value(0) : own;
 }
 
+// A save dialog with `filter`'s names, the first one's extension for a name
+// without one, starting at `suggested` (a folder or a file); its filter names.
+QStringList prepare_save_dialog(QFileDialog& dialog, const QString& filter, const QString& suggested) {
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    const QStringList names = qt_file_filter(filter).split(QStringLiteral(";;"));
+    dialog.setNameFilters(names);
+    dialog.setDefaultSuffix(suffix_for(filter_suffixes(filter), 0));
+    if (QFileInfo(suggested).isDir())
+        dialog.setDirectory(suggested);
+    else
+        dialog.selectFile(suggested);
+    return names;
+}
+
 } // namespace
 
 void CQtDialogs::error(QWidget* parent, const QString& text) {
@@ -92,20 +106,22 @@ QString CQtDialogs::saveFileName(QWidget* parent, const QString& title, const QS
 SaveChoice CQtDialogs::saveFile(QWidget* parent, const QString& title, const QString& filter,
                                 const QString& suggested) {
     QFileDialog dialog(parent, title);
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    const QStringList names = qt_file_filter(filter).split(QStringLiteral(";;"));
+    const QStringList names = prepare_save_dialog(dialog, filter, suggested);
     const QStringList suffixes = filter_suffixes(filter);
-    dialog.setNameFilters(names);
-    dialog.setDefaultSuffix(suffix_for(suffixes, 0));
     QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, [&](const QString& chosen) {
         dialog.setDefaultSuffix(suffix_for(suffixes, static_cast<int>(names.indexOf(chosen))));
     });
-    if (QFileInfo(suggested).isDir())
-        dialog.setDirectory(suggested);
-    else
-        dialog.selectFile(suggested);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
     return {dialog.selectedFiles().constFirst(), std::max(0, static_cast<int>(names.indexOf(dialog.selectedNameFilter())))};
+}
+
+QString CQtDialogs::fileToAddTo(QWidget* parent, const QString& title, const QString& filter,
+                                const QString& suggested) {
+    QFileDialog dialog(parent, title);
+    prepare_save_dialog(dialog, filter, suggested);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+    return dialog.selectedFiles().constFirst();
 }
 
 QString CQtDialogs::existingFolder(QWidget* parent, const QString& title, const QString& folder) {
@@ -169,6 +185,16 @@ SaveChoice CScriptedDialogs::saveFile(QWidget*, const QString& title, const QStr
         }
     if (QFileInfo(name).suffix().isEmpty()) name += u'.' + suffix_for(suffixes, chosen);
     return {name, chosen};
+}
+
+QString CScriptedDialogs::fileToAddTo(QWidget*, const QString& title, const QString& filter,
+                                     const QString& suggested) {
+    shown.push_back({QStringLiteral("add-to"), title, suggested, filter, QString()});
+    if (fileNames.empty()) return QString();
+    QString name = fileNames.front();
+    fileNames.pop_front();
+    if (QFileInfo(name).suffix().isEmpty()) name += u'.' + suffix_for(filter_suffixes(filter), 0);
+    return name;
 }
 
 QStringList CScriptedDialogs::texts() const {

@@ -51,6 +51,11 @@ public:
     // name. `suggested` is a folder or a file.
     virtual SaveChoice saveFile(QWidget* parent, const QString& title, const QString& filter,
                                 const QString& suggested) = 0;
+    // A save dialog for a file that is added to, not replaced (a collection
+    // store): an existing file is taken without the question whether to
+    // replace it, and a new name gets the first filter's extension.
+    virtual QString fileToAddTo(QWidget* parent, const QString& title, const QString& filter,
+                                const QString& suggested) = 0;
 };
 
 // "Text files (*.txt)|*.txt|All files (*.*)|*.*||" -> Qt's ";;" form, with
@@ -70,6 +75,8 @@ public:
     QString existingFolder(QWidget* parent, const QString& title, const QString& folder) override;
     SaveChoice saveFile(QWidget* parent, const QString& title, const QString& filter,
                         const QString& suggested) override;
+    QString fileToAddTo(QWidget* parent, const QString& title, const QString& filter,
+                        const QString& suggested) override;
 };
 
 // Records every dialog and answers from queues; an empty queue answers
@@ -78,7 +85,7 @@ public:
 class CScriptedDialogs final : public CDialogs {
 public:
     struct Shown {
-        QString kind; // "error", "information", "question", "open", "save", "folder"
+        QString kind; // "error", "information", "question", "open", "save", "add-to", "folder"
         QString title;
         QString text;   // a box's text; the folder or file a save dialog starts at
         QString filter; // a file dialog's filter
@@ -97,6 +104,10 @@ public:
     // name ends in (else the first), and a name without an extension gets
     // it, as the real dialog does.
     SaveChoice saveFile(QWidget* parent, const QString& title, const QString& filter,
+                        const QString& suggested) override;
+    // Recorded as kind "add-to"; the name is taken as the next file name,
+    // with the first filter's extension when it has none.
+    QString fileToAddTo(QWidget* parent, const QString& title, const QString& filter,
                         const QString& suggested) override;
 
     // The texts of every box shown, in order.

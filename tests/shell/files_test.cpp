@@ -3,11 +3,14 @@
 // the lookup files of a definition offered once, and the current JSON file
 // followed on disk (live reload).
 #include "appfile/definition_json.h"
+#include "shell/csv_choices.h"
 #include "shell/data_records.h"
 #include "shell/definition_watcher.h"
 #include "shell/terminal_files_window.h"
 #include "shell_fixture.h"
 
+#include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QTableWidget>
@@ -199,6 +202,17 @@ private slots:
                  std::string("Field 1 (Var 1),Field 2 (Var 2),Date,Time\r\n"
                              "\"A,\"\"b\"\"\",0012,2026/12/13,14:05:09\r\n"
                              ",,,\r\n"));
+        // The separator and BOM chosen beside the button, as in Received Data Files.
+        w->csv_choices()->separator_box()->setCurrentIndex(1);
+        w->csv_choices()->bom_box()->setChecked(true);
+        f.dialogs->fileNames = {f.path("counts")};
+        w->findChild<QPushButton*>("export-csv")->click();
+        QCOMPARE(read_text(f.path("counts.csv")),
+                 std::string("\xEF\xBB\xBF"
+                             "Field 1 (Var 1);Field 2 (Var 2);Date;Time\r\n"
+                             "\"A,\"\"b\"\"\";0012;2026/12/13;14:05:09\r\n"
+                             ";;;\r\n"));
+        QCOMPARE(f.settings->csv_options().separator, ';');
         // Not a data file of this definition: no table, no export.
         write_text(f.ramdisk("notes.txt"), "x\r\n");
         w->refresh();

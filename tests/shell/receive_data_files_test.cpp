@@ -1,6 +1,6 @@
 // "Receive Data Files..." of the main window, offscreen, with lrzsz's sb as
 // the terminal on a socat pty pair: the folder asked for and remembered, the
-// progress window, the list of what arrived; and the progress window after
+// progress window, the window listing what arrived; and the progress window after
 // Cancel, for Transmit and Receive alike.
 #include "comm/transfer_event.h"
 #include "shell/receive_data_files.h"
@@ -10,7 +10,9 @@
 #include "tests/support/pty_peer.h"
 #include "tests/support/files.h"
 
+#include <QLabel>
 #include <QPushButton>
+#include <QTableWidget>
 #include <QtTest>
 
 #include <csignal>
@@ -66,16 +68,6 @@ class ReceiveDataFilesTest : public QObject {
     }
 
 private slots:
-    void message_lists_each_file_and_says_why_once() {
-        QCOMPARE(received_files_message({"A.TXT arrived: 3 bytes", "B.TXT arrived as B (2).TXT: 0 bytes"},
-                                        "2 files received into /x"),
-                 QStringLiteral("A.TXT arrived: 3 bytes\nB.TXT arrived as B (2).TXT: 0 bytes\n\n2 files received into /x"));
-        QCOMPARE(received_files_message({"A.TXT arrived: 3 bytes", "B.TXT did not arrive: The sender cancelled the transfer"},
-                                        "The sender cancelled the transfer"),
-                 QStringLiteral("A.TXT arrived: 3 bytes\nB.TXT did not arrive: The sender cancelled the transfer"));
-        QCOMPARE(received_files_message({}, "0 files received into /x"), QStringLiteral("0 files received into /x"));
-    }
-
     void init() {
         f.reset();
         QDir(f.folder->path()).mkdir("inbox");
@@ -113,12 +105,18 @@ private slots:
         QCOMPARE(QString::fromStdString(receiver()->device()), QDir(port_links_folder()).filePath("COM61"));
         QVERIFY(f.window->progress_window().isVisible());
         QTRY_VERIFY_WITH_TIMEOUT(!receiver()->running(), 60000);
-        QTRY_VERIFY_WITH_TIMEOUT(f.dialogs->shown.size() == 2, 10000);
-        QCOMPARE(f.dialogs->shown[1].kind, QStringLiteral("information"));
-        QCOMPARE(f.dialogs->shown[1].title, QStringLiteral("Receive Data Files"));
-        QCOMPARE(f.dialogs->shown[1].text, "Data1.txt arrived as Data1 (2).txt: 2500 bytes\n"
-                                           "Data2.txt arrived: 0 bytes\n\n"
-                                           "2 files received into " + f.path("inbox"));
+        QTRY_VERIFY_WITH_TIMEOUT(f.window->received_files_window(), 10000);
+        ReceivedFilesWindow* received = f.window->received_files_window();
+        QVERIFY(received->isVisible());
+        QCOMPARE(f.dialogs->shown.size(), std::size_t(1)); // only the folder: no message box
+        QCOMPARE(received->summary()->text(), "2 files received into " + f.path("inbox"));
+        QCOMPARE(received->batch().terminal, QDir(port_links_folder()).filePath("COM61"));
+        QTableWidget* list = received->file_list();
+        QCOMPARE(list->rowCount(), 2);
+        QCOMPARE(list->item(0, 0)->text(), QStringLiteral("Data1.txt"));
+        QCOMPARE(list->item(0, 1)->text(), QStringLiteral("Data1 (2).txt"));
+        QCOMPARE(list->item(1, 1)->text(), QStringLiteral("Data2.txt"));
+        QCOMPARE(list->item(1, 3)->text(), QStringLiteral("Data file 2 of this application"));
         QCOMPARE(formwick::testing::read_file((f.path("inbox") + "/Data1 (2).txt").toStdString()),
                  formwick::testing::read_file(peer.folder() / "Data1.txt"));
         QCOMPARE(formwick::testing::read_file(f.path("inbox/Data1.txt").toStdString()), std::string("kept"));
@@ -157,8 +155,9 @@ private slots:
         QCOMPARE(progress.windowTitle(), QStringLiteral("Transfer failed"));
         QCOMPARE(progress.cancel_button()->text(), QStringLiteral(" Close "));
         QVERIFY(!progress.hide_timer_active());
-        QCoreApplication::processEvents(); // where a list would be posted
-        QCOMPARE(f.dialogs->shown.size(), std::size_t(2)); // only the folders: no list of nothing
+        QCoreApplication::processEvents();
+        QCOMPARE(f.dialogs->shown.size(), std::size_t(2)); // only the folders
+        QVERIFY(!f.window->received_files_window());       // no list of nothing
     }
 
     // The final "Aborted" event comes a moment after Cancel, once the other
@@ -195,8 +194,9 @@ private slots:
         QVERIFY(peer.sender().wait(std::chrono::milliseconds(20000)) > 0);
         QVERIFY(QDir(f.path("inbox")).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).isEmpty());
         // Nothing arrived whole, and the user knows they cancelled: no message.
-        QCoreApplication::processEvents(); // where a message would be posted
+        QCoreApplication::processEvents();
         QCOMPARE(f.dialogs->shown.size(), std::size_t(1));
+        QVERIFY(!f.window->received_files_window());
         QCOMPARE(receiver()->results(), QStringList({"BIG.DAT did not arrive: Transfer aborted"}));
     }
 };

@@ -1,0 +1,309 @@
+#include "shell/received_files_window.h"
+
+#include "base/atomic_file.h"
+#include "collect/collector.h"
+#include "collect/records_table.h"
+#include "collect/sqlite_store.h"
+#include "shell/csv_choices.h"
+#include "shell/record_table_view.h"
+#include "shell/stored_settings.h"
+#include "widgets/dialogs.h"
+
+#include <QDir>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLocale>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include <filesystem>
+
+namespace formwick {
+
+namespace {
+
+constexpr const char* kCsvFilter = "CSV Files (*.csv)|*.csv|All Files (*.*)|*.*||";
+constexpr const char* kStoreFilter = "Collections (*.sqlite)|*.sqlite|All Files (*.*)|*.*||";
+constexpr const char* kStoreName = "Collection.sqlite";
+
+enum Column { kSent, kKept, kSize, kResult, kColumns };
+
+QPushButton* button(const char* name, const QString& text) {
+    auto* b = new QPushButton(text);
+    b->setObjectName(QString::fromLatin1(name));
+    return b;
+}
+
+QString from_std(const std::string& text) { return QString::fromStdString(text); }
+
+} // namespace
+
+ReceivedFilesWindow::ReceivedFilesWindow(const CParameters& definition, CDialogs& dialogs, StoredSettings& settings,
+                                         QWidget* parent)
+    : QWidget(parent, Qt::Window), definition_(definition), dialogs_(dialogs), settings_(settings),
+      summary_(new QLabel),
+      list_(make_file_table("files", {QStringLiteral("File"), QStringLiteral("Kept as"), QStringLiteral("Size"),
+                                      QStringLiteral("Result")})),
+      recordTitle_(new QLabel), records_(make_file_table("records", {})),
+      addToCollection_(button("add-to-collection", QStringLiteral("Add to Collection..."))),
+      csvChoices_(new CsvChoices(settings)), exportCsv_(button("export-csv", QStringLiteral("Export as CSV..."))),
+      status_(new QLabel) {
+    setObjectName(QStringLiteral("received-files"));
+    setWindowTitle(QStringLiteral("Received Data Files"));
+    summary_->setObjectName(QStringLiteral("summary"));
+    summary_->setWordWrap(true);
+    summary_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    QHeaderView* header = list_->horizontalHeader();
+    header->setStretchLastSection(true);
+    for (int c = kSent; c < kResult; ++c) header->setSectionResizeMode(c, QHeaderView::ResizeToContents);
+    recordTitle_->setObjectName(QStringLiteral("record-title"));
+    recordTitle_->setWordWrap(true);
+    status_->setObjectName(QStringLiteral("status"));
+    status_->setWordWrap(true);
+    status_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    addToCollection_->setToolTip(QStringLiteral("Adds the records of the data files to a collection file that "
+                                                "spreadsheets and database tools open. Records added before are "
+                                                "not added again."));
+
+    connect(list_, &QTableWidget::itemSelectionChanged, this, [this] {
+        update_buttons();
+        show_records();
+    });
+    connect(addToCollection_, &QPushButton::clicked, this, &ReceivedFilesWindow::cmd_add_to_collection);
+    connect(exportCsv_, &QPushButton::clicked, this, &ReceivedFilesWindow::cmd_export_csv);
+    QPushButton* close = button("close", QStringLiteral("Close"));
+    connect(close, &QPushButton::clicked, this, &QWidget::close);
+
+    auto* actions = new QHBoxLayout;
+    actions->addWidget(addToCollection_);
+    actions->addStretch(1);
+    actions->addWidget(csvChoices_);
+    actions->addWidget(exportCsv_);
+    auto* bottom = new QHBoxLayout;
+    bottom->addWidget(status_, 1);
+    bottom->addWidget(close, 0, Qt::AlignBottom);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(summary_);
+    layout->addWidget(list_, 2);
+    layout->addWidget(recordTitle_);
+    layout->addWidget(records_, 3);
+    layout->addLayout(actions);
+    layout->addLayout(bottom);
+    resize(640, 520);
+    exportFolder_ = [this] { return settings_.last_folder(); };
+    update_buttons();
+}
+
+// Escape closes the window, as it does a dialog.
+void ReceivedFilesWindow::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void ReceivedFilesWindow::show_batch(ReceivedBatch batch) {
+    batch_ = std::move(batch);
+    summary_->setText(batch_.summary);
+    status_->clear();
+    fill_list();
+    int select = list_->rowCount() > 0 ? 0 : -1;
+    for (int row = 0; row < list_->rowCount(); ++row)
+        if (data_index(arrived_file(row)) >= 0) {
+            select = row;
+            break;
+        }
+    if (select >= 0) list_->selectRow(select);
+    update_buttons();
+    show_records();
+}
+
+void ReceivedFilesWindow::definition_changed() {
+    fill_list();
+    update_buttons();
+    show_records();
+}
+
+const ReceivedFile* ReceivedFilesWindow::arrived_file(int row) const {
+    if (row < 0 || row >= static_cast<int>(batch_.files.size())) return nullptr;
+    const ReceivedFile& file = batch_.files[static_cast<std::size_t>(row)];
+    return file.state == ReceivedFile::State::Complete ? &file : nullptr;
+}
+
+int ReceivedFilesWindow::data_index(const ReceivedFile* file) const {
+    return file == nullptr ? -1 : data_file_index(definition_, file->stored);
+}
+
+void ReceivedFilesWindow::fill_list() {
+    const int selected = list_->currentRow();
+    const QSignalBlocker quiet(list_);
+    list_->setRowCount(static_cast<int>(batch_.files.size()));
+    const QLocale locale;
+    const Qt::Alignment right = Qt::AlignRight | Qt::AlignVCenter;
+    for (int row = 0; row < list_->rowCount(); ++row) {
+        const ReceivedFile& file = batch_.files[static_cast<std::size_t>(row)];
+        const bool arrived = arrived_file(row) != nullptr;
+        const int data = data_index(arrived_file(row));
+        QString result;
+        if (!arrived)
+            result = QStringLiteral("Did not arrive: ") + from_std(file.message);
+        else if (data >= 0)
+            result = QStringLiteral("Data file %1 of this application").arg(data + 1);
+        else
+            result = QStringLiteral("Arrived");
+        list_->setItem(row, kSent, table_cell(from_std(file.name)));
+        list_->setItem(row, kKept, table_cell(arrived ? from_std(file.stored) : QString()));
+        list_->setItem(row, kSize, table_cell(locale.toString(static_cast<qulonglong>(file.received)) +
+                                                  QStringLiteral(" bytes"),
+                                              right));
+        list_->setItem(row, kResult, table_cell(result));
+    }
+    if (selected >= 0 && selected < list_->rowCount()) list_->selectRow(selected);
+}
+
+bool ReceivedFilesWindow::select_file(const QString& sentName) {
+    for (int row = 0; row < list_->rowCount(); ++row)
+        if (list_->item(row, kSent)->text() == sentName) {
+            list_->selectRow(row);
+            return true;
+        }
+    return false;
+}
+
+int ReceivedFilesWindow::export_index() const {
+    const int selected = data_index(arrived_file(list_->currentRow()));
+    if (selected >= 0) return selected;
+    for (int row = 0; row < list_->rowCount(); ++row)
+        if (const int data = data_index(arrived_file(row)); data >= 0) return data;
+    return -1;
+}
+
+void ReceivedFilesWindow::update_buttons() {
+    const bool data = export_index() >= 0;
+    addToCollection_->setEnabled(data);
+    exportCsv_->setEnabled(data);
+}
+
+void ReceivedFilesWindow::show_records() {
+    const int row = list_->currentRow();
+    const ReceivedFile* file = arrived_file(row);
+    const int data = data_index(file);
+    if (data < 0) {
+        clear_record_table(*records_);
+        if (row < 0 || row >= static_cast<int>(batch_.files.size()))
+            recordTitle_->setText(QStringLiteral("Choose a data file to see its records here."));
+        else if (file == nullptr)
+            recordTitle_->setText(QStringLiteral("%1 did not arrive.").arg(from_std(batch_.files[static_cast<std::size_t>(row)].name)));
+        else
+            recordTitle_->setText(QStringLiteral("%1 is not a data file of this application; "
+                                                 "its data files show their records here.")
+                                      .arg(from_std(file->stored)));
+        return;
+    }
+    RecordTable table;
+    const std::filesystem::path path = std::filesystem::path(batch_.folder.toStdString()) / file->stored;
+    if (!read_record_table(definition_.dataFiles[static_cast<std::size_t>(data)], path, table)) {
+        clear_record_table(*records_);
+        recordTitle_->setText(QStringLiteral("%1 cannot be read any more.").arg(from_std(file->stored)));
+        return;
+    }
+    recordTitle_->setText(QStringLiteral("Data %1 (%2): %3")
+                              .arg(data + 1)
+                              .arg(from_std(file->stored), counted_records(static_cast<long long>(table.rows.size()))));
+    fill_record_table(*records_, table);
+}
+
+void ReceivedFilesWindow::cmd_add_to_collection() {
+    if (export_index() < 0) return;
+    const QString last = settings_.collection_store();
+    const QString store = dialogs_.fileToAddTo(this, QStringLiteral("Add to Collection"), QString::fromLatin1(kStoreFilter),
+                                               last.isEmpty() ? settings_.receive_folder() + u'/' + QString::fromLatin1(kStoreName)
+                                                              : last);
+    if (store.isEmpty()) return;
+    settings_.set_collection_store(store);
+    std::string error;
+    const auto opened = open_sqlite_store(store.toStdString(), error);
+    if (!opened) {
+        const QString why = QStringLiteral("%1: %2; nothing was added. The received files stay in %3.")
+                                .arg(QDir::toNativeSeparators(store), from_std(error), QDir::toNativeSeparators(batch_.folder));
+        status_->setText(why);
+        dialogs_.error(this, why);
+        return;
+    }
+    QStringList lines, failures;
+    CollectingSink misfits;
+    for (int row = 0; row < list_->rowCount(); ++row) {
+        const ReceivedFile* file = arrived_file(row);
+        const int data = data_index(file);
+        if (data < 0) continue;
+        const std::filesystem::path path = std::filesystem::path(batch_.folder.toStdString()) / file->stored;
+        const CollectResult r =
+            collect_data_file(*opened, definition_, data, path, batch_.terminal.toStdString(), misfits);
+        lines << from_std(r.message);
+        if (r.outcome == CollectResult::Outcome::failed) failures << from_std(r.message);
+    }
+    // The first line left out, so the user can look at it.
+    if (!misfits.messages.empty())
+        lines << QStringLiteral("Left out, not fitting the Data page: %1%2")
+                     .arg(from_std(misfits.messages.front()),
+                          misfits.messages.size() > 1 ? QStringLiteral(" ...") : QString());
+    status_->setText(QStringLiteral("Added to %1:\n%2").arg(QDir::toNativeSeparators(store), lines.join(u'\n')));
+    if (!failures.isEmpty())
+        dialogs_.error(this, QStringLiteral("%1\n\nThe received files stay in %2.")
+                                 .arg(failures.join(u'\n'), QDir::toNativeSeparators(batch_.folder)));
+}
+
+void ReceivedFilesWindow::cmd_export_csv() {
+    const int data = export_index();
+    if (data < 0) return;
+    const QString suggested = exportFolder_() + u'/' + from_std(collection_table_name(definition_, data)) +
+                              QStringLiteral(".csv");
+    const SaveChoice choice =
+        dialogs_.saveFile(this, QStringLiteral("Export as CSV"), QString::fromLatin1(kCsvFilter), suggested);
+    if (choice.path.isEmpty()) return;
+    settings_.set_last_folder_of(choice.path);
+    // Every file of the batch that is this data file (fifty terminals'
+    // Data1.txt), in the order they arrived: one table.
+    std::vector<RecordsSource> sources;
+    QStringList names;
+    for (int row = 0; row < list_->rowCount(); ++row)
+        if (const ReceivedFile* file = arrived_file(row); data_index(file) == data) {
+            sources.push_back({std::filesystem::path(batch_.folder.toStdString()) / file->stored, file->stored});
+            names << from_std(file->stored);
+        }
+    AtomicFile out;
+    FileResult failure = out.open(choice.path.toStdString());
+    CollectingSink misfits;
+    RecordsTableResult written;
+    if (failure) {
+        written = write_records_table(
+            RecordDecoder(definition_.dataFiles[static_cast<std::size_t>(data)]), sources, csvChoices_->options(),
+            [&](std::string& batch) {
+                failure = out.write(batch);
+                return static_cast<bool>(failure);
+            },
+            misfits);
+        if (failure) failure = out.commit();
+    }
+    if (!failure) {
+        status_->clear();
+        dialogs_.error(this, QStringLiteral("%1: cannot be written: %2")
+                                 .arg(QDir::toNativeSeparators(choice.path), from_std(failure.why)));
+        return;
+    }
+    QString text = QStringLiteral("%1 of %2 exported to %3")
+                       .arg(counted_records(written.records), names.join(QStringLiteral(", ")),
+                            QDir::toNativeSeparators(choice.path));
+    if (written.misfits > 0)
+        text += QStringLiteral("\n%1 left out, not fitting the Data page: %2")
+                    .arg(written.misfits == 1 ? QStringLiteral("1 line") : QStringLiteral("%1 lines").arg(written.misfits),
+                         from_std(misfits.messages.front()) +
+                             (misfits.messages.size() > 1 ? QStringLiteral(" ...") : QString()));
+    status_->setText(text);
+}
+
+} // namespace formwick
