@@ -16,7 +16,7 @@ constexpr char kSeparators[] = {',', ';', '\t'};
 } // namespace
 
 CsvChoices::CsvChoices(StoredSettings& settings, QWidget* parent)
-    : QWidget(parent), settings_(settings), separator_(new QComboBox), bom_(new QCheckBox(QStringLiteral("BOM"))) {
+    : QWidget(parent), settings_(settings), separator_(new QComboBox), bom_(new QCheckBox(QStringLiteral("Mark as UTF-8"))) {
     setObjectName(QStringLiteral("csv-choices"));
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed); // no wider than its choices beside the button
     separator_->setObjectName(QStringLiteral("csv-separator"));
@@ -25,7 +25,7 @@ CsvChoices::CsvChoices(StoredSettings& settings, QWidget* parent)
                                           "decimal comma, spreadsheets expect a semicolon."));
     bom_->setObjectName(QStringLiteral("csv-bom"));
     bom_->setToolTip(QStringLiteral("Begins the file with a mark that tells a spreadsheet the text is UTF-8, "
-                                    "so accented letters show right."));
+                                    "so accented letters show right (a byte order mark, BOM)."));
     auto* label = new QLabel(QStringLiteral("Separator:"));
     label->setBuddy(separator_);
     auto* row = new QHBoxLayout(this);
