@@ -4,6 +4,7 @@
 #include "collect/collector.h"
 #include "collect/records_table.h"
 #include "collect/sqlite_store.h"
+#include "shell/escape_closes.h"
 #include "shell/csv_choices.h"
 #include "shell/record_table_view.h"
 #include "shell/stored_settings.h"
@@ -97,13 +98,8 @@ ReceivedFilesWindow::ReceivedFilesWindow(const CParameters& definition, CDialogs
     update_buttons();
 }
 
-// Escape closes the window, as it does a dialog.
 void ReceivedFilesWindow::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
-        close();
-        return;
-    }
-    QWidget::keyPressEvent(event);
+    if (!close_on_escape(*this, *event)) QWidget::keyPressEvent(event);
 }
 
 void ReceivedFilesWindow::show_batch(ReceivedBatch batch) {

@@ -2,6 +2,7 @@
 
 #include "appfile/definition_file.h"
 #include "base/whole_file.h"
+#include "shell/escape_closes.h"
 #include "shell/csv_choices.h"
 #include "shell/ramdisk_files.h"
 #include "shell/record_table_view.h"
@@ -135,13 +136,8 @@ TerminalFilesWindow::TerminalFilesWindow(TerminalSession& session, const CParame
     select_data_file();
 }
 
-// Escape closes the window, as it does a dialog.
 void TerminalFilesWindow::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
-        close();
-        return;
-    }
-    QWidget::keyPressEvent(event);
+    if (!close_on_escape(*this, *event)) QWidget::keyPressEvent(event);
 }
 
 QString TerminalFilesWindow::folder() const { return QString::fromStdString(session_.ramdisk_folder().string()); }

@@ -24,18 +24,6 @@ using namespace formwick::test;
 
 namespace {
 
-QStringList column(QTableWidget* table, int c) {
-    QStringList texts;
-    for (int r = 0; r < table->rowCount(); ++r) texts << (table->item(r, c) ? table->item(r, c)->text() : QString());
-    return texts;
-}
-
-QStringList row(QTableWidget* table, int r) {
-    QStringList texts;
-    for (int c = 0; c < table->columnCount(); ++c) texts << (table->item(r, c) ? table->item(r, c)->text() : QString());
-    return texts;
-}
-
 // Data 1: two fields at fixed places (6 and 4 characters), the date and the time.
 CParameters fixed_layout(int fields = 2) {
     CParameters p;

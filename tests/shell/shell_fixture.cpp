@@ -52,6 +52,18 @@ void patch_hex_byte(const QString& path, unsigned record_address, unsigned index
     write_text(path, out);
 }
 
+QStringList column(QTableWidget* table, int c) {
+    QStringList texts;
+    for (int r = 0; r < table->rowCount(); ++r) texts << (table->item(r, c) ? table->item(r, c)->text() : QString());
+    return texts;
+}
+
+QStringList row(QTableWidget* table, int r) {
+    QStringList texts;
+    for (int c = 0; c < table->columnCount(); ++c) texts << (table->item(r, c) ? table->item(r, c)->text() : QString());
+    return texts;
+}
+
 QStringList menu_layout(const QMenu& menu) {
     QStringList items;
     for (QAction* a : menu.actions())

@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <QMenu>
+#include <QTableWidget>
 #include <QTemporaryDir>
 
 #include <memory>
@@ -23,6 +24,10 @@ std::string read_text(const QString& path);
 // Sets one data byte of an Intel HEX file's record at `record_address` and
 // mends the record's checksum.
 void patch_hex_byte(const QString& path, unsigned record_address, unsigned index, unsigned char value);
+
+// The texts of one column or one row of a table, "" for an empty cell.
+QStringList column(QTableWidget* table, int c);
+QStringList row(QTableWidget* table, int r);
 
 // The texts of a menu's actions, "-" for separators, submenus with ">".
 QStringList menu_layout(const QMenu& menu);
