@@ -1,5 +1,6 @@
 #include "cli/pcfolder/pc_folder.h"
 
+#include "base/whole_file.h"
 #include "comm/folder_sink.h"
 #include "model/text_codec.h"
 #include "runtime/services/terminal.h"
@@ -92,20 +93,23 @@ std::filesystem::path in_folder(const PcFolder& pc, const std::string& name) {
     return {};
 }
 
-bool take(const std::filesystem::path& from, const TerminalFile& file) {
-    std::FILE* in = std::fopen(from.c_str(), "rb");
-    if (!in) return false;
+// Puts the PC's file onto the RAM disk. The file is read whole first, so one
+// that cannot be read leaves the terminal's file as it was; false, with the
+// reason in `why`, when it did not go on whole.
+bool take(const std::filesystem::path& from, const TerminalFile& file, std::string& why) {
+    std::string bytes;
+    if (!read_whole_file(from, bytes, why)) return false;
     const int h = file_open(file.name.c_str(), FILE_WRITE | FILE_CREATE | FILE_TRUNCATE);
-    bool ok = h >= 0;
-    char buffer[1024];
-    for (std::size_t got; ok && (got = std::fread(buffer, 1, sizeof buffer, in)) > 0;)
-        ok = file_write(h, buffer, static_cast<long long>(got)) == static_cast<long long>(got);
-    ok = ok && !std::ferror(in);
-    std::fclose(in);
+    const long long size = static_cast<long long>(bytes.size());
+    const bool ok = h >= 0 && file_write(h, bytes.data(), size) == size;
     if (h >= 0) file_close(h);
+    if (!ok) {
+        why = "the terminal could not store it";
+        return false;
+    }
     // The index of a file that came anew is stale: it is built again.
-    if (ok) file_remove(file.index.c_str());
-    return ok;
+    file_remove(file.index.c_str());
+    return true;
 }
 
 int receive(const PcFolder& pc) {
@@ -114,8 +118,9 @@ int receive(const PcFolder& pc) {
     for (const TerminalFile& file : pc.receivable) {
         const std::filesystem::path from = in_folder(pc, file.name);
         if (from.empty()) continue;
-        if (!take(from, file)) {
-            report.add(from.string() + " could not be put onto the terminal");
+        std::string why;
+        if (!take(from, file, why)) {
+            report.add(from.string() + " could not be put onto the terminal: " + why);
             report.tell(pc);
             return -2;
         }

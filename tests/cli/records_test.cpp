@@ -123,8 +123,19 @@ TEST_F(Records, TheSimulatorDeliversIntoThePcFolder) {
     const std::string file = at("pc/Counts (2).txt");
     EXPECT_EQ(r.out, "Var 1\tVar 2\tfile\tline\n8712345678913\t000012\t" + file + "\t1\n8712345678906\t000003\t" + file +
                          "\t2\n999\t000005\t" + file + "\t3\n");
-    // Without a PC folder Communicate waits as before, until cancelled
-    // (Receive, the only choice of a terminal without data).
+    // Receive (the only choice of a terminal without data) takes the PC
+    // folder's files named as the definition's, and no others.
+    write("pc/Articles.txt", "8712345678913;Tea\r\n");
+    write("pc/Other.txt", "not the application's\r\n");
+    fs::create_directories(dir / "ram");
+    write("take.keys", "WAIT 6\nDOWN\nENTER\nENTER\nEXPECT SCREEN \"Communicate\"\n");
+    r = run("run " + at("ryvo.json") + " --script " + at("take.keys") + " --ramdisk " + at("ram") + " --pc-folder " +
+            at("pc"));
+    ASSERT_EQ(r.status, 0) << r.out << r.err;
+    EXPECT_EQ(read_file(dir / "ram/Articles.txt"), "8712345678913;Tea\r\n");
+    EXPECT_FALSE(fs::exists(dir / "ram/Other.txt"));
+    EXPECT_NE(r.err.find("Articles.txt was taken from " + at("pc/Articles.txt")), std::string::npos) << r.err;
+    // Without a PC folder Communicate waits as before, until cancelled.
     write("wait.keys", "WAIT 6\nDOWN\nENTER\nENTER\nWAIT 60\nEXPECT SCREEN \"Ryvo\"\n");
     r = run("run " + at("ryvo.json") + " --script " + at("wait.keys"));
     EXPECT_EQ(r.status, 0) << r.out;
