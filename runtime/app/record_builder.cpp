@@ -46,10 +46,7 @@ std::string field_value(const CDataRecord& field, const FieldValues& value_of, b
     return std::string(cut_chars(std::string(ta) + std::string(tb), field.fieldSize));
 }
 
-} // namespace
-
-std::string record_date_text(const CParamData& data, const DateRecord& date) {
-    const RecordLayout layout = record_layout(data);
+std::string date_text(const RecordLayout& layout, const DateRecord& date) {
     std::vector<std::string> parts;
     for (DatePart p : layout.dateParts) {
         if (p == DatePart::year) parts.push_back(layout.twoDigitYear ? two_digits(date.year) : std::to_string(date.year));
@@ -58,12 +55,21 @@ std::string record_date_text(const CParamData& data, const DateRecord& date) {
     return join(parts, layout.dateSeparator);
 }
 
-std::string record_time_text(const CParamData& data, const TimeRecord& time) {
-    const RecordLayout layout = record_layout(data);
+std::string time_text(const RecordLayout& layout, const TimeRecord& time) {
     std::vector<std::string> parts;
     for (TimePart p : layout.timeParts)
         parts.push_back(two_digits(p == TimePart::hour ? time.hour : p == TimePart::minute ? time.minute : time.second));
     return join(parts, layout.timeSeparator);
+}
+
+} // namespace
+
+std::string record_date_text(const CParamData& data, const DateRecord& date) {
+    return date_text(record_layout(data), date);
+}
+
+std::string record_time_text(const CParamData& data, const TimeRecord& time) {
+    return time_text(record_layout(data), time);
 }
 
 BuiltRecord build_record(const CParamData& data, const DateRecord& date, const TimeRecord& time) {
@@ -77,9 +83,9 @@ BuiltRecord build_record(const CParamData& data, const DateRecord& date, const T
     for (const RecordPart& part : layout.parts) {
         if (layout.delimited && part.position > 0) r.line += layout.separator;
         if (part.kind == RecordPartKind::date) {
-            r.line += record_date_text(data, date);
+            r.line += date_text(layout, date);
         } else if (part.kind == RecordPartKind::time) {
-            r.line += record_time_text(data, time);
+            r.line += time_text(layout, time);
         } else {
             const CDataRecord& field = data.fields[static_cast<std::size_t>(part.field)];
             std::string value = field_value(field, value_of, r.overflow);

@@ -133,16 +133,17 @@ void start_application(const char* format_version) {
 void runtime_take_settings(const CParameters& p) {
     app_set_parameters(&p);
     rt_state_reset();
-    rt_state().language = p.language.used ? &p.language : nullptr;
-    rt_state().menuFontType = p.language.menuFont;
-    rt_state().boxFontType = p.language.stringFont;
-    rt_state().messageFontType = p.language.messageFont;
-    rt_state().startup = &p.startup;
-    rt_state().dataFiles = p.dataFiles.data();
-    rt_state().readMode = p.barcode.readMode;
+    RuntimeGlobals& state = rt_state();
+    state.language = p.language.used ? &p.language : nullptr;
+    state.menuFontType = p.language.menuFont;
+    state.boxFontType = p.language.stringFont;
+    state.messageFontType = p.language.messageFont;
+    state.startup = &p.startup;
+    state.dataFiles = p.dataFiles.data();
+    state.readMode = p.barcode.readMode;
     if (p.startup.hasCustomFont()) {
-        rt_state().customFont = p.startup.customFont.data();
-        rt_state().customFontSize = p.startup.customFont.size();
+        state.customFont = p.startup.customFont.data();
+        state.customFontSize = p.startup.customFont.size();
     }
     values_reset();
     values_load_fixed(p.startup);

@@ -56,12 +56,9 @@ RunEnd CTerminal::run(const RunSetup& setup, const std::function<void()>& routin
         CTerminal* host;
         ~Finish() { host->finish_run(); }
     } finish{this};
-    struct Installed {
-        RunState& state;
-        ScopedRun current;
-        Installed(RunState& s, const Terminal& t) : state(s), current(s) { s.install(t); }
-        ~Installed() { state.uninstall(); }
-    } installed(*state, Terminal{setup.display, this, &calendar_, &beeper_, &led_, setup.files});
+    // The state made current first, so the services go into it.
+    ScopedRun current(*state);
+    ScopedServices services(Terminal{setup.display, this, &calendar_, &beeper_, &led_, setup.files});
     struct Ticking {
         CTerminal* host;
         ~Ticking() { host->end_tick_thread(); }

@@ -1,9 +1,10 @@
 #include "simulator/core/runner/script_executor.h"
 
+#include "base/atomic_file.h"
 #include "simulator/core/keys/key_names.h"
 #include "simulator/core/keys/typing_plan.h"
 
-#include <fstream>
+#include <cstdio>
 
 namespace formwick {
 
@@ -219,9 +220,8 @@ bool ScriptExecutor::do_screen(const ScriptCommand& cmd, MessageSink& sink) {
         sink.error(at_line(cmd) + "SCREEN: " + error);
         return false;
     }
-    std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    file << view();
-    if (file.flush()) return true;
+    // A file the user keeps: replaced whole, never truncated in place.
+    if (replace_file(path, view())) return true;
     sink.error(at_line(cmd) + "SCREEN: cannot write " + path.string());
     return false;
 }

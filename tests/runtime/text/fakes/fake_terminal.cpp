@@ -1,5 +1,7 @@
 #include "fake_terminal.h"
 
+#include "model/wide_font.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cstring>
@@ -35,7 +37,7 @@ void FakeDisplay::set_font(int font) {
 
 void FakeDisplay::set_custom_font(const std::uint8_t* image, std::size_t size) {
     // Narrow images start with height and width; wide ones carry them at 8194.
-    bool wide = size >= 2 && image[0] == 0xFE && image[1] == 0xFE;
+    const bool wide = is_wide_font(image, size);
     int h = 16, w = 8;
     if (wide && size >= 8196) {
         h = image[8194];

@@ -5,7 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <sstream>
+
+#include <unistd.h>
 
 namespace formwick::test {
 namespace {
@@ -160,6 +165,31 @@ TEST(HostRunner, StopsAtTheFirstFailingCommand) {
     EXPECT_EQ(got, std::vector<int>{'1'});
     ASSERT_EQ(run.sink.messages.size(), 1u);
     EXPECT_EQ(run.sink.messages[0], "line 2: SCREEN: cannot create /tmp/shots/missing/x.png");
+}
+
+// SCREEN "file.txt" keeps the text view in the file, replacing an older one
+// whole; a file that cannot be written stops the script with its name.
+TEST(HostRunner, ScreenToATextFile) {
+    const std::filesystem::path folder = std::filesystem::path(::testing::TempDir()) /
+                                         ("formwick_screen_text_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    const std::filesystem::path file = folder / "screen.txt";
+    std::ofstream(file, std::ios::binary) << "an older and much longer screen than the new one\n";
+
+    std::vector<int> got;
+    ScriptRun run;
+    run_script(run, "1\nSCREEN \"" + file.string() + "\"\n2\n", collect_keys(got));
+    EXPECT_TRUE(run.result.ok) << (run.sink.messages.empty() ? "" : run.sink.messages[0]);
+    std::ifstream in(file, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "<screen 1>\n");
+
+    const std::string missing = (folder / "missing" / "x.txt").string();
+    ScriptRun refused;
+    run_script(refused, "SCREEN \"" + missing + "\"\n", collect_keys(got));
+    EXPECT_FALSE(refused.result.ok);
+    ASSERT_EQ(refused.sink.messages.size(), 1u);
+    EXPECT_EQ(refused.sink.messages[0], "line 1: SCREEN: cannot write " + missing);
+    std::filesystem::remove_all(folder);
 }
 
 TEST(HostRunner, ARoutineThatEndsLeavesTheRestOfTheScript) {
