@@ -30,10 +30,6 @@ TransferStatus status_of(SenderOutcome outcome) {
     return TransferStatus::Unsupported;
 }
 
-int percent(std::size_t part, std::size_t whole) {
-    return whole == 0 ? 0 : static_cast<int>(part * 100 / whole);
-}
-
 } // namespace
 
 FileSender::FileSender(std::filesystem::path path, YmodemTimeouts timeouts)
@@ -95,7 +91,7 @@ Millis FileSender::deadline() const { return sender_ ? sender_->deadline() : Mil
 TransferEvent FileSender::progress(const std::string& device, int baud) const {
     const YmodemSender& s = *sender_;
     TransferEvent event;
-    event.position = percent(s.acknowledged(), s.size());
+    event.position = transfer_position(s.acknowledged(), s.size());
     switch (s.phase()) {
     case SenderPhase::Sending:
         event.status = TransferStatus::Sending;

@@ -137,7 +137,7 @@ TransferEvent FolderReceiver::progress(const std::string& device, int baud) cons
     const ReceivedFile& f = files.back();
     event.status = TransferStatus::Receiving;
     if (f.size) {
-        event.position = *f.size == 0 ? 0 : static_cast<int>(f.received * 100 / *f.size);
+        event.position = transfer_position(f.received, *f.size);
         event.text = "Receiving " + f.name + ": " + std::to_string(f.received) + " of " + std::to_string(*f.size) +
                      " bytes";
     } else {
