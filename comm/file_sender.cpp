@@ -8,6 +8,8 @@ namespace formwick {
 
 namespace {
 
+constexpr const char* kNoFile = "No file to send";
+
 TransferStatus status_of(SenderOutcome outcome) {
     switch (outcome) {
     case SenderOutcome::Complete:
@@ -42,7 +44,7 @@ bool FileSender::prepare(TransferEvent& failure) {
     lost_.clear();
     failure.status = TransferStatus::FileError;
     if (path_.empty()) {
-        failure.text = "No file to send";
+        failure.text = kNoFile;
         return false;
     }
     std::vector<std::uint8_t> contents;
@@ -119,7 +121,7 @@ TransferEvent FileSender::ending() const {
     }
     if (!sender_) {
         event.status = TransferStatus::FileError;
-        event.text = "No file to send";
+        event.text = kNoFile;
         return event;
     }
     const YmodemSender& s = *sender_;
