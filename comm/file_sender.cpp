@@ -8,6 +8,8 @@ namespace formwick {
 
 namespace {
 
+constexpr const char* kNoFile = "No file to send";
+
 TransferStatus status_of(SenderOutcome outcome) {
     switch (outcome) {
     case SenderOutcome::Complete:
@@ -30,10 +32,6 @@ TransferStatus status_of(SenderOutcome outcome) {
     return TransferStatus::Unsupported;
 }
 
-int percent(std::size_t part, std::size_t whole) {
-    return whole == 0 ? 0 : static_cast<int>(part * 100 / whole);
-}
-
 } // namespace
 
 FileSender::FileSender(std::filesystem::path path, YmodemTimeouts timeouts)
@@ -46,7 +44,7 @@ bool FileSender::prepare(TransferEvent& failure) {
     lost_.clear();
     failure.status = TransferStatus::FileError;
     if (path_.empty()) {
-        failure.text = "No file to send";
+        failure.text = kNoFile;
         return false;
     }
     std::vector<std::uint8_t> contents;
@@ -95,7 +93,7 @@ Millis FileSender::deadline() const { return sender_ ? sender_->deadline() : Mil
 TransferEvent FileSender::progress(const std::string& device, int baud) const {
     const YmodemSender& s = *sender_;
     TransferEvent event;
-    event.position = percent(s.acknowledged(), s.size());
+    event.position = transfer_position(s.acknowledged(), s.size());
     switch (s.phase()) {
     case SenderPhase::Sending:
         event.status = TransferStatus::Sending;
@@ -123,7 +121,7 @@ TransferEvent FileSender::ending() const {
     }
     if (!sender_) {
         event.status = TransferStatus::FileError;
-        event.text = "No file to send";
+        event.text = kNoFile;
         return event;
     }
     const YmodemSender& s = *sender_;

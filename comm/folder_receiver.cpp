@@ -34,6 +34,10 @@ std::string count_of(std::size_t n, const char* one, const char* many) {
 
 const std::vector<ReceivedFile> kNoFiles;
 
+std::string no_folder_text(const std::filesystem::path& folder) {
+    return "No folder " + folder.string() + " to receive into";
+}
+
 } // namespace
 
 std::string file_result_text(const ReceivedFile& file) {
@@ -58,7 +62,7 @@ bool FolderReceiver::prepare(TransferEvent& failure) {
     std::error_code ec;
     if (folder_.empty() || !std::filesystem::is_directory(folder_, ec)) {
         failure.status = TransferStatus::FileError;
-        failure.text = "No folder " + folder_.string() + " to receive into";
+        failure.text = no_folder_text(folder_);
         return false;
     }
     return true;
@@ -137,7 +141,7 @@ TransferEvent FolderReceiver::progress(const std::string& device, int baud) cons
     const ReceivedFile& f = files.back();
     event.status = TransferStatus::Receiving;
     if (f.size) {
-        event.position = *f.size == 0 ? 0 : static_cast<int>(f.received * 100 / *f.size);
+        event.position = transfer_position(f.received, *f.size);
         event.text = "Receiving " + f.name + ": " + std::to_string(f.received) + " of " + std::to_string(*f.size) +
                      " bytes";
     } else {
@@ -155,7 +159,7 @@ TransferEvent FolderReceiver::ending() const {
     }
     if (!receiver_) {
         event.status = TransferStatus::FileError;
-        event.text = "No folder " + folder_.string() + " to receive into";
+        event.text = no_folder_text(folder_);
         return event;
     }
     event.status = status_of(receiver_->outcome());

@@ -14,6 +14,7 @@
 // way"; a start that fails gives that event at once.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 namespace formwick {
@@ -44,6 +45,12 @@ enum class TransferStatus : int {
 
 inline bool is_under_way(TransferStatus s) { return static_cast<int>(s) >= 2000 && static_cast<int>(s) < 3000; }
 inline bool is_failure(TransferStatus s) { return static_cast<int>(s) >= 3000; }
+
+// The position of `part` bytes done of `whole`: 0..100, and 0 while the
+// whole is 0.
+inline int transfer_position(std::uint64_t part, std::uint64_t whole) {
+    return whole == 0 ? 0 : static_cast<int>(part * 100 / whole);
+}
 
 struct TransferEvent {
     int position = 0; // 0..100

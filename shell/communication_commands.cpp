@@ -14,9 +14,6 @@ namespace {
 constexpr const char* kTransmitFilter = "Terminal Files (*.HEX;*.HIX)|*.HEX;*.HIX|Formwick Files (*.HIX)|*.HIX|"
                                         "OS, Interpreter Files (*.HEX)|*.HEX|All Files (*.*)|*.*||";
 constexpr const char* kChoosePort = "Choose the serial port the terminal is connected to.";
-} // namespace
-
-namespace {
 
 // The port `question` gives, or the COM port dialog's when there is none.
 std::optional<int> ask_port(const PortQuestion& question, QWidget* parent, int current, const QString& why) {

@@ -90,15 +90,13 @@ bool SerialTransferDriver::transmit(int port, const QString& path, YmodemTimeout
 bool SerialTransferDriver::receive(int port, const QString& folder, ReceiverTimeouts timeouts) {
     if (transfer_.running()) return false;
     auto receiver = std::make_unique<FolderReceiver>(folder.toStdString(), timeouts);
-    receiver->on_file_ended([this](const ReceivedFile& file) { file_ended(file); });
+    receiver->on_file_ended([this](const ReceivedFile& file) { files_.push_back(file); });
     receiver_ = receiver.get();
     return run(port, std::move(receiver));
 }
 
 bool SerialTransferDriver::run(int port, std::unique_ptr<TransferEngine> engine) {
-    results_.clear();
     files_.clear();
-    arrived_ = 0;
     engine_ = std::move(engine);
     device_ = device_for_port(port, deviceFolder_).toStdString();
     transfer_.set_port(device_);
@@ -119,13 +117,16 @@ void SerialTransferDriver::transfer_event(const TransferEvent& event) {
     emit progress(event.position, static_cast<int>(event.status), QString::fromStdString(event.text));
 }
 
-void SerialTransferDriver::file_ended(const ReceivedFile& file) {
-    const QString line = QString::fromStdString(file_result_text(file));
-    results_ << line;
-    files_.push_back(file);
-    const bool whole = file.state == ReceivedFile::State::Complete;
-    arrived_ += whole ? 1 : 0;
-    emit fileEnded(line, whole);
+QStringList SerialTransferDriver::results() const {
+    QStringList lines;
+    for (const ReceivedFile& file : files_) lines << QString::fromStdString(file_result_text(file));
+    return lines;
+}
+
+int SerialTransferDriver::arrived() const {
+    return static_cast<int>(std::count_if(files_.begin(), files_.end(), [](const ReceivedFile& file) {
+        return file.state == ReceivedFile::State::Complete;
+    }));
 }
 
 void SerialTransferDriver::on_ready_read() {

@@ -2,8 +2,8 @@
 // over a QSerialPort, driven from the window thread, for Transmit (a file
 // sent) and Receive Data Files (a batch received into a folder) alike: the
 // port's data and errors go to the transfer, a single-shot timer calls its
-// tick() at its deadline, and its events arrive as `progress` signals (each
-// received file's result line as `fileEnded`). One transfer at a time.
+// tick() at its deadline, and its events arrive as `progress` signals. One
+// transfer at a time.
 #pragma once
 
 #include "comm/folder_receiver.h"
@@ -60,21 +60,19 @@ public:
 
     // Of the last batch received: each file's result line, in order, how
     // many arrived whole, and whether all did and the batch ended well.
-    const QStringList& results() const { return results_; }
+    QStringList results() const;
     // The same files as the receiver ended them (name, stored name, size, why not).
     const std::vector<ReceivedFile>& received_files() const { return files_; }
-    int arrived() const { return arrived_; }
+    int arrived() const;
     bool all_arrived() const { return receiver_ && receiver_->all_arrived(); }
 
 signals:
     // One event: position 0..100, status (transfer_event.h), text.
     void progress(int position, int status, const QString& text);
-    void fileEnded(const QString& result, bool arrived);
 
 private:
     bool run(int port, std::unique_ptr<TransferEngine> engine);
     void transfer_event(const TransferEvent& event) override;
-    void file_ended(const ReceivedFile& file);
     void on_ready_read();
     void on_error(QSerialPort::SerialPortError error);
     // Sets the timer to the transfer's deadline; after every call into it.
@@ -88,9 +86,7 @@ private:
     int baud_;
     std::unique_ptr<TransferEngine> engine_; // of the last transfer; outlives transfer_'s use of it
     FolderReceiver* receiver_ = nullptr;     // engine_, when it receives
-    QStringList results_;
-    std::vector<ReceivedFile> files_;
-    int arrived_ = 0;
+    std::vector<ReceivedFile> files_; // of the last batch, each as it ended
     PortTransfer transfer_;
 };
 

@@ -4,6 +4,7 @@
 #include "comm/port_transfer.h"
 
 #include "fake_link.h"
+#include "recording_observer.h"
 #include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -11,25 +12,19 @@
 #include <filesystem>
 #include <fstream>
 
-
 using namespace formwick;
 using namespace formwick::ymodem;
 using formwick::test::FakeLink;
+using formwick::test::RecordingObserver;
 namespace fs = std::filesystem;
 
 namespace {
-
-struct Recorder final : TransferObserver {
-    void transfer_event(const TransferEvent& e) override { events.push_back(e); }
-    std::vector<TransferEvent> events;
-    std::vector<std::string> results;
-};
 
 class ReceivingTest : public ::testing::Test {
   protected:
     ReceivingTest() {
         transfer.set_port("/dev/ttyTEST");
-        receiver.on_file_ended([this](const ReceivedFile& f) { recorder.results.push_back(file_result_text(f)); });
+        receiver.on_file_ended([this](const ReceivedFile& f) { results.push_back(file_result_text(f)); });
     }
     bool start() { return transfer.start(receiver, now); }
     void say(const Bytes& bytes) {
@@ -43,7 +38,8 @@ class ReceivingTest : public ::testing::Test {
     formwick::testing::TempDir temp{"formwick-receiving"};
     const fs::path& dir = temp.path();
     FakeLink link;
-    Recorder recorder;
+    RecordingObserver recorder;
+    std::vector<std::string> results; // each file's result line, as it ended
     FolderReceiver receiver{dir};
     PortTransfer transfer{link, recorder};
     Millis now{1000};
@@ -63,7 +59,7 @@ TEST_F(ReceivingTest, BatchEventsAndResults) {
     say(block(2, std::string(72, 'b')));
     say({kEot});
     say({kEot});
-    EXPECT_EQ(recorder.results, std::vector<std::string>{"Data1.txt arrived: 200 bytes"});
+    EXPECT_EQ(results, std::vector<std::string>{"Data1.txt arrived: 200 bytes"});
     EXPECT_EQ(recorder.events.back(), (TransferEvent{0, TransferStatus::Waiting, "Waiting for the next file on /dev/ttyTEST"}));
     say(end_of_batch_block());
     EXPECT_FALSE(transfer.running());
@@ -82,7 +78,7 @@ TEST_F(ReceivingTest, PortFailingMidFileLeavesNothing) {
     EXPECT_FALSE(transfer.running());
     EXPECT_EQ(recorder.events.back().status, TransferStatus::LinkError);
     EXPECT_EQ(recorder.events.back().text, "The serial port /dev/ttyTEST failed: Input/output error");
-    EXPECT_EQ(recorder.results,
+    EXPECT_EQ(results,
               std::vector<std::string>{"Data1.txt did not arrive: The serial port /dev/ttyTEST failed: Input/output error"});
     EXPECT_TRUE(fs::is_empty(dir));
     EXPECT_EQ(link.closes, 1);
@@ -115,7 +111,7 @@ TEST_F(ReceivingTest, FileThatEndedShortFailsTheBatch) {
     say({kEot});
     say({kEot});
     say(end_of_batch_block());
-    EXPECT_EQ(recorder.results, std::vector<std::string>{"A did not arrive: the sender ended it after 128 of 500 bytes"});
+    EXPECT_EQ(results, std::vector<std::string>{"A did not arrive: the sender ended it after 128 of 500 bytes"});
     EXPECT_EQ(recorder.events.back(), (TransferEvent{0, TransferStatus::FilesMissing,
                                                    "0 files received into " + dir.string() + "; 1 file did not arrive"}));
     EXPECT_FALSE(receiver.all_arrived());

@@ -5,6 +5,7 @@
 #include "comm/port_transfer.h"
 #include "comm/posix_transfer.h"
 
+#include "recording_observer.h"
 #include "tests/support/pty_peer.h"
 #include "tests/support/files.h"
 
@@ -12,7 +13,6 @@
 
 #include <csignal>
 #include <fstream>
-#include <functional>
 #include <random>
 
 using namespace formwick;
@@ -22,16 +22,6 @@ namespace fs = std::filesystem;
 using std::chrono::milliseconds;
 
 namespace {
-
-struct Recorder final : TransferObserver {
-    void transfer_event(const TransferEvent& e) override {
-        events.push_back(e);
-        if (on_event) on_event(e);
-    }
-    std::vector<TransferEvent> events;
-    std::vector<ReceivedFile> ended;
-    std::function<void(const TransferEvent&)> on_event;
-};
 
 class SbReceive : public ::testing::Test {
   protected:
@@ -58,7 +48,7 @@ class SbReceive : public ::testing::Test {
         PosixSerialPort port;
         PortTransfer transfer(port, recorder);
         FolderReceiver receiver(inbox(), timeouts);
-        receiver.on_file_ended([this](const ReceivedFile& f) { recorder.ended.push_back(f); });
+        receiver.on_file_ended([this](const ReceivedFile& f) { ended.push_back(f); });
         running = &transfer;
         transfer.set_port(peer.sender_end());
         if (transfer.start(receiver, steady_now())) drive_transfer(transfer, port, stop);
@@ -76,7 +66,8 @@ class SbReceive : public ::testing::Test {
     PtyPeer peer;
     fs::path file;
     ReceiverTimeouts timeouts;
-    Recorder recorder;
+    RecordingObserver recorder;
+    std::vector<ReceivedFile> ended; // each file, as it ended
     PortTransfer* running = nullptr;
     std::atomic<bool> stop{false};
     bool all_arrived = false;
@@ -96,8 +87,8 @@ TEST_F(SbReceive, SenderCancellingMidWay) {
     const TransferEvent end = run();
     EXPECT_EQ(end.status, TransferStatus::CancelledBySender) << end.text << "\n" << peer.sender_log();
     EXPECT_EQ(end.text, "The sender cancelled the transfer");
-    ASSERT_EQ(recorder.ended.size(), 1u);
-    EXPECT_EQ(file_result_text(recorder.ended[0]), "BIG.DAT did not arrive: The sender cancelled the transfer");
+    ASSERT_EQ(ended.size(), 1u);
+    EXPECT_EQ(file_result_text(ended[0]), "BIG.DAT did not arrive: The sender cancelled the transfer");
     EXPECT_TRUE(inbox_names().empty()); // no part file left either
     EXPECT_FALSE(all_arrived);
 }
