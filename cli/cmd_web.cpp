@@ -3,11 +3,11 @@
 // a browser, with the files on its RAM disk.
 #include "cli/command.h"
 #include "cli/definition_files.h"
+#include "cli/running_program.h"
 #include "web/page/make_web_page.h"
 
 #include <cstdio>
 #include <string>
-#include <system_error>
 
 namespace formwick::cli {
 
@@ -54,20 +54,13 @@ bool parse_args(const Args& args, WebArgs& web) {
     return true;
 }
 
-// The running program, to find the module installed beside it.
-std::filesystem::path program_path() {
-    std::error_code ec;
-    std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
-    return ec ? std::filesystem::path() : self;
-}
-
 int run_web(const Args& args) {
     WebArgs web;
     if (!parse_args(args, web)) return kExitUsage;
     CParameters parameters;
     if (!load_definition(web.definition, parameters)) return kExitRefused;
     web.request.application = std::filesystem::path(web.definition).stem().string();
-    web.request.program = program_path();
+    web.request.program = running_program(); // the module is installed beside it
     StderrSink sink;
     return web::make_web_page(parameters, web.request, sink) ? kExitOk : kExitRefused;
 }
