@@ -20,10 +20,7 @@ struct WebArgs {
     web::WebPageRequest request;
 };
 
-bool usage(const std::string& why) {
-    std::fprintf(stderr, "web: %s\nusage: formwick-cli web %s\n", why.c_str(), kUsage);
-    return false;
-}
+bool usage(const std::string& why) { return usage_error("web", kUsage, why); }
 
 bool parse_args(const Args& args, WebArgs& web) {
     for (std::size_t i = 0; i < args.size(); ++i) {
@@ -65,7 +62,7 @@ int run_web(const Args& args) {
     return web::make_web_page(parameters, web.request, sink) ? kExitOk : kExitRefused;
 }
 
-const Registration reg({"web", "DEFINITION [--file FILE]... [--model R58|KTM3300] -o PAGE.html",
+const Registration reg({"web", kUsage,
                         "write one HTML page that runs the definition in a browser", 95, 1, 1000, run_web});
 
 const HelpRegistration help("web",
