@@ -12,8 +12,10 @@ namespace formwick::cli {
 
 namespace {
 
+constexpr const char* kUsage = "APP.(json|HIX) [--lookup FILE]... [--format text|json]";
+
 int usage(const std::string& why) {
-    std::fprintf(stderr, "check: %s\nusage: formwick-cli check APP.(json|HIX) [--lookup FILE]... [--format text|json]\n", why.c_str());
+    usage_error("check", kUsage, why);
     return kExitUsage;
 }
 
@@ -67,7 +69,7 @@ int run_check(const Args& args) {
     return findings.errors() > 0 ? kExitRefused : kExitOk;
 }
 
-const Registration reg({"check", "APP.(json|HIX) [--lookup FILE]... [--format text|json]",
+const Registration reg({"check", kUsage,
                         "find what will go wrong with the definition on the terminal", 45, 1, 1000, run_check});
 
 const HelpRegistration help("check",

@@ -38,10 +38,7 @@ const HelpRegistration help(
     "exit status: 0 every file was added or collected before, 1 a file or a line was\n"
     "not added, 2 usage\n");
 
-bool usage(const std::string& why) {
-    std::fprintf(stderr, "collect: %s\nusage: formwick-cli collect %s\n", why.c_str(), kUsage);
-    return false;
-}
+bool usage(const std::string& why) { return usage_error("collect", kUsage, why); }
 
 int run_collect(const Args& args) {
     std::vector<std::string> positional;

@@ -3,27 +3,20 @@
 // OUT: a definition to start from, with its lookup file and its tests.
 #include "cli/command.h"
 #include "cli/definition_files.h"
+#include "cli/running_program.h"
 #include "cli/templates/app_templates.h"
 
 #include "appfile/definition_file.h"
 
 #include <cstdio>
-#include <unistd.h>
 
 namespace formwick::cli {
 
 namespace {
 
-// The folder of the running program, to find installed templates.
-std::filesystem::path program_folder() {
-    std::error_code ec;
-    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
-    return ec ? std::filesystem::path() : self.parent_path();
-}
-
 bool templates(std::vector<AppTemplate>& list) {
     StderrSink sink;
-    return list_templates(templates_folder(program_folder()), list, sink);
+    return list_templates(templates_folder(running_program().parent_path()), list, sink);
 }
 
 int list() {

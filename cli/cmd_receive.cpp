@@ -54,10 +54,7 @@ struct ReceiveArgs {
     LineOptions line;
 };
 
-bool usage(const std::string& why) {
-    std::fprintf(stderr, "receive: %s\nusage: formwick-cli receive %s\n", why.c_str(), kUsage);
-    return false;
-}
+bool usage(const std::string& why) { return usage_error("receive", kUsage, why); }
 
 bool parse_args(const Args& args, ReceiveArgs& r) {
     for (std::size_t i = 0; i < args.size(); ++i) {

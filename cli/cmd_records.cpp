@@ -54,10 +54,7 @@ struct RecordsArgs {
     TableOptions table;
 };
 
-bool usage(const std::string& why) {
-    std::fprintf(stderr, "records: %s\nusage: formwick-cli records %s\n", why.c_str(), kUsage);
-    return false;
-}
+bool usage(const std::string& why) { return usage_error("records", kUsage, why); }
 
 bool parse_separator(const std::string& v, char& separator) {
     if (v == "tab" || v == "\\t" || v == "\t") separator = '\t';

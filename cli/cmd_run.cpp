@@ -35,10 +35,7 @@ struct RunArgs {
     bool progress = false;
 };
 
-bool usage(const std::string& why) {
-    std::fprintf(stderr, "run: %s\nusage: formwick-cli run %s\n", why.c_str(), kUsage);
-    return false;
-}
+bool usage(const std::string& why) { return usage_error("run", kUsage, why); }
 
 bool parse_args(const Args& args, RunArgs& run) {
     for (std::size_t i = 0; i < args.size(); ++i) {

@@ -32,12 +32,9 @@ struct TestArgs {
     bool update = false;
 };
 
-bool usage(const std::string& why) {
-    std::fprintf(stderr, "test: %s\nusage: formwick-cli test [PATH...] [-j N] [--junit FILE] [--tap] [--update] "
-                         "[--filter TEXT]\n",
-                 why.c_str());
-    return false;
-}
+constexpr const char* kUsage = "[PATH...] [-j N] [--junit FILE] [--tap] [--update] [--filter TEXT]";
+
+bool usage(const std::string& why) { return usage_error("test", kUsage, why); }
 
 bool parse_jobs(const std::string& v, unsigned& jobs) {
     auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), jobs);

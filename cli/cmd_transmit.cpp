@@ -49,10 +49,7 @@ struct TransmitArgs {
     LineOptions line;
 };
 
-bool usage(const std::string& why) {
-    std::fprintf(stderr, "transmit: %s\nusage: formwick-cli transmit %s\n", why.c_str(), kUsage);
-    return false;
-}
+bool usage(const std::string& why) { return usage_error("transmit", kUsage, why); }
 
 bool read_port_list(const std::string& list, std::vector<std::string>& ports) {
     std::ifstream in(list);

@@ -3,11 +3,11 @@
 // a browser, with the files on its RAM disk.
 #include "cli/command.h"
 #include "cli/definition_files.h"
+#include "cli/running_program.h"
 #include "web/page/make_web_page.h"
 
 #include <cstdio>
 #include <string>
-#include <system_error>
 
 namespace formwick::cli {
 
@@ -20,10 +20,7 @@ struct WebArgs {
     web::WebPageRequest request;
 };
 
-bool usage(const std::string& why) {
-    std::fprintf(stderr, "web: %s\nusage: formwick-cli web %s\n", why.c_str(), kUsage);
-    return false;
-}
+bool usage(const std::string& why) { return usage_error("web", kUsage, why); }
 
 bool parse_args(const Args& args, WebArgs& web) {
     for (std::size_t i = 0; i < args.size(); ++i) {
@@ -54,25 +51,18 @@ bool parse_args(const Args& args, WebArgs& web) {
     return true;
 }
 
-// The running program, to find the module installed beside it.
-std::filesystem::path program_path() {
-    std::error_code ec;
-    std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
-    return ec ? std::filesystem::path() : self;
-}
-
 int run_web(const Args& args) {
     WebArgs web;
     if (!parse_args(args, web)) return kExitUsage;
     CParameters parameters;
     if (!load_definition(web.definition, parameters)) return kExitRefused;
     web.request.application = std::filesystem::path(web.definition).stem().string();
-    web.request.program = program_path();
+    web.request.program = running_program(); // the module is installed beside it
     StderrSink sink;
     return web::make_web_page(parameters, web.request, sink) ? kExitOk : kExitRefused;
 }
 
-const Registration reg({"web", "DEFINITION [--file FILE]... [--model R58|KTM3300] -o PAGE.html",
+const Registration reg({"web", kUsage,
                         "write one HTML page that runs the definition in a browser", 95, 1, 1000, run_web});
 
 const HelpRegistration help("web",

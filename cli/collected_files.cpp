@@ -1,6 +1,9 @@
 #include "cli/collected_files.h"
 
+#include "cli/definition_files.h"
+#include "collect/collector.h"
 #include "collect/data_file_names.h"
+#include "collect/sqlite_store.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -34,14 +37,6 @@ int parse_data_option(const std::string& value, const char* command) {
     std::fprintf(stderr, "%s: --data takes 1, 2 or 3, not '%s'\n", command, value.c_str());
     return 0;
 }
-
-} // namespace formwick::cli
-
-#include "cli/definition_files.h"
-#include "collect/collector.h"
-#include "collect/sqlite_store.h"
-
-namespace formwick::cli {
 
 bool collect_files(const CParameters& definition, const std::string& store, const std::vector<std::string>& files,
                    int option, const std::string& terminal, const char* command) {

@@ -1,5 +1,6 @@
-// What the records and collect commands share: which of the definition's
-// data files the files given are.
+// What the records, collect and receive commands share: which of the
+// definition's data files the files given are, and adding them to a
+// collection store.
 #pragma once
 
 #include "model/parameters.h"
@@ -18,10 +19,6 @@ int data_file_of(const CParameters& definition, const std::vector<std::string>& 
 
 // "--data N": 1..3, or 0 with the reason on stderr.
 int parse_data_option(const std::string& value, const char* command);
-
-} // namespace formwick::cli
-
-namespace formwick::cli {
 
 // Adds each file to the collection store `store` (created when missing):
 // the files of data file `option` (1..3), or each as its name says. The

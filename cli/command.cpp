@@ -1,6 +1,7 @@
 #include "cli/command.h"
 
 #include <algorithm>
+#include <cstdio>
 
 namespace formwick::cli {
 
@@ -25,6 +26,11 @@ std::string command_help(const Command& command) {
     for (const auto& [name, text] : help_table())
         if (name == command.name) out += "\n" + text;
     return out;
+}
+
+bool usage_error(const char* command, const char* arguments, const std::string& why) {
+    std::fprintf(stderr, "%s: %s\nusage: formwick-cli %s %s\n", command, why.c_str(), command, arguments);
+    return false;
 }
 
 Registration::Registration(const Command& command) { table().push_back(command); }

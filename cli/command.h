@@ -44,4 +44,8 @@ struct HelpRegistration {
 // The usage line, the summary and the registered help of a command.
 std::string command_help(const Command& command);
 
+// Prints why the arguments of `command` were refused and its usage line
+// ("usage: formwick-cli COMMAND ARGUMENTS") on stderr; always false.
+bool usage_error(const char* command, const char* arguments, const std::string& why);
+
 } // namespace formwick::cli

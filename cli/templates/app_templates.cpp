@@ -1,11 +1,11 @@
 #include "cli/templates/app_templates.h"
 
 #include "appfile/definition_file.h"
+#include "base/whole_file.h"
 #include "model/parameters.h"
 
 #include <algorithm>
 #include <cstdlib>
-#include <fstream>
 #include <sstream>
 #include <system_error>
 
@@ -16,11 +16,8 @@ namespace fs = std::filesystem;
 namespace {
 
 bool read_text(const fs::path& path, std::string& text) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    text = s.str();
-    return static_cast<bool>(in);
+    std::string why;
+    return read_whole_file(path, text, why);
 }
 
 // Every occurrence of `from` in `text` replaced by `to`.

@@ -1,12 +1,11 @@
 #include "cli/testrun/script_update.h"
 
 #include "appfile/definition_file.h"
+#include "base/whole_file.h"
 #include "cli/testrun/test_case.h"
 
 #include <algorithm>
-#include <fstream>
 #include <map>
-#include <sstream>
 
 namespace formwick::testrun {
 
@@ -137,10 +136,8 @@ std::string unified_diff(const std::string& before, const std::string& after, co
 
 void update_script(TestResult& result, DefinitionCache& definitions, std::string& diff) {
     diff.clear();
-    std::ifstream in(result.script, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (!in) {
+    std::string text, why;
+    if (!read_whole_file(result.script, text, why)) {
         result.outcome = TestOutcome::error;
         result.message = "cannot read the script to update it";
         return;
@@ -153,14 +150,14 @@ void update_script(TestResult& result, DefinitionCache& definitions, std::string
                           "not updated: not every failure is of a screen or file expectation";
         return;
     }
-    const std::string updated = apply_rewrites(text.str(), rewrites);
+    const std::string updated = apply_rewrites(text, rewrites);
     CollectingSink sink;
     if (!write_file_atomically(result.script, updated, sink)) {
         result.outcome = TestOutcome::error;
         result.message = sink.messages.empty() ? "cannot write the script" : sink.messages[0];
         return;
     }
-    diff = unified_diff(text.str(), updated, result.name);
+    diff = unified_diff(text, updated, result.name);
     result = again;
 }
 

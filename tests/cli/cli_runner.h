@@ -19,6 +19,10 @@ class Cli : public ::testing::Test {
 protected:
     using Result = formwick::testing::CommandResult;
     Result run(const std::string& args) { return formwick::testing::run_command(std::string(FORMWICK_CLI) + " " + args, dir); }
+    // formwick-cli run in the test's folder, as a user runs it in a project.
+    Result run_here(const std::string& args) {
+        return formwick::testing::run_command("cd '" + dir.string() + "' && " + FORMWICK_CLI + " " + args, dir);
+    }
     std::string at(const std::string& name) const { return (dir / name).string(); }
     void write(const std::string& name, const std::string& text) { formwick::testing::write_file(dir / name, text); }
 

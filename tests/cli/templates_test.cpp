@@ -9,12 +9,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class CliNew : public Cli {
-protected:
-    Result run_here(const std::string& args) {
-        return formwick::testing::run_command("cd '" + dir.string() + "' && " + FORMWICK_CLI + " " + args, dir);
-    }
-};
+class CliNew : public Cli {};
 
 TEST_F(CliNew, ListsTheFiveTemplatesWithTheirDescriptions) {
     const Result r = run("new --list-templates");

@@ -23,11 +23,6 @@ std::vector<std::string> lines_of(const std::string& text) {
 
 class CliTest : public Cli {
 protected:
-    // formwick-cli run in the test's folder, as a user runs it in a project.
-    Result run(const std::string& args) {
-        return formwick::testing::run_command("cd '" + dir.string() + "' && " + FORMWICK_CLI + " " + args, dir);
-    }
-
     // suite/: the example with a passing, a failing, a broken and an empty
     // script; lonely/: a script with no definition beside it.
     void make_suite() {
@@ -45,7 +40,7 @@ protected:
 
 TEST_F(CliTest, ReportsEachScriptAndExitsWith1WhenOneFails) {
     make_suite();
-    const Result r = run("test -j 2");
+    const Result r = run_here("test -j 2");
     EXPECT_EQ(r.status, 1) << r.err;
     std::vector<std::string> lines = lines_of(r.out);
     ASSERT_EQ(lines.size(), 6u) << r.out;
@@ -60,20 +55,20 @@ TEST_F(CliTest, ReportsEachScriptAndExitsWith1WhenOneFails) {
     EXPECT_TRUE(lines[3].ends_with(" s")) << lines[3];
     EXPECT_EQ(lines[4], "SKIP suite/empty.keys: the script has no commands");
 
-    const Result one = run("test suite/pass.keys suite/empty.keys");
+    const Result one = run_here("test suite/pass.keys suite/empty.keys");
     EXPECT_EQ(one.status, 0) << one.out;
     EXPECT_EQ(lines_of(one.out).back(), "1 passed, 0 failed, 1 skipped");
-    const Result filtered = run("test . --filter pass");
+    const Result filtered = run_here("test . --filter pass");
     EXPECT_EQ(filtered.status, 0);
     EXPECT_EQ(lines_of(filtered.out).size(), 2u) << filtered.out;
 
-    const Result none = run("test lonely --filter nothing");
+    const Result none = run_here("test lonely --filter nothing");
     EXPECT_EQ(none.status, 1);
     EXPECT_NE(none.err.find("no key scripts (*.keys) found that match \"nothing\""), std::string::npos) << none.err;
-    const Result missing = run("test nowhere");
+    const Result missing = run_here("test nowhere");
     EXPECT_EQ(missing.status, 1);
     EXPECT_NE(missing.err.find("nowhere: no such file or folder"), std::string::npos) << missing.err;
-    EXPECT_EQ(run("test -j 0").status, 2);
+    EXPECT_EQ(run_here("test -j 0").status, 2);
 }
 
 // The same report whether the scripts run one at a time or side by side.
@@ -83,7 +78,7 @@ TEST_F(CliTest, TheJUnitReportParsesBackTheSameForOneOrFourRuns) {
         fs::copy_file(dir / "suite" / "pass.keys", dir / "suite" / ("pass" + std::to_string(i) + ".keys"));
     std::vector<std::string> outcomes[2];
     for (int k = 0; k < 2; ++k) {
-        const Result r = run(std::string("test --junit report.xml ") + (k ? "-j4" : "-j 1"));
+        const Result r = run_here(std::string("test --junit report.xml ") + (k ? "-j4" : "-j 1"));
         ASSERT_EQ(r.status, 1) << r.err;
         std::string error;
         const auto root = parse_xml(read_file(dir / "report.xml"), error);
@@ -115,7 +110,7 @@ TEST_F(CliTest, TheJUnitReportParsesBackTheSameForOneOrFourRuns) {
 
 TEST_F(CliTest, TapHasItsPlanAndOneLinePerScript) {
     make_suite();
-    const Result r = run("test --tap -j 2");
+    const Result r = run_here("test --tap -j 2");
     EXPECT_EQ(r.status, 1);
     const std::vector<std::string> lines = lines_of(r.out);
     ASSERT_GE(lines.size(), 2u);
@@ -170,7 +165,7 @@ TEST_F(CliTest, UpdateRewritesFailedScreenAndFileChecksOnly) {
     write("upd/var.keys", wrongVar);
     write("upd/bad.keys", "EXPECT SCREEN \"Input\"\nHOP\n");
 
-    const Result r = run("test --update upd");
+    const Result r = run_here("test --update upd");
     EXPECT_EQ(r.status, 1) << "the variable and the broken script still fail\n" << r.out << r.err;
     EXPECT_NE(r.out.find("--- upd/count.keys\n+++ upd/count.keys\n@@ "), std::string::npos) << r.out;
     for (const char* line : {"\n-EXPECT SCREEN \"Quantty:\"\n+EXPECT SCREEN \"Quantity:\"\n",
@@ -186,8 +181,8 @@ TEST_F(CliTest, UpdateRewritesFailedScreenAndFileChecksOnly) {
 
     fs::remove(dir / "upd" / "var.keys");
     fs::remove(dir / "upd" / "bad.keys");
-    EXPECT_EQ(run("test upd").status, 0);
-    const Result again = run("test --update upd");
+    EXPECT_EQ(run_here("test upd").status, 0);
+    const Result again = run_here("test --update upd");
     EXPECT_EQ(again.status, 0);
     EXPECT_EQ(again.out.find("---"), std::string::npos) << again.out;
     EXPECT_EQ(read_file(dir / "upd" / "count.keys"), original);

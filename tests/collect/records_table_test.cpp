@@ -2,12 +2,13 @@
 // together are the whole table, a refused batch stops the reading, and a
 // file that cannot be read is named while the others are still written.
 #include "collect/records_table.h"
+#include "tests/support/files.h"
+#include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 
 using namespace formwick;
 
@@ -23,16 +24,12 @@ CParamData one_field() {
     return data;
 }
 
-struct TempFolder {
-    std::filesystem::path path;
-    TempFolder() {
-        char name[] = "/tmp/records-table-XXXXXX";
-        path = mkdtemp(name);
-    }
-    ~TempFolder() { std::filesystem::remove_all(path); }
+// A private folder with data files written into it.
+struct TempFolder : formwick::testing::TempDir {
+    TempFolder() : TempDir("formwick-records-table") {}
     std::filesystem::path write(const char* name, const std::string& text) const {
-        std::ofstream(path / name, std::ios::binary) << text;
-        return path / name;
+        formwick::testing::write_file(*this / name, text);
+        return *this / name;
     }
 };
 
@@ -97,7 +94,7 @@ TEST(RecordsTable, AFileThatCannotBeReadIsNamedAndTheOthersWritten) {
     std::string table;
     CollectingSink misfits;
     const RecordsTableResult r = write_records_table(
-        RecordDecoder(one_field()), {{folder.path / "gone.txt", "gone.txt"}, {a, "Data1.txt"}},
+        RecordDecoder(one_field()), {{folder / "gone.txt", "gone.txt"}, {a, "Data1.txt"}},
         TableOptions{TableFormat::csv, ';', true}, [&](std::string& batch) {
             table += batch;
             return true;
