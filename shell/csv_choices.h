@@ -17,6 +17,9 @@ namespace formwick {
 
 class StoredSettings;
 
+// The file dialog's filter of a CSV export.
+inline constexpr const char* kCsvFilter = "CSV Files (*.csv)|*.csv|All Files (*.*)|*.*||";
+
 class CsvChoices : public QWidget {
     Q_OBJECT
 public:

@@ -2,7 +2,6 @@
 
 #include "collect/table_writer.h"
 #include "model/field_refs.h"
-#include "model/file_names.h"
 #include "model/record_layout.h"
 #include "runtime/app/descriptors.h"
 

@@ -20,8 +20,8 @@ struct RecordTable {
     std::vector<std::vector<std::string>> rows;
 };
 
-// The column titles of a data file: "Data 1-1" ... for the fields (with the
-// field reference each one stores), then "Date", "Time".
+// The column titles of a data file: "Field 1 (Var 1)" ... for the fields
+// (with the field reference each one stores), then "Date", "Time".
 std::vector<std::string> record_headers(const CParamData& data);
 // One line of the file (without its CR LF) cut into the columns above.
 std::vector<std::string> record_columns(const CParamData& data, const std::string& line);

@@ -98,11 +98,9 @@ void CFormwickDlg::cmd_save() {
 }
 
 void CFormwickDlg::cmd_save_as() {
-    const QString& current = document_.file().path;
-    const QString name = current.isEmpty() ? QStringLiteral("application") : QFileInfo(current).baseName();
     const SaveChoice choice =
         dialogs_.saveFile(this, QStringLiteral("Save As"), QString::fromLatin1(kDefinitionFilter),
-                          dialog_folder() + u'/' + name + QString::fromLatin1(kDefinitionSuffix));
+                          dialog_folder() + u'/' + document_.name() + QString::fromLatin1(kDefinitionSuffix));
     if (choice.path.isEmpty()) return;
     // A kind chosen alone decides the format; else the name's extension does.
     const DefinitionFormat format = choice.filter == kFilterJson  ? DefinitionFormat::Json
@@ -115,10 +113,9 @@ void CFormwickDlg::cmd_save_as() {
 void CFormwickDlg::cmd_build() { build_application(); }
 
 bool CFormwickDlg::build_application() {
-    const QString& current = document_.file().path;
-    const QString suggested = current.isEmpty() ? dialog_folder()
-                                                : dialog_folder() + u'/' + QFileInfo(current).baseName() +
-                                                      QStringLiteral(".HIX");
+    const QString suggested = document_.file().path.isEmpty()
+                                  ? dialog_folder()
+                                  : dialog_folder() + u'/' + document_.name() + QStringLiteral(".HIX");
     const SaveChoice choice = dialogs_.saveFile(this, QStringLiteral("Build Application"),
                                                 QString::fromLatin1(kAppFileFilter), suggested);
     if (choice.path.isEmpty()) return false;

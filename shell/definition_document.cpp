@@ -101,6 +101,10 @@ QString DefinitionDocument::folder() const {
     return file_.path.isEmpty() ? settings_.last_folder() : QFileInfo(file_.path).absolutePath();
 }
 
+QString DefinitionDocument::name() const {
+    return file_.path.isEmpty() ? QStringLiteral("application") : QFileInfo(file_.path).baseName();
+}
+
 QStringList DefinitionDocument::recent_files() const { return settings_.recent_files(); }
 
 bool DefinitionDocument::still_exists(const QString& path) {

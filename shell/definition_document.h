@@ -76,6 +76,9 @@ public:
     // Where a file dialog starts: the current file's folder, else the
     // folder used last.
     QString folder() const;
+    // The name a file written from the definition is suggested under: the
+    // current file's name without its extensions, else "application".
+    QString name() const;
 
     // Most recent first.
     QStringList recent_files() const;

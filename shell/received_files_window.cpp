@@ -26,17 +26,10 @@ namespace formwick {
 
 namespace {
 
-constexpr const char* kCsvFilter = "CSV Files (*.csv)|*.csv|All Files (*.*)|*.*||";
 constexpr const char* kStoreFilter = "Collections (*.sqlite)|*.sqlite|All Files (*.*)|*.*||";
 constexpr const char* kStoreName = "Collection.sqlite";
 
 enum Column { kSent, kKept, kSize, kResult, kColumns };
-
-QPushButton* button(const char* name, const QString& text) {
-    auto* b = new QPushButton(text);
-    b->setObjectName(QString::fromLatin1(name));
-    return b;
-}
 
 QString from_std(const std::string& text) { return QString::fromStdString(text); }
 
@@ -49,8 +42,8 @@ ReceivedFilesWindow::ReceivedFilesWindow(const CParameters& definition, CDialogs
       list_(make_file_table("files", {QStringLiteral("File"), QStringLiteral("Kept as"), QStringLiteral("Size"),
                                       QStringLiteral("Result")})),
       recordTitle_(new QLabel), records_(make_file_table("records", {})),
-      addToCollection_(button("add-to-collection", QStringLiteral("Add to Collection..."))),
-      csvChoices_(new CsvChoices(settings)), exportCsv_(button("export-csv", QStringLiteral("Export as CSV..."))),
+      addToCollection_(named_button("add-to-collection", QStringLiteral("Add to Collection..."))),
+      csvChoices_(new CsvChoices(settings)), exportCsv_(named_button("export-csv", QStringLiteral("Export as CSV..."))),
       status_(new QLabel) {
     setObjectName(QStringLiteral("received-files"));
     setWindowTitle(QStringLiteral("Received Data Files"));
@@ -75,7 +68,7 @@ ReceivedFilesWindow::ReceivedFilesWindow(const CParameters& definition, CDialogs
     });
     connect(addToCollection_, &QPushButton::clicked, this, &ReceivedFilesWindow::cmd_add_to_collection);
     connect(exportCsv_, &QPushButton::clicked, this, &ReceivedFilesWindow::cmd_export_csv);
-    QPushButton* close = button("close", QStringLiteral("Close"));
+    QPushButton* close = named_button("close", QStringLiteral("Close"));
     connect(close, &QPushButton::clicked, this, &QWidget::close);
 
     auto* actions = new QHBoxLayout;

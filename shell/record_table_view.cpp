@@ -1,6 +1,7 @@
 #include "shell/record_table_view.h"
 
 #include <QHeaderView>
+#include <QPushButton>
 #include <QTableWidget>
 
 namespace formwick {
@@ -16,6 +17,12 @@ QTableWidget* make_file_table(const char* name, const QStringList& headers) {
     table->horizontalHeader()->setStretchLastSection(true);
     table->setAlternatingRowColors(true);
     return table;
+}
+
+QPushButton* named_button(const char* name, const QString& text) {
+    auto* b = new QPushButton(text);
+    b->setObjectName(QString::fromLatin1(name));
+    return b;
 }
 
 QTableWidgetItem* table_cell(const QString& text, Qt::Alignment align) {

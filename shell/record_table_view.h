@@ -1,6 +1,7 @@
 // The tables of the terminal's and the received files: a read-only list
 // table with row selection, its cells, and a data file's records filled
-// into one, as Terminal Files and Receive Data Files both show them.
+// into one, as Terminal Files and Receive Data Files both show them; and
+// the named buttons beside them.
 #pragma once
 
 #include "shell/data_records.h"
@@ -8,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 
+class QPushButton;
 class QTableWidget;
 class QTableWidgetItem;
 
@@ -15,6 +17,8 @@ namespace formwick {
 
 // A read-only table (rows selected whole, one at a time) named `name`.
 QTableWidget* make_file_table(const char* name, const QStringList& headers);
+// A push button with objectName `name`.
+QPushButton* named_button(const char* name, const QString& text);
 // A cell that cannot be edited.
 QTableWidgetItem* table_cell(const QString& text, Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter);
 // Shows `records` in `table`: its columns, a row per record, scrolled to

@@ -43,6 +43,15 @@ constexpr int kCheckAddedMs = 2000;
 // How long the window waits for the run to take a key committed before a check.
 constexpr auto kSettleLimit = std::chrono::milliseconds(2000);
 
+// Where the recording is saved, asked starting at `suggested`; a name
+// without extension gets ".keys". Empty when the user cancelled.
+QString ask_recording_path(CDialogs& dialogs, QWidget* parent, const QString& suggested) {
+    QString path = dialogs.saveFileName(parent, QStringLiteral("Stop Recording"), QString::fromLatin1(kKeyScriptFilter),
+                                        suggested);
+    if (!path.isEmpty() && QFileInfo(path).suffix().isEmpty()) path += QStringLiteral(".keys");
+    return path;
+}
+
 } // namespace
 
 // The definition's file, for the header of a test and where it is saved.
@@ -171,10 +180,8 @@ QString CFormwickDlg::suggested_test_path() const {
 
 void CFormwickDlg::cmd_stop_recording() {
     if (!recording()) return;
-    QString path = dialogs_.saveFileName(this, QStringLiteral("Stop Recording"), QString::fromLatin1(kKeyScriptFilter),
-                                         suggested_test_path());
+    const QString path = ask_recording_path(dialogs_, this, suggested_test_path());
     if (path.isEmpty()) return; // still recording: nothing is lost
-    if (QFileInfo(path).suffix().isEmpty()) path += QStringLiteral(".keys");
     settings_.set_last_folder_of(path);
     save_recording(path);
 }
@@ -209,10 +216,8 @@ bool CFormwickDlg::end_recording_with_question() {
     case DialogAnswer::No: end_recording(); return true;
     case DialogAnswer::Yes: break;
     }
-    QString path = dialogs_.saveFileName(this, QStringLiteral("Stop Recording"), QString::fromLatin1(kKeyScriptFilter),
-                                         suggested_test_path());
+    const QString path = ask_recording_path(dialogs_, this, suggested_test_path());
     if (path.isEmpty()) return false;
-    if (QFileInfo(path).suffix().isEmpty()) path += QStringLiteral(".keys");
     settings_.set_last_folder_of(path);
     return save_recording(path);
 }

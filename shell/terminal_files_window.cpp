@@ -29,19 +29,12 @@ namespace formwick {
 
 namespace {
 
-constexpr const char* kCsvFilter = "CSV Files (*.csv)|*.csv|All Files (*.*)|*.*||";
 constexpr const char* kAnyFilter = "All Files (*.*)|*.*||";
 
 QString busy_text(const QString& name) {
     return QStringLiteral("%1 is open in the running application, so it is left as it is.\n"
                           "Try again when the terminal has closed it (back in its main menu, say).")
         .arg(name);
-}
-
-QPushButton* button(const char* name, const QString& text) {
-    auto* b = new QPushButton(text);
-    b->setObjectName(QString::fromLatin1(name));
-    return b;
 }
 
 } // namespace
@@ -77,9 +70,9 @@ TerminalFilesWindow::TerminalFilesWindow(TerminalSession& session, const CParame
     : QWidget(parent, Qt::Window), session_(session), definition_(definition), dialogs_(dialogs), settings_(settings),
       list_(make_file_table("files", {QStringLiteral("Name"), QStringLiteral("Size"), QStringLiteral("Changed"),
                                  QStringLiteral("Lines")})),
-      recordTitle_(new QLabel), records_(make_file_table("records", {})), remove_(button("remove", QStringLiteral("Remove"))),
-      saveCopy_(button("save-copy", QStringLiteral("Save a Copy..."))),
-      exportCsv_(button("export-csv", QStringLiteral("Export as CSV..."))), csvChoices_(new CsvChoices(settings)),
+      recordTitle_(new QLabel), records_(make_file_table("records", {})), remove_(named_button("remove", QStringLiteral("Remove"))),
+      saveCopy_(named_button("save-copy", QStringLiteral("Save a Copy..."))),
+      exportCsv_(named_button("export-csv", QStringLiteral("Export as CSV..."))), csvChoices_(new CsvChoices(settings)),
       status_(new QLabel) {
     setObjectName(QStringLiteral("terminal-files"));
     setWindowTitle(QStringLiteral("Terminal Files"));
@@ -89,8 +82,8 @@ TerminalFilesWindow::TerminalFilesWindow(TerminalSession& session, const CParame
     recordTitle_->setObjectName(QStringLiteral("record-title"));
     recordTitle_->setWordWrap(true);
 
-    QPushButton* add = button("add", QStringLiteral("Add..."));
-    QPushButton* open = button("open-folder", QStringLiteral("Open Folder"));
+    QPushButton* add = named_button("add", QStringLiteral("Add..."));
+    QPushButton* open = named_button("open-folder", QStringLiteral("Open Folder"));
     connect(add, &QPushButton::clicked, this, &TerminalFilesWindow::cmd_add);
     connect(remove_, &QPushButton::clicked, this, &TerminalFilesWindow::cmd_remove);
     connect(saveCopy_, &QPushButton::clicked, this, &TerminalFilesWindow::cmd_save_copy);
@@ -113,7 +106,7 @@ TerminalFilesWindow::TerminalFilesWindow(TerminalSession& session, const CParame
     exportRow->addWidget(exportCsv_);
     status_->setObjectName(QStringLiteral("status"));
     status_->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    QPushButton* close = button("close", QStringLiteral("Close"));
+    QPushButton* close = named_button("close", QStringLiteral("Close"));
     connect(close, &QPushButton::clicked, this, &QWidget::close);
     auto* bottom = new QHBoxLayout;
     bottom->addWidget(status_, 1);

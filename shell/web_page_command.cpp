@@ -13,8 +13,7 @@
 namespace formwick {
 
 void CFormwickDlg::cmd_share_web() {
-    const QString& current = document_.file().path;
-    const QString name = current.isEmpty() ? QStringLiteral("application") : QFileInfo(current).baseName();
+    const QString name = document_.name();
     const QString path = dialogs_.saveFileName(this, QStringLiteral("Share as Web Page"),
                                                QStringLiteral("Web Pages (*.html)|*.html|All Files (*.*)|*.*||"),
                                                dialog_folder() + u'/' + name + QStringLiteral(".html"));

@@ -20,27 +20,6 @@ using namespace formwick;
 using namespace formwick::test;
 using namespace std::chrono_literals;
 
-namespace {
-
-// Data 1 with two fields at fixed places (6 and 4 characters), no
-// separator, and the date and time.
-CParameters fixed_layout() {
-    CParameters p;
-    CParamData& d = p.dataFiles[0];
-    d.fixedSize = 1;
-    d.useDelimiter = 0;
-    d.fieldCount = 2;
-    d.fields[0].fieldSize = 6;
-    d.fields[0].variable1 = 1;
-    d.fields[1].fieldSize = 4;
-    d.fields[1].variable1 = 2;
-    d.addDate = 1;
-    d.addTime = 1;
-    return p;
-}
-
-} // namespace
-
 class FilesTest : public QObject {
     Q_OBJECT
     ShellFixture f;

@@ -24,22 +24,7 @@ using namespace formwick::test;
 
 namespace {
 
-// Data 1: two fields at fixed places (6 and 4 characters), the date and the time.
-CParameters fixed_layout(int fields = 2) {
-    CParameters p;
-    CParamData& d = p.dataFiles[0];
-    d.fixedSize = 1;
-    d.useDelimiter = 0;
-    d.fieldCount = fields;
-    for (int i = 0; i < fields; ++i) {
-        d.fields[static_cast<std::size_t>(i)].fieldSize = i == 0 ? 6 : 4;
-        d.fields[static_cast<std::size_t>(i)].variable1 = i + 1;
-    }
-    d.addDate = 1;
-    d.addTime = 1;
-    return p;
-}
-
+// Records of fixed_layout(): two fields (6 and 4 characters), the date and the time.
 constexpr const char* kTwoRecords = "A;b   00122026/12/1314:05:09\r\n"
                                     "Soap  00032026/12/1314:06:00\r\n";
 constexpr const char* kThirdRecord = "Tea   00072026/12/1415:00:00\r\n";

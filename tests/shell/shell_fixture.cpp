@@ -80,6 +80,21 @@ bool link_port(int number, const QString& device) {
     return QFile::link(device, link);
 }
 
+CParameters fixed_layout(int fields) {
+    CParameters p;
+    CParamData& d = p.dataFiles[0];
+    d.fixedSize = 1;
+    d.useDelimiter = 0;
+    d.fieldCount = fields;
+    for (int i = 0; i < fields; ++i) {
+        d.fields[static_cast<std::size_t>(i)].fieldSize = i == 0 ? 6 : 4;
+        d.fields[static_cast<std::size_t>(i)].variable1 = i + 1;
+    }
+    d.addDate = 1;
+    d.addTime = 1;
+    return p;
+}
+
 void set_prompt(CParameters& p, const char* text) { set_text_bytes(p.startup.constants[0], text); }
 
 QString prompt(const CParameters& p) { return QString::fromStdString(std::string(text_bytes(p.startup.constants[0]))); }

@@ -37,6 +37,10 @@ QAction* action(QWidget* menu, const char* name);
 // older link); false when the link cannot be made.
 bool link_port(int number, const QString& device);
 
+// A definition whose Data 1 has `fields` fields at fixed places (6
+// characters, then 4 each; no separator), then the date and the time.
+CParameters fixed_layout(int fields = 2);
+
 // A text that tells definitions apart.
 void set_prompt(CParameters& p, const char* text);
 QString prompt(const CParameters& p);
