@@ -1,6 +1,6 @@
 # Runs the node test of the web terminal, or reports it skipped (77) when
 # the module was not built or node is missing.
-find_program(node NAMES ${NODE} nodejs NO_CACHE)
+find_program(node NAMES node nodejs NO_CACHE)
 if(NOT EXISTS ${MODULE} OR NOT node)
   message("skipped: the web terminal module or node is missing")
   cmake_language(EXIT 77)
