@@ -127,6 +127,12 @@ TEST_F(MakeWebPage, NothingIsWrittenWhenAPartIsMissing) {
     } cases[] = {
         {"module", [this] { fs::remove(module); }, "install Emscripten (bash scripts/install-deps.sh web)"},
         {"file", [this] { request.files.push_back(dir / "Missing.txt"); }, "cannot read"},
+        {"folder",
+         [this] {
+             fs::create_directories(dir / "Pictures");
+             request.files.push_back(dir / "Pictures");
+         },
+         "cannot read"},
         {"name",
          [this] {
              write_file(dir / "Articles of 2026.txt", "x");
