@@ -49,7 +49,7 @@ endfunction()
 install(TARGETS formwick-cli RUNTIME DESTINATION bin)
 # The web terminal module that `formwick-cli web` and "Share as Web Page…"
 # embed, when Emscripten built it.
-install(FILES ${CMAKE_BINARY_DIR}/web/module-build/formwick-web.js DESTINATION share/formwick OPTIONAL)
+install(FILES ${FORMWICK_WEB_MODULE} DESTINATION share/formwick OPTIONAL)
 if(FORMWICK_HELP2MAN)
   formwick_man_page(formwick-cli "headless commands over Formwick application definitions")
 endif()

@@ -2,6 +2,8 @@
 // become HTML, and that nothing is written when something is missing.
 #include "appfile/definition_file.h"
 #include "appfile/definition_json.h"
+#include "tests/support/files.h"
+#include "tests/support/temp_dir.h"
 #include "web/page/make_web_page.h"
 #include "web/page/web_module_file.h"
 #include "web/page/web_page.h"
@@ -11,23 +13,14 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <functional>
-#include <iterator>
-
-#include <unistd.h>
 
 namespace formwick::test {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string read_text(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void write_text(const fs::path& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
+using testing::read_file;
+using testing::write_file;
 
 // The JSON between the data element's tags.
 nlohmann::json page_data(const std::string& page) {
@@ -95,11 +88,9 @@ TEST(WebPage, AModuleThatWouldCloseItsScriptIsRefused) {
 // make_web_page with the module named by FORMWICK_WEB_MODULE.
 class MakeWebPage : public ::testing::Test {
 protected:
-    MakeWebPage() : dir(fs::temp_directory_path() / ("fw-webpage-" + std::to_string(::getpid()))) {
-        fs::remove_all(dir);
-        fs::create_directories(dir);
+    MakeWebPage() : temp("fw-webpage"), dir(temp.path()) {
         module = dir / "module.js";
-        write_text(module, "var FormwickTerminal = function () {};");
+        write_file(module, "var FormwickTerminal = function () {};");
         setenv("FORMWICK_WEB_MODULE", module.c_str(), 1);
         CollectingSink sink;
         EXPECT_TRUE(read_definition(fs::path(FORMWICK_EXAMPLES) / "stock.json", definition, sink));
@@ -107,11 +98,9 @@ protected:
         request.files = {fs::path(FORMWICK_EXAMPLES) / "Articles.txt"};
         request.output = dir / "page.html";
     }
-    ~MakeWebPage() override {
-        unsetenv("FORMWICK_WEB_MODULE");
-        fs::remove_all(dir);
-    }
+    ~MakeWebPage() override { unsetenv("FORMWICK_WEB_MODULE"); }
 
+    testing::TempDir temp;
     fs::path dir, module;
     CParameters definition;
     web::WebPageRequest request;
@@ -120,7 +109,7 @@ protected:
 TEST_F(MakeWebPage, ThePageHoldsTheDefinitionItsFilesAndTheModule) {
     CollectingSink sink;
     ASSERT_TRUE(web::make_web_page(definition, request, sink));
-    const std::string page = read_text(request.output);
+    const std::string page = read_file(request.output);
     EXPECT_NE(page.find("var FormwickTerminal = function () {};"), std::string::npos);
     const nlohmann::json data = page_data(page);
     EXPECT_EQ(data["files"][0]["name"], "Articles.txt");
@@ -138,24 +127,30 @@ TEST_F(MakeWebPage, NothingIsWrittenWhenAPartIsMissing) {
     } cases[] = {
         {"module", [this] { fs::remove(module); }, "install Emscripten (bash scripts/install-deps.sh web)"},
         {"file", [this] { request.files.push_back(dir / "Missing.txt"); }, "cannot read"},
+        {"folder",
+         [this] {
+             fs::create_directories(dir / "Pictures");
+             request.files.push_back(dir / "Pictures");
+         },
+         "cannot read"},
         {"name",
          [this] {
-             write_text(dir / "Articles of 2026.txt", "x");
+             write_file(dir / "Articles of 2026.txt", "x");
              request.files.push_back(dir / "Articles of 2026.txt");
          },
          "cannot be a file on the terminal"},
     };
     const std::vector<fs::path> files = request.files;
     for (const auto& c : cases) {
-        write_text(module, "var FormwickTerminal = function () {};");
+        write_file(module, "var FormwickTerminal = function () {};");
         request.files = files;
-        write_text(request.output, "the old page");
+        write_file(request.output, "the old page");
         c.spoil();
         CollectingSink sink;
         EXPECT_FALSE(web::make_web_page(definition, request, sink)) << c.what;
         ASSERT_EQ(sink.messages.size(), 1u) << c.what;
         EXPECT_NE(sink.messages[0].find(c.message), std::string::npos) << sink.messages[0];
-        EXPECT_EQ(read_text(request.output), "the old page") << c.what;
+        EXPECT_EQ(read_file(request.output), "the old page") << c.what;
     }
 }
 

@@ -1,10 +1,10 @@
 #include "web/module/web_terminal.h"
 
 #include "appfile/definition_json.h"
+#include "collect/data_file_names.h"
 #include "collect/record_reader.h"
 #include "collect/table_writer.h"
 #include "model/messages.h"
-#include "model/text_codec.h"
 #include "runtime/app/runtime_entry.h"
 #include "simulator/core/display/screen.h"
 #include "simulator/core/led/led_state.h"
@@ -13,7 +13,6 @@
 
 #include <exception>
 #include <filesystem>
-#include <strings.h>
 
 namespace formwick::web {
 
@@ -149,11 +148,7 @@ bool WebTerminal::read_file(const std::string& name, std::vector<std::uint8_t>& 
 }
 
 std::string WebTerminal::records_json(const std::string& name) {
-    int index = -1;
-    for (int i = 0; i < kDataFileCount && index < 0; ++i) {
-        const std::string dataName = utf16_to_utf8(definition_.dataFiles[static_cast<std::size_t>(i)].fileNameText());
-        if (!dataName.empty() && ::strcasecmp(dataName.c_str(), name.c_str()) == 0) index = i;
-    }
+    const int index = data_file_index(definition_, name);
     std::vector<std::uint8_t> bytes;
     if (index < 0 || !read_file(name, bytes)) return {};
 

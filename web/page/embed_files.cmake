@@ -1,14 +1,12 @@
-# Writes OUTPUT, a C++ source that holds each file of FILES (NAME=PATH
-# entries separated by "|") as bytes, found by name through page_resource() in
+# Writes OUTPUT, a C++ source that holds each file of FILES (paths separated
+# by "|") as bytes, found by its file name through page_resource() in
 # page_resources.h.
 set(body "// Generated from the page's template, script, style and faces. Do not edit.\n#include \"web/page/page_resources.h\"\n\nnamespace formwick::web {\n\nnamespace {\n\n")
 set(table "")
 set(index 0)
 string(REPLACE "|" ";" FILES "${FILES}")
-foreach(entry IN LISTS FILES)
-  string(REGEX MATCH "^([^=]+)=(.*)$" _ "${entry}")
-  set(name ${CMAKE_MATCH_1})
-  set(path ${CMAKE_MATCH_2})
+foreach(path IN LISTS FILES)
+  get_filename_component(name "${path}" NAME)
   file(READ ${path} hex HEX)
   string(LENGTH "${hex}" length)
   math(EXPR size "${length} / 2")

@@ -2,6 +2,7 @@
 
 #include "appfile/definition_file.h"
 #include "appfile/definition_json.h"
+#include "base/whole_file.h"
 #include "model/file_names.h"
 #include "model/text_codec.h"
 #include "web/page/web_module_file.h"
@@ -9,21 +10,8 @@
 
 #include <chrono>
 #include <ctime>
-#include <fstream>
-#include <iterator>
 
 namespace formwick::web {
-
-namespace {
-
-bool read_bytes(const std::filesystem::path& path, std::string& bytes) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return !in.bad();
-}
-
-} // namespace
 
 std::string page_time_now() {
     const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
@@ -40,8 +28,8 @@ bool make_web_page(const CParameters& definition, const WebPageRequest& request,
         messages.error(web_module_missing_help());
         return false;
     }
-    std::string script;
-    if (!read_bytes(*module, script)) {
+    std::string script, why;
+    if (!read_whole_file(*module, script, why)) {
         messages.error("cannot read the web terminal module " + module->string());
         return false;
     }
@@ -58,7 +46,7 @@ bool make_web_page(const CParameters& definition, const WebPageRequest& request,
             return false;
         }
         std::string bytes;
-        if (!read_bytes(path, bytes)) {
+        if (!read_whole_file(path, bytes, why)) {
             messages.error("cannot read " + path.string());
             return false;
         }
