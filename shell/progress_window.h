@@ -52,6 +52,7 @@ public:
     // Timer 25: hides the window after 5 s.
     void start_hide_timer();
     bool hide_timer_active() const { return hideTimer_.isActive(); }
+    const QTimer& hide_timer() const { return hideTimer_; }
 
     QLabel* text_label() const { return text_; }
     QProgressBar* bar() const { return bar_; }

@@ -198,10 +198,14 @@ private slots:
         QVERIFY(!progress.hide_timer_active());
         QCOMPARE(progress.position(), 40);
         emit f.window->transfer().progress(100, 1999, QStringLiteral("Done"));
+        // Hidden by a single 5 s timer, not before: the timer itself is
+        // checked, since waiting 4.5 s of real time races it on a loaded
+        // machine.
         QVERIFY(progress.hide_timer_active());
-        QTest::qWait(4500);
+        QCOMPARE(progress.hide_timer().interval(), kProgressHideMs);
+        QVERIFY(progress.hide_timer().isSingleShot());
         QVERIFY(progress.isVisible());
-        QTRY_VERIFY_WITH_TIMEOUT(progress.isHidden(), 2000);
+        QTRY_VERIFY_WITH_TIMEOUT(progress.isHidden(), kProgressHideMs + 10000);
         // The next transfer's first event keeps the window up; a transfer that
         // ended well closes with the button too, its caption left as it was.
         emit f.window->transfer().progress(100, 1000, QStringLiteral("Done"));
