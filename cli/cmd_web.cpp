@@ -4,9 +4,11 @@
 #include "cli/command.h"
 #include "cli/definition_files.h"
 #include "cli/running_program.h"
+#include "simulator/core/runner/key_script.h"
 #include "web/page/make_web_page.h"
 
 #include <cstdio>
+#include <optional>
 #include <string>
 
 namespace formwick::cli {
@@ -37,12 +39,9 @@ bool parse_args(const Args& args, WebArgs& web) {
         else if (a == "--file")
             web.request.files.emplace_back(v);
         else if (a == "--model") {
-            if (v == model_name(TerminalModel::R58))
-                web.request.model = TerminalModel::R58;
-            else if (v == model_name(TerminalModel::KTM3300))
-                web.request.model = TerminalModel::KTM3300;
-            else
-                return usage("--model takes R58 or KTM3300, not " + v);
+            const std::optional<TerminalModel> model = terminal_model_by_name(v);
+            if (!model) return usage("--model takes R58 or KTM3300, not " + v);
+            web.request.model = *model;
         } else
             return usage("unknown option " + a);
     }

@@ -43,9 +43,11 @@ TEST_F(Cli, UsageErrorsExitWith2) {
 
 TEST_F(Cli, WebWithoutTheModuleSaysWhatToInstallAndWritesNothing) {
     setenv("FORMWICK_WEB_MODULE", at("missing.js").c_str(), 1);
-    Result r = run("web " + example + " -o " + at("page.html"));
+    // The model is named in any case, as run takes it.
+    Result r = run("web " + example + " --model ktm3300 -o " + at("page.html"));
     unsetenv("FORMWICK_WEB_MODULE");
     EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err.find("usage"), std::string::npos) << r.err;
     EXPECT_NE(r.err.find("install Emscripten (bash scripts/install-deps.sh web)"), std::string::npos) << r.err;
     EXPECT_FALSE(fs::exists(at("page.html")));
 }
