@@ -29,6 +29,8 @@ RecordRows::RecordRows(RecordDecoder decoder)
 RecordRows::~RecordRows() { close(); }
 
 void RecordRows::close() {
+    checking_.reset();
+    path_.clear();
     if (fd_ >= 0) ::close(fd_);
     fd_ = -1;
     std::string().swap(bytes_);
@@ -58,6 +60,7 @@ bool RecordRows::open(const std::filesystem::path& file, std::string& error) {
         return false;
     }
     end_ = start;
+    path_ = file;
     fd_ = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd_ < 0) {
         error = std::strerror(errno);
@@ -130,9 +133,38 @@ const RecordRow& RecordRows::row(long long index) {
     return cache_[slot];
 }
 
+std::unique_ptr<DataFileLines> RecordRows::lines_from_start() const {
+    auto lines = std::make_unique<DataFileLines>();
+    std::string error;
+    if (fd_ >= 0) {
+        if (!lines->open(path_, error)) return nullptr;
+    } else {
+        lines->open_bytes(bytes_);
+    }
+    return lines;
+}
+
+bool RecordRows::next_row(DataFileLines& lines, RecordRow& row) {
+    std::string_view line;
+    if (!lines.next(line)) return false;
+    row.line = lines.lineNumber();
+    row.why.clear();
+    row.fits = lines.lastWasTerminated();
+    if (!row.fits) row.why = "the line has no line end (the file may have been cut off)";
+    else row.fits = decoder_.decode(line, row.values, row.why);
+    return true;
+}
+
 bool RecordRows::check(long long lines) {
-    for (; checked_ < count() && lines > 0; ++checked_, --lines)
-        if (!decode_row(checked_).fits) ++misfits_;
+    if (checked_ < count() && !checking_) checking_ = lines_from_start();
+    RecordRow row;
+    for (; checked_ < count() && lines > 0; ++checked_, --lines) {
+        // A file that can no longer be read, or has fewer lines than it had,
+        // counts its missing lines as not fitting.
+        if (!checking_ || !next_row(*checking_, row)) row.fits = false;
+        if (!row.fits) ++misfits_;
+    }
+    if (checked_ == count()) checking_.reset();
     return checked_ == count();
 }
 
@@ -154,10 +186,11 @@ void RecordRows::sort_by(int column, bool descending) {
         std::string text;
     };
     std::vector<Key> keys(starts_.size());
+    const std::unique_ptr<DataFileLines> lines = lines_from_start();
+    RecordRow r;
     for (std::size_t i = 0; i < keys.size(); ++i) {
-        RecordRow r = decode_row(static_cast<long long>(i));
         Key& k = keys[i];
-        if (!r.fits) {
+        if (!lines || !next_row(*lines, r) || !r.fits) {
             k.rank = 2;
             continue;
         }

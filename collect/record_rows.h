@@ -10,6 +10,8 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -21,6 +23,8 @@ struct RecordRow {
     std::string why;
     std::vector<std::string> values; // one per decoder column
 };
+
+class DataFileLines;
 
 class RecordRows {
 public:
@@ -59,8 +63,15 @@ public:
 private:
     RecordRow decode_row(long long fileIndex);
     bool read_line(long long fileIndex, std::string& line, bool& terminated);
+    // The lines from the first on, read in one pass (faster than a row at a
+    // time); null when the file cannot be read again.
+    std::unique_ptr<DataFileLines> lines_from_start() const;
+    // Decodes the next line of `lines` into `row`; false when there is none.
+    bool next_row(DataFileLines& lines, RecordRow& row);
 
     RecordDecoder decoder_;
+    std::filesystem::path path_;
+    std::unique_ptr<DataFileLines> checking_; // where check() goes on
     int fd_ = -1;
     std::string bytes_;                   // the file, when read from memory
     std::vector<std::uint64_t> starts_;   // where each line starts

@@ -1,5 +1,6 @@
 #include "model/file_names.h"
 
+#include "model/terminal_file_name.h"
 #include "model/text_codec.h"
 
 #include <string>

@@ -6,6 +6,7 @@
 #include "collect/data_file_names.h"
 #include "collect/records_table.h"
 #include "model/file_names.h"
+#include "model/terminal_file_name.h"
 #include "shell/escape_closes.h"
 #include "shell/csv_choices.h"
 #include "shell/ramdisk_files.h"

@@ -1,4 +1,5 @@
 #include "model/parameters.h"
+#include "model/terminal_file_name.h"
 
 #include <gtest/gtest.h>
 
