@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Collected data at scale, side by side in one run, median of 5 each:
   - formwick-cli records of a 1,000,000-record data file (the example's
-    layout) to CSV, against the sqlite3 shell's .import --csv of the same
+    layout: a barcode and a number) to CSV and to JSON lines, against the sqlite3 shell's .import --csv of the same
     records as CSV into a new table of a new file (its default settings);
   - formwick-cli collect of the same file into a new store (at least
     300,000 records/s, and no slower than the .import);
@@ -43,8 +43,8 @@ with tempfile.TemporaryDirectory() as work:
     csv = os.path.join(work, "counts.csv")
     subprocess.run([cli, "records", example, data, "-o", csv], check=True)
 
-    runs = {"records": [], "import": [], "collect": []}
-    cpu = {"records": [], "import": [], "collect": []}
+    runs = {"records": [], "jsonl": [], "import": [], "collect": []}
+    cpu = {"records": [], "jsonl": [], "import": [], "collect": []}
     rss = {"records": 0, "collect": 0}
     loads = []
     for i in range(5):
@@ -53,6 +53,9 @@ with tempfile.TemporaryDirectory() as work:
         runs["records"].append(s)
         cpu["records"].append(c)
         rss["records"] = max(rss["records"], k)
+        s, c, _ = timed([cli, "records", example, data, "--format", "jsonl", "-o", os.path.join(work, "out.jsonl")])
+        runs["jsonl"].append(s)
+        cpu["jsonl"].append(c)
         db = os.path.join(work, f"import{i}.db")
         s, c, _ = timed(["sqlite3", db, ".import --csv " + csv + " counts"])
         runs["import"].append(s)
@@ -82,6 +85,7 @@ with tempfile.TemporaryDirectory() as work:
     median_cpu = {k: statistics.median(v) for k, v in cpu.items()}
     print(f"{count} records, median of 5 (load average during the runs: {' '.join(loads)})")
     for name, what in (("records", "formwick-cli records to CSV"),
+                       ("jsonl", "formwick-cli records to JSON lines"),
                        ("import", "sqlite3 .import --csv into a new file"),
                        ("collect", "formwick-cli collect into a new store")):
         print(f"  {what:40} {median[name]:7.3f} s  {count / median[name]:>10,.0f} records/s"
