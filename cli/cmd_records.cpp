@@ -8,6 +8,7 @@
 #include "collect/records_table.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 
 namespace formwick::cli {
@@ -15,7 +16,8 @@ namespace formwick::cli {
 namespace {
 
 constexpr const char* kUsage =
-    "DEFINITION DATAFILE... [--data N] [--format csv|tsv|jsonl] [--separator CHAR] [--bom] [-o OUT]";
+    "DEFINITION DATAFILE... [--data N] [--format csv|tsv|jsonl] [--header labels|names] [--separator CHAR] [--bom] "
+    "[-o OUT]";
 
 const HelpRegistration help(
     "records",
@@ -23,22 +25,31 @@ const HelpRegistration help(
     "simulator's RAM disk) by the record layout of DEFINITION's Data page, and writes\n"
     "their records as one table: a column per field, named after the field reference\n"
     "it stores (\"Var 1\"), then \"date\" and \"time\" when records carry them, then\n"
-    "\"file\" and \"line\". A date of day, month and year is written 2026-12-13, a\n"
-    "time of hours, minutes and seconds 14:05:09; fewer parts stay as stored. Texts\n"
-    "are written as UTF-8.\n"
+    "\"file\" and \"line\". The CSV and TSV header shows each column's label, the\n"
+    "prompt of the input lines that fill it (\"Quantity\"), where the name stays when\n"
+    "there is none. A date of day, month and year is written 2026-12-13, a time of\n"
+    "hours, minutes and seconds 14:05:09; fewer parts stay as stored. A field whose\n"
+    "\"String\" box is off is a number: its padding is dropped (\"00018\" is 18), an\n"
+    "empty one is empty (null in JSON lines), and a value that is no number is\n"
+    "written as the terminal stored it (as a JSON string). A field aligned \"Left\n"
+    "aligned padded with 0\" stays text: its padding cannot be told from the value.\n"
+    "Texts are written as UTF-8; control characters (a GS1 group separator) are\n"
+    "kept, in CSV within quotes.\n"
     "\n"
     "options:\n"
     "  --data N           the files are data file N (1..3); without it each file is\n"
     "                     found by its name (\"Data1 (2).txt\" counts as Data1.txt)\n"
     "  --format F         csv (default; RFC 4180, lines end in CR LF), tsv (tab,\n"
     "                     backslash and line ends written as \\t \\\\ \\r \\n) or jsonl\n"
-    "                     (one JSON object a line)\n"
+    "                     (one JSON object a line, keys the names)\n"
+    "  --header H         labels (default: the labels people read) or names (the\n"
+    "                     stable column names, for scripts)\n"
     "  --separator CHAR   the CSV separator, e.g. ';' for spreadsheets that take the\n"
     "                     comma as the decimal mark, or 'tab'\n"
     "  --bom              begin with a UTF-8 byte order mark, so a spreadsheet reads\n"
     "                     the texts as UTF-8\n"
     "  -o OUT             write the table to OUT (replaced whole, never half); without\n"
-    "                     it to stdout\n"
+    "                     it to stdout. OUT may not be one of the data files.\n"
     "\n"
     "A line that does not fit the layout (too short or long, another number of fields,\n"
     "a date that is no date) is named on stderr as FILE:LINE and left out; the others\n"
@@ -83,6 +94,9 @@ bool parse_args(const Args& args, RecordsArgs& r) {
             const auto format = table_format_named(v);
             if (!format) return usage("--format takes csv, tsv or jsonl, not '" + v + "'");
             r.table.format = *format;
+        } else if (a == "--header") {
+            if (v != "labels" && v != "names") return usage("--header takes labels or names, not '" + v + "'");
+            r.table.labels = v == "labels";
         } else if (a == "--separator") {
             if (!parse_separator(v, r.table.separator))
                 return usage("--separator takes one character (not a quote or a line end) or 'tab', not '" + v + "'");
@@ -124,15 +138,38 @@ private:
     std::string path_;
 };
 
+// The data file that OUT would replace, when it is one of them (by any
+// name: a link, another path); empty when none.
+std::string output_among_inputs(const std::string& out, const std::vector<std::string>& files) {
+    std::error_code ec;
+    if (out.empty() || !std::filesystem::exists(out, ec)) return {};
+    for (const std::string& f : files)
+        if (std::filesystem::equivalent(out, f, ec)) return f;
+    return {};
+}
+
 int run_records(const Args& args) {
     RecordsArgs r;
     if (!parse_args(args, r)) return kExitUsage;
+    if (const std::string input = output_among_inputs(r.out, r.files); !input.empty()) {
+        std::fprintf(stderr, "records: -o %s would replace the data file %s it reads; nothing was written\n",
+                     r.out.c_str(), input.c_str());
+        return kExitUsage;
+    }
+    for (const std::string& file : r.files) {
+        std::error_code ec;
+        if (std::filesystem::is_directory(file, ec)) {
+            std::fprintf(stderr, "records: %s is a folder, not a data file; name the data files in it\n",
+                         file.c_str());
+            return kExitUsage;
+        }
+    }
     CParameters definition;
     if (!load_definition(r.definition, definition)) return kExitRefused;
     const int index = data_file_of(definition, r.files, r.data, "records");
     if (index < 0) return kExitUsage;
 
-    const RecordDecoder decoder(definition.dataFiles[static_cast<std::size_t>(index)]);
+    const RecordDecoder decoder(definition, index);
     TableOutput output;
     if (!output.open(r.out)) return kExitRefused;
     std::vector<RecordsSource> sources;

@@ -15,6 +15,11 @@ DataFileLines::~DataFileLines() {
 }
 
 bool DataFileLines::open(const std::filesystem::path& file, std::string& error) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(file, ec)) {
+        error = "is a folder, not a data file";
+        return false;
+    }
     file_ = std::fopen(file.c_str(), "rb");
     if (!file_) {
         error = std::string(std::strerror(errno));
@@ -28,7 +33,7 @@ void DataFileLines::open_bytes(std::string bytes) {
     buffer_.resize(std::max<std::size_t>(bytes.size(), 1)); // never a null buffer to search
     std::memcpy(buffer_.data(), bytes.data(), bytes.size());
     begin_ = 0;
-    end_ = buffer_.size();
+    end_ = bytes.size(); // an empty file has no line at all
     eof_ = true; // nothing more to read: fill() gives no more bytes
 }
 

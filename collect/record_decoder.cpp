@@ -1,5 +1,7 @@
 #include "collect/record_decoder.h"
 
+#include "base/utf8_check.h"
+#include "collect/column_labels.h"
 #include "model/field_refs.h"
 #include "model/text_codec.h"
 
@@ -34,16 +36,27 @@ int number(std::string_view s) {
     return n;
 }
 
-bool valid_utf8(std::string_view s) {
-    for (std::size_t i = 0; i < s.size();) {
-        const auto c = static_cast<unsigned char>(s[i]);
-        std::size_t n = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 0;
-        if (n == 0 || i + n > s.size() || (n == 2 && c < 0xC2)) return false;
-        for (std::size_t k = 1; k < n; ++k)
-            if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) return false;
-        i += n;
-    }
-    return true;
+// A number column: the "String" box off, and padding that can be told
+// from the value (zeros added on the right could not be).
+bool number_column(const RecordPart& part) {
+    return part.kind == RecordPartKind::field && !part.isString && part.alignment != 2;
+}
+
+// "-?digits(.digits)?" with the zeros before its first digit dropped; the
+// value unchanged when it is no such number.
+std::string number_value(std::string_view text) {
+    const bool negative = !text.empty() && text.front() == '-';
+    std::string_view digits = text.substr(negative ? 1 : 0);
+    const std::size_t point = digits.find('.');
+    const std::string_view whole = digits.substr(0, point);
+    const std::string_view fraction = point == std::string_view::npos ? std::string_view() : digits.substr(point + 1);
+    if (!all_digits(whole) || (point != std::string_view::npos && !all_digits(fraction))) return std::string(text);
+    std::size_t zeros = 0;
+    while (zeros + 1 < whole.size() && whole[zeros] == '0') ++zeros;
+    std::string out = negative ? "-" : "";
+    out += whole.substr(zeros);
+    if (point != std::string_view::npos) out += digits.substr(point);
+    return out;
 }
 
 // Cuts a separated line into its pieces the way the terminal reads them: a
@@ -79,7 +92,7 @@ void split_pieces(std::string_view line, char separator, std::vector<std::string
 } // namespace
 
 std::string record_text_utf8(std::string_view bytes) {
-    if (valid_utf8(bytes)) return std::string(bytes);
+    if (is_valid_utf8(bytes)) return std::string(bytes);
     return utf16_to_utf8(AnsiCodePage::current().to_utf16(bytes));
 }
 
@@ -90,8 +103,21 @@ RecordDecoder::RecordDecoder(const CParamData& data) : layout_(record_layout(dat
                            : part.kind == RecordPartKind::time ? "time"
                                                                : column_name(part);
         if (const int n = ++seen[name]; n > 1) name += " (" + std::to_string(n) + ")";
-        columns_.push_back(std::move(name));
+        const ColumnKind kind = part.kind == RecordPartKind::date   ? ColumnKind::date
+                                : part.kind == RecordPartKind::time ? ColumnKind::time
+                                : number_column(part)               ? ColumnKind::number
+                                                                    : ColumnKind::text;
+        // The date and time read "Date" and "Time" above a table people read.
+        const std::string label = kind == ColumnKind::date ? "Date" : kind == ColumnKind::time ? "Time" : name;
+        columns_.push_back(TableColumn{name, label, kind});
+        names_.push_back(std::move(name));
     }
+}
+
+RecordDecoder::RecordDecoder(const CParameters& definition, int index)
+    : RecordDecoder(definition.dataFiles[static_cast<std::size_t>(std::clamp(index, 0, 2))]) {
+    const std::vector<std::string> labels = column_labels(definition, layout_, names_);
+    for (std::size_t i = 0; i < columns_.size(); ++i) columns_[i].label = labels[i];
 }
 
 bool RecordDecoder::decode_date(std::string_view text, std::string& out) const {
@@ -180,9 +206,11 @@ bool RecordDecoder::decode(std::string_view line, std::vector<std::string>& valu
                 return false;
             }
             break;
-        case RecordPartKind::field:
-            values[i] = record_text_utf8(part.alignment == kAlignmentVariableSize ? raw : trim_blanks(raw));
+        case RecordPartKind::field: {
+            const std::string_view text = part.alignment == kAlignmentVariableSize ? raw : trim_blanks(raw);
+            values[i] = number_column(part) ? record_text_utf8(number_value(trim_blanks(text))) : record_text_utf8(text);
             break;
+        }
         }
     }
     return true;

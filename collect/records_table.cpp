@@ -4,12 +4,17 @@
 
 namespace formwick {
 
+std::vector<TableColumn> records_table_columns(const RecordDecoder& decoder) {
+    std::vector<TableColumn> columns = decoder.table_columns();
+    columns.push_back(TableColumn{"file", "File", ColumnKind::text});
+    columns.push_back(TableColumn{"line", "Line", ColumnKind::number});
+    return columns;
+}
+
 RecordsTableResult write_records_table(const RecordDecoder& decoder, const std::vector<RecordsSource>& files,
                                        const TableOptions& options, const TableSink& out, MessageSink& misfits) {
     constexpr std::size_t kBatchBytes = 1 << 20;
-    std::vector<std::string> columns = decoder.columns();
-    columns.insert(columns.end(), {"file", "line"});
-    const TableWriter writer(options, columns);
+    const TableWriter writer(options, records_table_columns(decoder));
     RecordsTableResult result;
     std::string batch;
     writer.header(batch);

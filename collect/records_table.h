@@ -31,6 +31,9 @@ struct RecordsTableResult {
 // Takes a batch of text (and may clear it); false stops the writing.
 using TableSink = std::function<bool(std::string& batch)>;
 
+// The decoder's columns, then "file" (labelled "File") and "line" ("Line").
+std::vector<TableColumn> records_table_columns(const RecordDecoder& decoder);
+
 // Writes the header, then the records of every file in order, to `out`;
 // lines that do not fit the layout, and files that cannot be read, are
 // named through `misfits` and left out.

@@ -34,6 +34,28 @@ bool file_name_allowed(std::u16string_view name) {
     return !same;
 }
 
+std::u16string terminal_file_name(std::u16string_view name, const std::function<bool(std::u16string_view)>& taken) {
+    auto kept = [](std::u16string_view part, bool stem, std::size_t limit) {
+        std::u16string out;
+        for (char16_t c : part) {
+            const bool alnum = (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
+            if ((alnum || (stem && (c == u'-' || c == u'_'))) && out.size() < limit) out += c;
+        }
+        return out;
+    };
+    const std::size_t dot = name.rfind(u'.');
+    const bool hasExtension = dot != std::u16string_view::npos && dot > 0;
+    std::u16string stem = kept(name.substr(0, hasExtension ? dot : name.size()), true, 8);
+    if (stem.empty()) stem = u"FILE";
+    const std::u16string extension = hasExtension ? kept(name.substr(dot + 1), false, 3) : std::u16string();
+    const auto joined = [&](const std::u16string& s) { return extension.empty() ? s : s + u"." + extension; };
+    std::u16string result = joined(stem);
+    if (!taken) return result;
+    for (int n = 1; n <= 9 && taken(result); ++n)
+        result = joined(stem.substr(0, 6) + u"~" + char16_t(u'0' + n));
+    return result;
+}
+
 std::u16string numbered_name(const char* stem, int number, const char* extension) {
     std::string s = std::string(stem) + std::to_string(number) + extension;
     return std::u16string(s.begin(), s.end());

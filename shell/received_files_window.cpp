@@ -6,6 +6,8 @@
 #include "collect/sqlite_store.h"
 #include "shell/escape_closes.h"
 #include "shell/csv_choices.h"
+#include "collect/data_file_names.h"
+#include "shell/record_table_model.h"
 #include "shell/record_table_view.h"
 #include "shell/stored_settings.h"
 #include "widgets/dialogs.h"
@@ -17,6 +19,7 @@
 #include <QLabel>
 #include <QLocale>
 #include <QPushButton>
+#include <QTableView>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -41,7 +44,7 @@ ReceivedFilesWindow::ReceivedFilesWindow(const CParameters& definition, CDialogs
       summary_(new QLabel),
       list_(make_file_table("files", {QStringLiteral("File"), QStringLiteral("Kept as"), QStringLiteral("Size"),
                                       QStringLiteral("Result")})),
-      recordTitle_(new QLabel), records_(make_file_table("records", {})),
+      recordTitle_(new QLabel), model_(new RecordTableModel(this)), records_(make_record_view(model_)),
       addToCollection_(named_button("add-to-collection", QStringLiteral("Add to Collection..."))),
       csvChoices_(new CsvChoices(settings)), exportCsv_(named_button("export-csv", QStringLiteral("Export as CSV..."))),
       status_(new QLabel) {
@@ -62,6 +65,7 @@ ReceivedFilesWindow::ReceivedFilesWindow(const CParameters& definition, CDialogs
                                                 "spreadsheets and database tools open. Records added before are "
                                                 "not added again."));
 
+    connect(model_, &RecordTableModel::misfits_counted, this, &ReceivedFilesWindow::show_record_title);
     connect(list_, &QTableWidget::itemSelectionChanged, this, [this] {
         update_buttons();
         show_records();
@@ -93,6 +97,17 @@ ReceivedFilesWindow::ReceivedFilesWindow(const CParameters& definition, CDialogs
 
 void ReceivedFilesWindow::keyPressEvent(QKeyEvent* event) {
     if (!close_on_escape(*this, *event)) QWidget::keyPressEvent(event);
+}
+
+void ReceivedFilesWindow::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (model_->lines() == 0) show_records();
+}
+
+void ReceivedFilesWindow::hideEvent(QHideEvent* event) {
+    // Nothing of the file is held while the window is not shown.
+    model_->clear();
+    QWidget::hideEvent(event);
 }
 
 void ReceivedFilesWindow::show_batch(ReceivedBatch batch) {
@@ -181,8 +196,9 @@ void ReceivedFilesWindow::show_records() {
     const int row = list_->currentRow();
     const ReceivedFile* file = arrived_file(row);
     const int data = data_index(file);
+    shownData_.clear();
     if (data < 0) {
-        clear_record_table(*records_);
+        model_->clear();
         if (row < 0 || row >= static_cast<int>(batch_.files.size()))
             recordTitle_->setText(QStringLiteral("Choose a data file to see its records here."));
         else if (file == nullptr)
@@ -193,17 +209,20 @@ void ReceivedFilesWindow::show_records() {
                                       .arg(from_std(file->stored)));
         return;
     }
-    RecordTable table;
     const std::filesystem::path path = std::filesystem::path(batch_.folder.toStdString()) / file->stored;
-    if (!read_record_table(definition_.dataFiles[static_cast<std::size_t>(data)], path, table)) {
-        clear_record_table(*records_);
+    std::string why;
+    if (!model_->show_file(RecordDecoder(definition_, data), path, why)) {
         recordTitle_->setText(QStringLiteral("%1 cannot be read any more.").arg(from_std(file->stored)));
         return;
     }
-    recordTitle_->setText(QStringLiteral("Data %1 (%2): %3")
-                              .arg(data + 1)
-                              .arg(from_std(file->stored), counted_records(static_cast<long long>(table.rows.size()))));
-    fill_record_table(*records_, table);
+    shownData_ = QStringLiteral("Data %1 (%2)").arg(data + 1).arg(from_std(file->stored));
+    show_record_title();
+    show_newest(*records_, *model_);
+}
+
+void ReceivedFilesWindow::show_record_title() {
+    if (shownData_.isEmpty()) return;
+    recordTitle_->setText(QStringLiteral("%1: %2").arg(shownData_, records_summary(*model_)));
 }
 
 void ReceivedFilesWindow::cmd_add_to_collection() {
@@ -270,7 +289,7 @@ void ReceivedFilesWindow::cmd_export_csv() {
     RecordsTableResult written;
     if (failure) {
         written = write_records_table(
-            RecordDecoder(definition_.dataFiles[static_cast<std::size_t>(data)]), sources, csvChoices_->options(),
+            RecordDecoder(definition_, data), sources, csvChoices_->options(),
             [&](std::string& batch) {
                 failure = out.write(batch);
                 return static_cast<bool>(failure);

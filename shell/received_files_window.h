@@ -2,7 +2,8 @@
 // end of the transfer. A list of the files of the batch (the name the
 // terminal sent, the name it was kept under in the folder, its size, or why
 // it did not arrive); a data file of the current definition shows below as
-// the same record table as Terminal Files. "Add to Collection..." adds the
+// the same record table as Terminal Files (one model over collect/'s
+// decoder, read as it is shown). "Add to Collection..." adds the
 // batch's data files to a collection store (remembered for next time),
 // "Export as CSV..." writes the records of one data file (every file of
 // the batch that is that data file, one table) with the separator and BOM
@@ -12,7 +13,6 @@
 
 #include "comm/ymodem_receiver.h"
 #include "model/parameters.h"
-#include "shell/data_records.h"
 
 #include <QWidget>
 
@@ -21,12 +21,14 @@
 
 class QLabel;
 class QPushButton;
+class QTableView;
 class QTableWidget;
 
 namespace formwick {
 
 class CDialogs;
 class CsvChoices;
+class RecordTableModel;
 class StoredSettings;
 
 // What one transfer brought.
@@ -58,7 +60,8 @@ public:
     void cmd_export_csv();
 
     QTableWidget* file_list() const { return list_; }
-    QTableWidget* record_table() const { return records_; }
+    QTableView* record_table() const { return records_; }
+    RecordTableModel* record_model() const { return model_; }
     QLabel* summary() const { return summary_; }
     QLabel* record_title() const { return recordTitle_; }
     QLabel* status_line() const { return status_; }
@@ -66,10 +69,13 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void fill_list();
     void show_records();
+    void show_record_title();
     void update_buttons();
     // The file of list row `row`, when it arrived whole; nullptr otherwise.
     const ReceivedFile* arrived_file(int row) const;
@@ -85,7 +91,9 @@ private:
     QLabel* summary_;
     QTableWidget* list_;
     QLabel* recordTitle_;
-    QTableWidget* records_;
+    RecordTableModel* model_;
+    QTableView* records_;
+    QString shownData_; // the data file the title names
     QPushButton* addToCollection_;
     CsvChoices* csvChoices_;
     QPushButton* exportCsv_;

@@ -1,10 +1,15 @@
 #include "shell/terminal_files_window.h"
 
 #include "appfile/definition_file.h"
+#include "base/atomic_file.h"
 #include "base/whole_file.h"
+#include "collect/data_file_names.h"
+#include "collect/records_table.h"
+#include "model/file_names.h"
 #include "shell/escape_closes.h"
 #include "shell/csv_choices.h"
 #include "shell/ramdisk_files.h"
+#include "shell/record_table_model.h"
 #include "shell/record_table_view.h"
 #include "shell/stored_settings.h"
 #include "simulator/core/session/terminal_session.h"
@@ -20,6 +25,7 @@
 #include <QLabel>
 #include <QLocale>
 #include <QPushButton>
+#include <QTableView>
 #include <QTableWidget>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -42,12 +48,28 @@ QString busy_text(const QString& name) {
 int add_to_ramdisk(QWidget* parent, CDialogs& dialogs, CRamDisk& ramdisk, const QStringList& paths) {
     int added = 0;
     for (const QString& path : paths) {
-        const std::string name = QFileInfo(path).fileName().toStdString();
-        const QString shown = QString::fromStdString(name);
+        std::string name = QFileInfo(path).fileName().toStdString();
         if (const std::string refusal = ramdisk_name_refusal(name); !refusal.empty()) {
-            dialogs.error(parent, QString::fromStdString(refusal));
-            continue;
+            // A name the terminal takes, not yet on it, offered in its place.
+            const std::u16string offered =
+                terminal_file_name(QFileInfo(path).fileName().toStdU16String(), [&](std::u16string_view n) {
+                    return ramdisk_file_named(ramdisk.folder(), QString::fromStdU16String(std::u16string(n)).toStdString())
+                        .has_value();
+                });
+            const std::string other = QString::fromStdU16String(offered).toStdString();
+            if (!ramdisk_name_refusal(other).empty()) {
+                dialogs.error(parent, QString::fromStdString(refusal));
+                continue;
+            }
+            const DialogAnswer answer =
+                dialogs.question(parent, QStringLiteral("Terminal Files"),
+                                 QStringLiteral("%1\n\nAdd it to the terminal as %2?")
+                                     .arg(QString::fromStdString(refusal), QString::fromStdString(other)));
+            if (answer == DialogAnswer::Cancel) break;
+            if (answer == DialogAnswer::No) continue;
+            name = other;
         }
+        const QString shown = QString::fromStdString(name);
         if (const auto existing = ramdisk_file_named(ramdisk.folder(), name)) {
             const DialogAnswer answer = dialogs.question(
                 parent, QStringLiteral("Terminal Files"),
@@ -70,7 +92,8 @@ TerminalFilesWindow::TerminalFilesWindow(TerminalSession& session, const CParame
     : QWidget(parent, Qt::Window), session_(session), definition_(definition), dialogs_(dialogs), settings_(settings),
       list_(make_file_table("files", {QStringLiteral("Name"), QStringLiteral("Size"), QStringLiteral("Changed"),
                                  QStringLiteral("Lines")})),
-      recordTitle_(new QLabel), records_(make_file_table("records", {})), remove_(named_button("remove", QStringLiteral("Remove"))),
+      recordTitle_(new QLabel), model_(new RecordTableModel(this)), records_(make_record_view(model_)),
+      remove_(named_button("remove", QStringLiteral("Remove"))),
       saveCopy_(named_button("save-copy", QStringLiteral("Save a Copy..."))),
       exportCsv_(named_button("export-csv", QStringLiteral("Export as CSV..."))), csvChoices_(new CsvChoices(settings)),
       status_(new QLabel) {
@@ -79,6 +102,9 @@ TerminalFilesWindow::TerminalFilesWindow(TerminalSession& session, const CParame
     list_->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
     list_->horizontalHeader()->setStretchLastSection(false);
     for (int c = 1; c < 4; ++c) list_->horizontalHeader()->setSectionResizeMode(c, QHeaderView::ResizeToContents);
+    list_->setSortingEnabled(true);
+    list_->sortByColumn(0, Qt::AscendingOrder);
+    connect(model_, &RecordTableModel::misfits_counted, this, &TerminalFilesWindow::show_record_title);
     recordTitle_->setObjectName(QStringLiteral("record-title"));
     recordTitle_->setWordWrap(true);
 
@@ -133,6 +159,19 @@ void TerminalFilesWindow::keyPressEvent(QKeyEvent* event) {
     if (!close_on_escape(*this, *event)) QWidget::keyPressEvent(event);
 }
 
+void TerminalFilesWindow::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (model_->lines() == 0) show_records();
+    timer_.start();
+}
+
+void TerminalFilesWindow::hideEvent(QHideEvent* event) {
+    // Nothing of the file is held while the window is not shown.
+    timer_.stop();
+    model_->clear();
+    QWidget::hideEvent(event);
+}
+
 QString TerminalFilesWindow::folder() const { return QString::fromStdString(session_.ramdisk_folder().string()); }
 
 void TerminalFilesWindow::refresh() {
@@ -151,20 +190,23 @@ void TerminalFilesWindow::fill_list() {
     const QString selected = selected_file();
     const std::vector<RamDiskFile> files = list_ramdisk_files(session_.ramdisk_folder());
     const QSignalBlocker quiet(list_);
+    // Filled unsorted, then sorted as the header says.
+    list_->setSortingEnabled(false);
     list_->setRowCount(static_cast<int>(files.size()));
     const QLocale locale;
-    int keep = -1;
+    const Qt::Alignment right = Qt::AlignRight | Qt::AlignVCenter;
     for (int row = 0; row < static_cast<int>(files.size()); ++row) {
         const RamDiskFile& f = files[static_cast<std::size_t>(row)];
         const QString name = QString::fromStdString(f.name);
         list_->setItem(row, 0, table_cell(name));
         list_->setItem(row, 1, table_cell(locale.formattedDataSize(f.size, 1, QLocale::DataSizeTraditionalFormat),
-                                    Qt::AlignRight | Qt::AlignVCenter));
-        list_->setItem(row, 2, table_cell(QDateTime::fromSecsSinceEpoch(f.modified).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))));
-        list_->setItem(row, 3, table_cell(QString::number(f.lines), Qt::AlignRight | Qt::AlignVCenter));
-        if (name == selected) keep = row;
+                                          static_cast<qlonglong>(f.size), right));
+        list_->setItem(row, 2, table_cell(QDateTime::fromSecsSinceEpoch(f.modified).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")),
+                                          static_cast<qlonglong>(f.modified), Qt::AlignLeft | Qt::AlignVCenter));
+        list_->setItem(row, 3, table_cell(QString::number(f.lines), static_cast<qlonglong>(f.lines), right));
     }
-    if (keep >= 0) list_->selectRow(keep);
+    list_->setSortingEnabled(true);
+    if (!selected.isEmpty()) select_file(selected);
     update_buttons();
     show_records();
 }
@@ -202,21 +244,28 @@ void TerminalFilesWindow::update_buttons() {
 void TerminalFilesWindow::show_records() {
     const QString name = selected_file();
     const int data = name.isEmpty() ? -1 : data_file_index(definition_, name.toStdString());
-    table_ = {};
+    shownData_.clear();
     if (data < 0) {
-        clear_record_table(*records_);
+        model_->clear();
         recordTitle_->setText(name.isEmpty() ? QStringLiteral("Choose a data file to see its records here.")
                                              : QStringLiteral("%1 is not a data file of this application; "
                                                               "its data files show their records here.")
                                                    .arg(name));
         return;
     }
-    read_record_table(definition_.dataFiles[static_cast<std::size_t>(data)],
-                      session_.ramdisk_folder() / name.toStdString(), table_);
-    recordTitle_->setText(QStringLiteral("Data %1 (%2): %3")
-                              .arg(data + 1)
-                              .arg(name, counted_records(static_cast<long long>(table_.rows.size()))));
-    fill_record_table(*records_, table_);
+    std::string why;
+    if (!model_->show_file(RecordDecoder(definition_, data), session_.ramdisk_folder() / name.toStdString(), why)) {
+        recordTitle_->setText(QStringLiteral("%1 cannot be read: %2").arg(name, QString::fromStdString(why)));
+        return;
+    }
+    shownData_ = QStringLiteral("Data %1 (%2)").arg(data + 1).arg(name);
+    show_record_title();
+    show_newest(*records_, *model_);
+}
+
+void TerminalFilesWindow::show_record_title() {
+    if (shownData_.isEmpty()) return;
+    recordTitle_->setText(QStringLiteral("%1: %2").arg(shownData_, records_summary(*model_)));
 }
 
 void TerminalFilesWindow::cmd_add() {
@@ -269,21 +318,42 @@ void TerminalFilesWindow::cmd_open_folder() { opener_(folder()); }
 
 void TerminalFilesWindow::cmd_export_csv() {
     const QString name = selected_file();
-    if (name.isEmpty() || data_file_index(definition_, name.toStdString()) < 0) return;
+    const int data = name.isEmpty() ? -1 : data_file_index(definition_, name.toStdString());
+    if (data < 0) return;
     const SaveChoice choice = dialogs_.saveFile(this, QStringLiteral("Export as CSV"), QString::fromLatin1(kCsvFilter),
                                                 exportFolder_() + u'/' + QFileInfo(name).completeBaseName() +
                                                     QStringLiteral(".csv"));
     if (choice.path.isEmpty()) return;
     settings_.set_last_folder_of(choice.path);
-    show_records(); // the records as they are now
-    CollectingSink sink;
-    if (!write_file_atomically(choice.path.toStdString(), csv_text(table_, csvChoices_->options()), sink)) {
+    // The records as they are now, written as `records` writes them.
+    AtomicFile out;
+    FileResult done = out.open(choice.path.toStdString());
+    CollectingSink misfits;
+    RecordsTableResult written;
+    if (done) {
+        written = write_records_table(
+            RecordDecoder(definition_, data), {{session_.ramdisk_folder() / name.toStdString(), name.toStdString()}},
+            csvChoices_->options(),
+            [&](std::string& batch) {
+                done = out.write(batch);
+                return static_cast<bool>(done);
+            },
+            misfits);
+        if (done) done = out.commit();
+    }
+    if (!done) {
         status_->clear();
-        dialogs_.error(this, QString::fromStdString(sink.messages.back()));
+        dialogs_.error(this, QStringLiteral("%1: cannot be written: %2")
+                                 .arg(QDir::toNativeSeparators(choice.path), QString::fromStdString(done.why)));
         return;
     }
-    status_->setText(QStringLiteral("%1 of %2 exported to %3")
-                         .arg(counted_records(static_cast<long long>(table_.rows.size())), name, QDir::toNativeSeparators(choice.path)));
+    QString text = QStringLiteral("%1 of %2 exported to %3")
+                       .arg(counted_records(written.records), name, QDir::toNativeSeparators(choice.path));
+    if (written.misfits > 0)
+        text += QStringLiteral("; %1 left out, not fitting the Data page")
+                    .arg(written.misfits == 1 ? QStringLiteral("1 line") : QStringLiteral("%1 lines").arg(written.misfits));
+    status_->setText(text);
+    show_records();
 }
 
 } // namespace formwick

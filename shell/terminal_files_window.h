@@ -2,11 +2,12 @@
 // on the desktop. A list of its files (name, size, time, lines) with Add...,
 // Remove, Save a Copy..., Open Folder; a data file of the current definition
 // shows below as a table, one column per field of its record layout plus
-// its date and time, refreshed while the running terminal stores records,
-// and can be exported as CSV for a spreadsheet with the separator and BOM
-// chosen beside the button. It opens on the definition's
-// data file; a status line says where a copy or an export was written;
-// Close and Escape close it.
+// its date and time, labelled by the prompts that fill them, refreshed
+// while the running terminal stores records, and can be exported as CSV for
+// a spreadsheet with the separator and BOM chosen beside the button. Both
+// tables sort by a click on a header. It opens on the definition's data
+// file; a status line says where a copy or an export was written; Close and
+// Escape close it. A closed window lets go of the file's rows.
 //
 // Files go in by a copy beside their place renamed into it, and only while
 // the runtime does not hold a file of that name open; Remove and replace of
@@ -15,7 +16,6 @@
 #pragma once
 
 #include "model/parameters.h"
-#include "shell/data_records.h"
 
 #include <QTimer>
 #include <QWidget>
@@ -25,6 +25,7 @@
 
 class QLabel;
 class QPushButton;
+class QTableView;
 class QTableWidget;
 
 namespace formwick {
@@ -32,12 +33,14 @@ namespace formwick {
 class CDialogs;
 class CRamDisk;
 class CsvChoices;
+class RecordTableModel;
 class StoredSettings;
 class TerminalSession;
 
-// Copies `paths` onto the RAM disk under their own names: a name the
-// terminal cannot use is refused, an existing file is replaced only after
-// asking, a file the runtime holds is not replaced. How many went on.
+// Copies `paths` onto the RAM disk under their own names: for a name the
+// terminal cannot use, a name it can (8.3) is offered instead; an existing
+// file is replaced only after asking, a file the runtime holds is not
+// replaced. How many went on.
 int add_to_ramdisk(QWidget* parent, CDialogs& dialogs, CRamDisk& ramdisk, const QStringList& paths);
 
 class TerminalFilesWindow : public QWidget {
@@ -68,7 +71,8 @@ public:
     void cmd_export_csv();
 
     QTableWidget* file_list() const { return list_; }
-    QTableWidget* record_table() const { return records_; }
+    QTableView* record_table() const { return records_; }
+    RecordTableModel* record_model() const { return model_; }
     QLabel* record_title() const { return recordTitle_; }
     QLabel* status_line() const { return status_; }
     CsvChoices* csv_choices() const { return csvChoices_; }
@@ -77,10 +81,13 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
     void fill_list();
     void show_records();
+    void show_record_title();
     void update_buttons();
     QString folder() const;
 
@@ -90,14 +97,15 @@ private:
     StoredSettings& settings_;
     QTableWidget* list_;
     QLabel* recordTitle_;
-    QTableWidget* records_;
+    RecordTableModel* model_;
+    QTableView* records_;
+    QString shownData_; // the data file the title names
     QPushButton* remove_;
     QPushButton* saveCopy_;
     QPushButton* exportCsv_;
     CsvChoices* csvChoices_;
     QTimer timer_;
     std::string signature_;
-    RecordTable table_;
     std::function<void(const QString&)> opener_;
     std::function<QString()> exportFolder_;
     QLabel* status_;

@@ -80,3 +80,36 @@ TEST(RecordDecoder, TextIsUtf8WhateverTheTerminalStored) {
     EXPECT_EQ(values[0], "\xC3\xA9t\xC3\xA9");
     EXPECT_EQ(values[1], "caf\xC3\xA9");
 }
+
+TEST(RecordDecoder, NumbersLoseTheirPaddingAndTextKeepsEveryZero) {
+    CParamData data;
+    data.fixedSize = 0;
+    data.useDelimiter = 1;
+    data.fieldCount = 5;
+    data.fields[0] = CDataRecord{1, 0, 0, 5, 3}; // number, right aligned filled with 0
+    data.fields[1] = CDataRecord{2, 0, 0, 5, 1}; // number, right aligned filled with space
+    data.fields[2] = CDataRecord{3, 0, 0, 5, 2}; // number, left aligned padded with 0: stays text
+    data.fields[3] = CDataRecord{4, 0, 1, 5, 3}; // text (a barcode), filled with 0
+    data.fields[4] = CDataRecord{5, 0, 0, 5, 4}; // number, variable size
+    const RecordDecoder decoder(data);
+    std::vector<ColumnKind> kinds;
+    for (const TableColumn& c : decoder.table_columns()) kinds.push_back(c.kind);
+    EXPECT_EQ(kinds, (std::vector<ColumnKind>{ColumnKind::number, ColumnKind::number, ColumnKind::text,
+                                              ColumnKind::text, ColumnKind::number}));
+    struct Case {
+        const char* line;
+        std::vector<std::string> values;
+    };
+    const Case cases[] = {
+        {"00018,   18,18000,00018,007", {"18", "18", "18000", "00018", "7"}},
+        {"-0018,  -18,-1800,00000,0.50", {"-18", "-18", "-1800", "00000", "0.50"}},
+        {"00000,     ,00000,     ,", {"0", "", "00000", "", ""}},
+        {"0012A, 1 2 ,12,0,1e5", {"0012A", "1 2", "12", "0", "1e5"}}, // no numbers: kept as stored
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> values;
+        std::string why;
+        ASSERT_TRUE(decoder.decode(c.line, values, why)) << c.line << ": " << why;
+        EXPECT_EQ(values, c.values) << c.line;
+    }
+}

@@ -66,10 +66,12 @@ void check_round_trip(CParamData data, const char* date, const char* time) {
     std::vector<std::string> values;
     std::string why;
     ASSERT_TRUE(decoder.decode(built.line, values, why)) << why << " in " << built.line;
-    std::vector<std::string> expected = {"ART 1", "00042", "a b cd", ""};
+    // The number as a number: its padding zeros undone.
+    std::vector<std::string> expected = {"ART 1", "42", "a b cd", ""};
     if (date) expected.emplace_back(date);
     if (time) expected.emplace_back(time);
     EXPECT_EQ(values, expected) << built.line;
+    expected[1] = "00042"; // as stored
 
     // The terminal's own field reader finds the fields in the same places.
     const DatabaseDescriptor descriptor = data_descriptor(data);

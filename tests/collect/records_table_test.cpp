@@ -65,7 +65,7 @@ TEST(RecordsTable, BatchesMakeTheWholeTableOfEveryFileInOrder) {
     EXPECT_TRUE(r.complete);
     EXPECT_EQ(r.records, kRecords + 1);
     EXPECT_GT(batches, 1);
-    std::string expected = "Var 1,file,line\r\n";
+    std::string expected = "Var 1,File,Line\r\n";
     for (int i = 0; i < kRecords; ++i) {
         char row[48];
         std::snprintf(row, sizeof row, "%08d,Data1.txt,%d\r\n", i, i + 1);
@@ -104,7 +104,7 @@ TEST(RecordsTable, AFileThatCannotBeReadIsNamedAndTheOthersWritten) {
     EXPECT_FALSE(r.complete);
     EXPECT_EQ(r.records, 1);
     EXPECT_EQ(r.misfits, 1);
-    EXPECT_EQ(table, "\xEF\xBB\xBFVar 1;file;line\r\none;Data1.txt;1\r\n");
+    EXPECT_EQ(table, "\xEF\xBB\xBFVar 1;File;Line\r\none;Data1.txt;1\r\n");
     ASSERT_EQ(misfits.messages.size(), 2u);
     EXPECT_EQ(misfits.messages[0].rfind("gone.txt: cannot be read", 0), 0u) << misfits.messages[0];
     EXPECT_EQ(misfits.messages[1].rfind("Data1.txt:2:", 0), 0u) << misfits.messages[1];

@@ -102,6 +102,23 @@ TEST(FileNames, OnlyNamesTheTerminalTakesAreAllowed) {
     for (auto c : cases) EXPECT_EQ(file_name_allowed(c.name), c.allowed) << std::string(c.name, c.name + std::char_traits<char16_t>::length(c.name));
 }
 
+TEST(FileNames, ANameTheTerminalCannotTakeGetsOneItCan) {
+    struct Case { const char16_t* name; const char16_t* offered; } cases[] = {
+        {u"Stock count 2026.csv", u"Stockcou.csv"}, {u"articles.backup.txt", u"articles.txt"},
+        {u"Käse-Liste.text", u"Kse-List.tex"},     {u"...", u"FILE"},
+        {u".profile", u"profile"},                   {u"no extension at all", u"noextens"},
+        {u"x.~nx", u"x.nx"},
+    };
+    for (auto c : cases) {
+        const std::u16string offered = terminal_file_name(c.name);
+        EXPECT_EQ(offered, c.offered);
+        EXPECT_TRUE(file_name_allowed(offered));
+    }
+    // A name in use gets a number, as many as are taken.
+    const auto taken = [](std::u16string_view n) { return n == u"Stockcou.csv" || n == u"Stockc~1.csv"; };
+    EXPECT_EQ(terminal_file_name(u"Stock count 2026.csv", taken), u"Stockc~2.csv");
+}
+
 TEST(Language, StoreAndReadRules) {
     CParamLanguage lang;
     EXPECT_EQ(lang.messageText(0), u"");

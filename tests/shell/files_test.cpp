@@ -4,15 +4,17 @@
 // followed on disk (live reload).
 #include "appfile/definition_json.h"
 #include "shell/csv_choices.h"
-#include "shell/data_records.h"
+#include "shell/record_table_model.h"
 #include "shell/definition_watcher.h"
 #include "shell/terminal_files_window.h"
 #include "shell_fixture.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QTableView>
 #include <QTableWidget>
 #include <QtTest>
 
@@ -154,21 +156,22 @@ private slots:
         QVERIFY(f.open_window());
         TerminalFilesWindow* w = files_window();
         QVERIFY(w->select_file("Data1.txt"));
-        QCOMPARE(w->record_title()->text(), QStringLiteral("Data 1 (DATA1.TXT): 2 records"));
-        QTableWidget* t = w->record_table();
-        QCOMPARE(t->columnCount(), 4);
-        QCOMPARE(t->horizontalHeaderItem(0)->text(), QStringLiteral("Field 1 (Var 1)"));
-        QCOMPARE(t->horizontalHeaderItem(2)->text(), QStringLiteral("Date"));
-        QCOMPARE(row(t, 0), QStringList({"A,\"b\"", "0012", "2026/12/13", "14:05:09"}));
-        // A line shorter than the layout: the runtime's reader takes no field
-        // that would reach beyond it.
-        QCOMPARE(row(t, 1), QStringList({"", "", "", ""}));
+        QCOMPARE(w->record_title()->text(),
+                 QStringLiteral("Data 1 (DATA1.TXT): 1 record, and 1 line that does not fit the Data page (marked)"));
+        QTableView* t = w->record_table();
+        QCOMPARE(headers(t), QStringList({"Var 1", "Var 2", "Date", "Time"}));
+        QCOMPARE(row(t, 0), QStringList({"A,\"b\"", "0012", "2026-12-13", "14:05:09"}));
+        // A line shorter than the layout: a row of its own, saying why.
+        QCOMPARE(row(t, 1), QStringList({"Does not fit: too short: 5 characters where the record has 26", "", "", ""}));
+        QCOMPARE(t->model()->headerData(1, Qt::Vertical).toString(), QStringLiteral("2"));
         f.dialogs->fileNames = {f.path("counts")};
         w->findChild<QPushButton*>("export-csv")->click();
         QCOMPARE(read_text(f.path("counts.csv")),
-                 std::string("Field 1 (Var 1),Field 2 (Var 2),Date,Time\r\n"
-                             "\"A,\"\"b\"\"\",0012,2026/12/13,14:05:09\r\n"
-                             ",,,\r\n"));
+                 std::string("Var 1,Var 2,Date,Time,File,Line\r\n"
+                             "\"A,\"\"b\"\"\",0012,2026-12-13,14:05:09,DATA1.TXT,1\r\n"));
+        QCOMPARE(w->status_line()->text(),
+                 QStringLiteral("1 record of DATA1.TXT exported to %1; 1 line left out, not fitting the Data page")
+                     .arg(f.path("counts.csv")));
         // The separator and BOM chosen beside the button, as in Received Data Files.
         w->csv_choices()->separator_box()->setCurrentIndex(1);
         w->csv_choices()->bom_box()->setChecked(true);
@@ -176,15 +179,14 @@ private slots:
         w->findChild<QPushButton*>("export-csv")->click();
         QCOMPARE(read_text(f.path("counts.csv")),
                  std::string("\xEF\xBB\xBF"
-                             "Field 1 (Var 1);Field 2 (Var 2);Date;Time\r\n"
-                             "\"A,\"\"b\"\"\";0012;2026/12/13;14:05:09\r\n"
-                             ";;;\r\n"));
+                             "Var 1;Var 2;Date;Time;File;Line\r\n"
+                             "\"A,\"\"b\"\"\";0012;2026-12-13;14:05:09;DATA1.TXT;1\r\n"));
         QCOMPARE(f.settings->csv_options().separator, ';');
         // Not a data file of this definition: no table, no export.
         write_text(f.ramdisk("notes.txt"), "x\r\n");
         w->refresh();
         QVERIFY(w->select_file("notes.txt"));
-        QCOMPARE(w->record_table()->rowCount(), 0);
+        QCOMPARE(w->record_table()->model()->rowCount(), 0);
         QVERIFY(!w->findChild<QPushButton*>("export-csv")->isEnabled());
     }
 
@@ -203,7 +205,7 @@ private slots:
         TerminalFilesWindow* w = files_window();
         QCOMPARE(w->selected_file(), QStringLiteral("DATA1.TXT"));
         QCOMPARE(w->record_title()->text(), QStringLiteral("Data 1 (DATA1.TXT): 1 record"));
-        QCOMPARE(w->record_table()->rowCount(), 1);
+        QCOMPARE(w->record_table()->model()->rowCount(), 1);
 
         f.dialogs->fileNames = {f.path("defs/out")};
         w->findChild<QPushButton*>("export-csv")->click();
@@ -221,18 +223,67 @@ private slots:
         QTRY_VERIFY(!f.window->terminal_files_window());
     }
 
-    void separated_records_take_date_and_time_after_the_fields() {
-        CParamData d;
-        d.fixedSize = 0;
-        d.useDelimiter = 1;
-        d.delimiter = 1; // ;
-        d.fieldCount = 2;
-        d.fields[0].fieldSize = 13;
-        d.fields[1].fieldSize = 6;
-        d.addTime = 1;
-        QCOMPARE(record_columns(d, "8712345678913;000012;08:00:01"),
-                 (std::vector<std::string>{"8712345678913", "000012", "08:00:01"}));
-        QCOMPARE(record_columns(d, "x"), (std::vector<std::string>{"x", "", ""}));
+    // A click on a header sorts the records (numbers by value) and the
+    // list of files (sizes by bytes); the order stays while the file grows.
+    void a_click_on_a_header_sorts() {
+        CParameters p = fixed_layout();
+        p.dataFiles[0].fields[1].isString = 0; // Var 2 is a number
+        p.dataFiles[0].fields[1].alignment = 3;
+        *f.definition = p;
+        write_text(f.ramdisk("DATA1.TXT"), "B     01002026/12/1314:05:09\r\n"
+                                           "A     00202026/12/1314:05:09\r\n"
+                                           "C     00032026/12/1314:05:09\r\n");
+        write_text(f.ramdisk("big.txt"), std::string(4000, 'x'));
+        write_text(f.ramdisk("ZZ.txt"), "x");
+        QVERIFY(f.open_window());
+        TerminalFilesWindow* w = files_window();
+        QVERIFY(w->select_file("DATA1.TXT"));
+        QTableView* t = w->record_table();
+        const auto first_column = [&] {
+            QStringList texts;
+            for (int r = 0; r < t->model()->rowCount(); ++r) texts << row(t, r).front();
+            return texts;
+        };
+        const auto click_header = [](QHeaderView* header, int section) {
+            const QPoint at(header->sectionViewportPosition(section) + header->sectionSize(section) / 2, header->height() / 2);
+            QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, at);
+        };
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        click_header(t->horizontalHeader(), 1);
+        QCOMPARE(first_column(), QStringList({"C", "A", "B"})); // 3, 20, 100
+        QCOMPARE(row(t, 0)[1], QStringLiteral("3"));
+        click_header(t->horizontalHeader(), 1);
+        QCOMPARE(first_column(), QStringList({"B", "A", "C"}));
+        write_text(f.ramdisk("DATA1.TXT"), read_text(f.ramdisk("DATA1.TXT")) + "D     10002026/12/1314:05:09\r\n");
+        w->refresh();
+        QCOMPARE(first_column(), QStringList({"D", "B", "A", "C"}));
+
+        QTableWidget* list = w->file_list();
+        click_header(list->horizontalHeader(), 1);
+        QCOMPARE(column(list, 0).last(), QStringLiteral("big.txt"));
+        QCOMPARE(column(list, 0).first(), QStringLiteral("ZZ.txt"));
+        QCOMPARE(w->selected_file(), QStringLiteral("DATA1.TXT"));
+    }
+
+    // A file whose name the terminal cannot take is offered under one it can.
+    void add_offers_a_name_the_terminal_takes() {
+        write_text(f.path("Stock count 2026.csv"), "8712345678913;Soap\r\n");
+        QVERIFY(f.open_window());
+        TerminalFilesWindow* w = files_window();
+        f.dialogs->fileNames = {f.path("Stock count 2026.csv")};
+        f.dialogs->answers = {DialogAnswer::Yes};
+        w->cmd_add();
+        QCOMPARE(f.shown("question").size(), 1);
+        QVERIFY2(f.shown("question").front().endsWith("Add it to the terminal as Stockcou.csv?"),
+                 qPrintable(f.shown("question").front()));
+        QCOMPARE(read_text(f.ramdisk("Stockcou.csv")), std::string("8712345678913;Soap\r\n"));
+        // Again, and said no to: nothing more on the terminal.
+        f.dialogs->fileNames = {f.path("Stock count 2026.csv")};
+        f.dialogs->answers = {DialogAnswer::No};
+        w->cmd_add();
+        QVERIFY2(f.shown("question").back().endsWith("as Stockc~1.csv?"), qPrintable(f.shown("question").back()));
+        QVERIFY(!QFileInfo::exists(f.ramdisk("Stockc~1.csv")));
     }
 
     // The example from a folder of its own: its lookup file is offered once
@@ -263,8 +314,9 @@ private slots:
         QVERIFY(answer_when("Article:", "8712345678913"));
         QVERIFY(answer_when("Quantity:", "12"));
         QTRY_VERIFY_WITH_TIMEOUT(w->select_file("Counts.txt"), 20000);
-        QTRY_COMPARE_WITH_TIMEOUT(w->record_table()->rowCount(), 1, 20000);
-        QCOMPARE(row(w->record_table(), 0).mid(0, 2), QStringList({"8712345678913", "000012"}));
+        QTRY_COMPARE_WITH_TIMEOUT(w->record_table()->model()->rowCount(), 1, 20000);
+        QCOMPARE(row(w->record_table(), 0).mid(0, 2), QStringList({"8712345678913", "12"}));
+        QCOMPARE(headers(w->record_table()), QStringList({"Article", "Quantity"}));
     }
 
     void a_definition_dropped_on_the_face_is_loaded() {

@@ -14,6 +14,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QTableView>
 #include <QTableWidget>
 #include <QtTest>
 
@@ -111,19 +112,19 @@ private slots:
         // Opened on the data file, as the same table as Terminal Files.
         QCOMPARE(list->currentRow(), 1);
         QCOMPARE(w->record_title()->text(), QStringLiteral("Data 1 (Data1 (2).txt): 2 records"));
-        QTableWidget* t = w->record_table();
-        QCOMPARE(t->horizontalHeaderItem(0)->text(), QStringLiteral("Field 1 (Var 1)"));
-        QCOMPARE(row(t, 0), QStringList({"A;b", "0012", "2026/12/13", "14:05:09"}));
-        QCOMPARE(row(t, 1), QStringList({"Soap", "0003", "2026/12/13", "14:06:00"}));
+        QTableView* t = w->record_table();
+        QCOMPARE(headers(t), QStringList({"Var 1", "Var 2", "Date", "Time"}));
+        QCOMPARE(row(t, 0), QStringList({"A;b", "0012", "2026-12-13", "14:05:09"}));
+        QCOMPARE(row(t, 1), QStringList({"Soap", "0003", "2026-12-13", "14:06:00"}));
         QVERIFY(push("add-to-collection")->isEnabled());
         QVERIFY(push("export-csv")->isEnabled());
 
         QVERIFY(w->select_file("notes.txt"));
-        QCOMPARE(t->rowCount(), 0);
+        QCOMPARE(t->model()->rowCount(), 0);
         QCOMPARE(w->record_title()->text(),
                  QStringLiteral("notes.txt is not a data file of this application; its data files show their records here."));
         QVERIFY(w->select_file("Data2.txt"));
-        QCOMPARE(t->rowCount(), 0);
+        QCOMPARE(t->model()->rowCount(), 0);
         QCOMPARE(w->record_title()->text(), QStringLiteral("Data2.txt did not arrive."));
 
         // A batch with no data file of the definition offers neither.
@@ -239,7 +240,7 @@ private slots:
         QCOMPARE(f.dialogs->shown.back().text, inbox() + "/Data1.csv");
         QCOMPARE(read_text(f.path("out.csv")),
                  std::string("\xEF\xBB\xBF"
-                             "Var 1;Var 2;date;time;file;line\r\n"
+                             "Var 1;Var 2;Date;Time;File;Line\r\n"
                              "\"A;b\";0012;2026-12-13;14:05:09;Data1.txt;1\r\n"
                              "Soap;0003;2026-12-13;14:06:00;Data1.txt;2\r\n"
                              "Tea;0007;2026-12-14;15:00:00;Data1 (2).txt;1\r\n"));

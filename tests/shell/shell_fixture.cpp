@@ -64,6 +64,20 @@ QStringList row(QTableWidget* table, int r) {
     return texts;
 }
 
+QStringList row(QTableView* view, int r) {
+    QStringList texts;
+    const QAbstractItemModel* model = view->model();
+    for (int c = 0; c < model->columnCount(); ++c) texts << model->index(r, c).data().toString();
+    return texts;
+}
+
+QStringList headers(QTableView* view) {
+    QStringList texts;
+    const QAbstractItemModel* model = view->model();
+    for (int c = 0; c < model->columnCount(); ++c) texts << model->headerData(c, Qt::Horizontal).toString();
+    return texts;
+}
+
 QStringList menu_layout(const QMenu& menu) {
     QStringList items;
     for (QAction* a : menu.actions())

@@ -28,6 +28,9 @@ void patch_hex_byte(const QString& path, unsigned record_address, unsigned index
 // The texts of one column or one row of a table, "" for an empty cell.
 QStringList column(QTableWidget* table, int c);
 QStringList row(QTableWidget* table, int r);
+// The texts of a row, and of the horizontal header, of a view's model.
+QStringList row(QTableView* view, int r);
+QStringList headers(QTableView* view);
 
 // The texts of a menu's actions, "-" for separators, submenus with ">".
 QStringList menu_layout(const QMenu& menu);

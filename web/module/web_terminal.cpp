@@ -3,6 +3,7 @@
 #include "appfile/definition_json.h"
 #include "collect/data_file_names.h"
 #include "collect/record_reader.h"
+#include "collect/records_table.h"
 #include "collect/table_writer.h"
 #include "model/messages.h"
 #include "runtime/app/runtime_entry.h"
@@ -152,15 +153,15 @@ std::string WebTerminal::records_json(const std::string& name) {
     std::vector<std::uint8_t> bytes;
     if (index < 0 || !read_file(name, bytes)) return {};
 
-    const RecordDecoder decoder(definition_.dataFiles[static_cast<std::size_t>(index)]);
-    std::vector<std::string> csvColumns = decoder.columns();
-    csvColumns.insert(csvColumns.end(), {"file", "line"});
-    const TableWriter writer(TableOptions{}, csvColumns);
+    const RecordDecoder decoder(definition_, index);
+    const TableWriter writer(TableOptions{}, records_table_columns(decoder));
     std::string csv;
     writer.header(csv);
     // The panel names the file above the table: its rows leave "file" out.
-    nlohmann::json columns = decoder.columns();
-    columns.push_back("line");
+    // Its header shows the labels, as the CSV's does.
+    nlohmann::json columns = nlohmann::json::array();
+    for (const TableColumn& c : decoder.table_columns()) columns.push_back(c.label);
+    columns.push_back("Line");
     nlohmann::json rows = nlohmann::json::array();
     const std::string shown = record_text_utf8(name);
     CollectingSink misfits;

@@ -233,7 +233,7 @@ def check_record_panel(args, page, ramdisk):
     cli_csv = subprocess.run([args.cli, "records", os.path.join(args.examples, "stock.json"), name], cwd=ramdisk,
                              check=True, stdout=subprocess.PIPE).stdout.decode("utf-8")
     cli_rows = list(csv.reader(io.StringIO(cli_csv, newline="")))
-    file_column = cli_rows[0].index("file")
+    file_column = cli_rows[0].index("File")
     want = [row[:file_column] + row[file_column + 1:] for row in cli_rows]
     page.js("window.formwickTest.listFiles()")
     shown = page.js("""
@@ -242,7 +242,7 @@ def check_record_panel(args, page, ramdisk):
         return Array.from(section.querySelectorAll('tr'), (row) => Array.from(row.cells, (cell) => cell.textContent));
     """)
     assert shown == want, "the panel shows %r, the command line %r" % (shown, want)
-    assert [row[0] for row in shown[1:]] == ["8712345678913", "999"] and shown[0][-1] == "line", shown
+    assert [row[0] for row in shown[1:]] == ["8712345678913", "999"] and shown[0][-1] == "Line", shown
     # The CSV button's blob, caught before the browser would save it.
     offered = page.driver.execute_async_script("""
         const done = arguments[arguments.length - 1];

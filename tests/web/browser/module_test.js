@@ -93,9 +93,11 @@ async function main() {
   // is counted and left out; a file that is no data file has none.
   const records = (name) => withText(name, (t) => m.UTF8ToString(m._fw_records(t)));
   const table = JSON.parse(records('counts.TXT'));
-  assert.deepStrictEqual([table.columns, table.rows, table.misfits], [['Var 1', 'Var 2', 'line'],
-    [['8712345678913', '000012', '1']], 0]);
-  assert.strictEqual(table.csv, 'Var 1,Var 2,file,line\r\n8712345678913,000012,counts.TXT,1\r\n');
+  // Headers are the labels (the prompts that fill the columns); the
+  // quantity is a number, its padding dropped.
+  assert.deepStrictEqual([table.columns, table.rows, table.misfits], [['Article', 'Quantity', 'Line'],
+    [['8712345678913', '12', '1']], 0]);
+  assert.strictEqual(table.csv, 'Article,Quantity,File,Line\r\n8712345678913,12,counts.TXT,1\r\n');
   const odd = Buffer.from('8712345678913;000012\r\ntoo short\r\n999          ;000005\r\n1;2', 'latin1');
   const oddPointer = m._malloc(odd.length);
   m.HEAPU8.set(odd, oddPointer);
