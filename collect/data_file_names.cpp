@@ -17,8 +17,9 @@ std::string stem_of(const std::string& name) {
     return dot == std::string::npos || dot == 0 ? name : name.substr(0, dot);
 }
 
-// "Data1 (2).txt" -> "Data1.txt": the name a receive gives a second file.
-std::string without_copy_number(const std::string& name) {
+} // namespace
+
+std::string name_without_copy_number(const std::string& name) {
     const auto dot = name.rfind('.');
     const std::string stem = dot == std::string::npos ? name : name.substr(0, dot);
     const std::string ext = dot == std::string::npos ? "" : name.substr(dot);
@@ -29,10 +30,8 @@ std::string without_copy_number(const std::string& name) {
     return stem.substr(0, open) + ext;
 }
 
-} // namespace
-
 int data_file_index(const CParameters& definition, const std::string& file) {
-    for (const std::string& candidate : {file, without_copy_number(file)})
+    for (const std::string& candidate : {file, name_without_copy_number(file)})
         for (int i = 0; i < kDataFileCount; ++i) {
             const std::string name = name_of(definition, i);
             if (!name.empty() && ::strcasecmp(name.c_str(), candidate.c_str()) == 0) return i;

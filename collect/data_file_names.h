@@ -13,6 +13,10 @@ namespace formwick {
 // ("Data1 (2).txt") counts as that file. -1 for none.
 int data_file_index(const CParameters& definition, const std::string& file);
 
+// "Data1 (2).txt" -> "Data1.txt": the name a receive gives a second file
+// of one name, back to that name; any other name as it is.
+std::string name_without_copy_number(const std::string& name);
+
 // The definition's data file names, "Data1.txt, Data2.txt, Data3.txt".
 std::string data_file_names(const CParameters& definition);
 

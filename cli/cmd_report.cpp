@@ -1,0 +1,141 @@
+// formwick-cli report STORE : what a collection store holds, as one
+// self-contained HTML page with its charts.
+#include "cli/collected_files.h"
+#include "cli/command.h"
+#include "cli/definition_files.h"
+#include "collect/data_file_names.h"
+#include "collect/sqlite_reader.h"
+#include "model/text_codec.h"
+#include "report/html_report.h"
+
+#include <cstdio>
+#include <ctime>
+
+namespace formwick::cli {
+
+namespace {
+
+constexpr const char* kUsage = "STORE [--definition DEF] [--data N] [--from DATE] [--to DATE] [--counted FIELD] "
+                               "[--expected FIELD] -o REPORT.html";
+
+const HelpRegistration help(
+    "report",
+    "Writes what a collection store (made by \"collect\" or \"receive --into\") holds as\n"
+    "one HTML page that opens in any browser without a network and prints on A4:\n"
+    "the deliveries (records per day and terminal as a chart, and their list), per\n"
+    "number field the total, smallest and largest value per day, per key field the\n"
+    "50 keys with the most records and with the largest totals (with the description\n"
+    "from the lookup file), and, when a lookup file stored with \"collect --lookup\"\n"
+    "holds an expected quantity, each key's count against it, largest differences\n"
+    "first. A day is the record's date where records carry one, else the day the\n"
+    "delivery was received.\n"
+    "\n"
+    "options:\n"
+    "  --definition DEF   the application the records come from: its name, version\n"
+    "                     and data files head the report\n"
+    "  --data N           report data file N (1..3; needs --definition); without it\n"
+    "                     the definition's first data file in the store\n"
+    "  --from DATE        only days from DATE on (YYYY-MM-DD)\n"
+    "  --to DATE          only days up to DATE\n"
+    "  --counted FIELD    the number field counted (a label such as \"Quantity\" or a\n"
+    "                     name such as \"Var 2\"); without it the first number field\n"
+    "  --expected FIELD   the lookup field that holds the expected quantity (\"Ordered\"\n"
+    "                     or \"Look 1-3\"); without it a lookup field of numbers only\n"
+    "  -o REPORT.html     where the report goes (replaced whole, never half)\n"
+    "\n"
+    "exit status: 0 written, 1 the store or a field could not be read, 2 usage\n");
+
+bool usage(const std::string& why) { return usage_error("report", kUsage, why); }
+
+bool is_day(const std::string& s) {
+    int y = 0, m = 0, d = 0;
+    char end = 0;
+    return s.size() == 10 && std::sscanf(s.c_str(), "%4d-%2d-%2d%c", &y, &m, &d, &end) == 3 && m >= 1 && m <= 12 &&
+           d >= 1 && d <= 31;
+}
+
+struct ReportArgs {
+    std::string store, definition, out, from, to, counted, expected;
+    int data = 0;
+};
+
+bool parse_args(const Args& args, ReportArgs& r) {
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        if (!a.starts_with("-") || a == "-") {
+            if (!r.store.empty()) return usage("one STORE only");
+            r.store = a;
+            continue;
+        }
+        if (i + 1 == args.size()) return usage("option " + a + " needs a value or is unknown");
+        const std::string& v = args[++i];
+        if (a == "--definition") r.definition = v;
+        else if (a == "--data") {
+            if ((r.data = parse_data_option(v, "report")) == 0) return false;
+        } else if (a == "--from" || a == "--to") {
+            if (!is_day(v)) return usage(a + " takes a day as YYYY-MM-DD, not '" + v + "'");
+            (a == "--from" ? r.from : r.to) = v;
+        } else if (a == "--counted") r.counted = v;
+        else if (a == "--expected") r.expected = v;
+        else if (a == "-o") r.out = v;
+        else return usage("unknown option " + a);
+    }
+    if (r.store.empty()) return usage("needs a STORE");
+    if (r.out.empty()) return usage("needs -o REPORT.html");
+    if (r.data && r.definition.empty()) return usage("--data needs --definition");
+    if (!r.from.empty() && !r.to.empty() && r.to < r.from) return usage("--to is before --from");
+    return true;
+}
+
+std::string now_local() {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y-%m-%d %H:%M", &local);
+    return text;
+}
+
+int run_report(const Args& args) {
+    ReportArgs r;
+    if (!parse_args(args, r)) return kExitUsage;
+    CParameters definition;
+    SummaryOptions options;
+    ReportFacts facts;
+    if (!r.definition.empty()) {
+        if (!load_definition(r.definition, definition)) return kExitRefused;
+        options.definition = &definition;
+        facts.application = std::filesystem::path(r.definition).filename().string();
+        facts.version = utf16_to_utf8(definition.startup.applicationVersionText());
+        if (r.data) options.table = collection_table_name(definition, r.data - 1);
+    }
+    options.from = r.from;
+    options.to = r.to;
+    options.counted = r.counted;
+    options.expected = r.expected;
+
+    std::string error;
+    auto store = open_sqlite_reader(r.store, error);
+    if (!store) {
+        std::fprintf(stderr, "report: %s\n", error.c_str());
+        return kExitRefused;
+    }
+    CollectionSummary summary;
+    if (!summarize_collection(*store, options, summary, error)) {
+        std::fprintf(stderr, "report: %s: %s\n", r.store.c_str(), error.c_str());
+        return kExitRefused;
+    }
+    facts.store = store->description();
+    facts.period = r.from.empty() && r.to.empty() ? "all records"
+                   : (r.from.empty() ? "up" : "from " + r.from) + (r.to.empty() ? " on" : " to " + r.to);
+    facts.madeAt = now_local();
+    if (!write_text(r.out, html_report(summary, facts))) return kExitRefused;
+    return kExitOk;
+}
+
+const Registration reg({"report", kUsage, "write what a collection store holds as a self-contained HTML report",
+                        87, 1, 1 << 10, run_report});
+
+} // namespace
+
+} // namespace formwick::cli
