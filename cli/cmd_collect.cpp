@@ -1,6 +1,8 @@
-// formwick-cli collect DEFINITION --into STORE.sqlite DATAFILE...: adds
-// received data files to a collection store, each file once.
+// formwick-cli collect DEFINITION --into STORE DATAFILE...: adds received
+// data files to a collection store, each record once; collect --from
+// STORE.sqlite --into SERVER moves a PC's collection into a server.
 #include "cli/collected_files.h"
+#include "cli/collection_move.h"
 #include "cli/command.h"
 #include "cli/definition_files.h"
 
@@ -10,30 +12,65 @@ namespace formwick::cli {
 
 namespace {
 
-constexpr const char* kUsage = "DEFINITION --into STORE.sqlite DATAFILE... [--data N] [--terminal NAME]";
+constexpr const char* kUsage =
+    "DEFINITION --into STORE DATAFILE... [--data N] [--terminal NAME | --terminal-per-folder] [--as-new]\n"
+    "       [--schema NAME]\n"
+    "   or: formwick-cli collect --from STORE.sqlite --into postgresql://[user@]host[:port]/database [--schema NAME]";
 
 const HelpRegistration help(
     "collect",
-    "Adds the records of data files to a collection store, an SQLite database file\n"
-    "that spreadsheets and database tools open: a table per data file (\"Data1\"), with a\n"
-    "column per field as \"records\" writes them, then \"file\", \"line\", \"terminal\" and\n"
-    "\"received_at\" (UTC); the table \"batches\" lists each file added (its SHA-256,\n"
-    "size, name, terminal and time).\n"
+    "Adds the records of received data files to a collection store, an SQLite database\n"
+    "file that spreadsheets and database tools open: a table per data file (\"Data1\"),\n"
+    "with a column per field as \"records\" writes them, then \"batch\", \"file\", \"line\",\n"
+    "\"terminal\" and \"received_at\" (UTC); the table \"batches\" lists each delivery added\n"
+    "(its terminal, how the terminal was known, what it added, its name, size, time and\n"
+    "SHA-256), \"labels\" the label of each column, and the view \"Data1_labelled\" shows\n"
+    "the table with its columns named by their labels.\n"
     "\n"
-    "Each file is added whole or not at all. A file added before from the same terminal\n"
-    "is not added again; a file that begins with one added before (a terminal that keeps\n"
-    "its data between transfers) adds only the records after it.\n"
+    "Each record a terminal stored goes in once. What a delivery adds follows the\n"
+    "definition (\"Delete data\", the communication protocol and the storage mode):\n"
+    "  - a terminal that keeps its data (\"Delete data\" No, or Communication over\n"
+    "    Xaplink): the records after the longest earlier delivery it begins with;\n"
+    "  - \"Delete data\" Manual or Auto Input: the tail of the series it continues, or a\n"
+    "    new series;\n"
+    "  - \"Delete data\" Communication over Ryvo: a new delivery, or the tail of the\n"
+    "    previous one when it begins with it; equal content is not added unless asked;\n"
+    "  - \"Update record (sorted)\": every delivery is a snapshot, and the view\n"
+    "    \"Data1_current\" shows the latest record of each terminal and key.\n"
+    "The same received file collected again adds nothing. Files given together are\n"
+    "taken in the order they arrived (\"Counts.txt\", \"Counts (2).txt\", ..., then by\n"
+    "time), and each is added whole or not at all.\n"
+    "\n"
+    "The store may be a PostgreSQL server that several PCs collect into at once:\n"
+    "--into postgresql://[user@]host[:port]/database (or postgres://...), as libpq\n"
+    "reads it, with its environment variables, service files and ~/.pgpass. The same\n"
+    "tables go into the schema \"formwick\" (or --schema NAME), with numbers numeric,\n"
+    "dates date, times time. A password is never shown, even when typed into the URI.\n"
+    "With --from STORE.sqlite (and no DEFINITION or DATAFILE) every delivery of a PC's\n"
+    "store moves into the server with its rows, terminal, kind, time, hash and labels;\n"
+    "a delivery the server holds already is left out, so a second run adds nothing.\n"
     "\n"
     "options:\n"
-    "  --into STORE     the store (created when missing)\n"
-    "  --data N         the files are data file N (1..3); without it each file is found\n"
-    "                   by its name\n"
-    "  --terminal NAME  the terminal the files came from; without it the name of the\n"
-    "                   folder each file lies in\n"
+    "  --into STORE             the store (created when missing): a file, or a server\n"
+    "  --schema NAME            the schema of a server store (default \"formwick\");\n"
+    "                           refused with a store file\n"
+    "  --from STORE.sqlite      move that store's collection into the --into store\n"
+    "  --data N                 the files are data file N (1..3); without it each file is\n"
+    "                           found by its name\n"
+    "  --terminal NAME          the terminal the files came from\n"
+    "  --terminal-per-folder    each file came from the terminal its folder is named\n"
+    "                           after (counts/T1/Counts.txt is terminal T1)\n"
+    "  --as-new                 add a delivery the rules refuse as an anomaly (edited by\n"
+    "                           hand, a terminal reset, content stored under another\n"
+    "                           terminal) or as equal to an earlier one, all of it\n"
     "\n"
-    "A store whose table has other columns than the Data page now gives (the layout was\n"
-    "changed), or that is read-only, locked by another program, damaged or on a full\n"
-    "disk, takes nothing and says why; the data files are never changed.\n"
+    "Without a terminal, a delivery is added only when it cannot be a later or earlier\n"
+    "delivery of a terminal already in the store; otherwise it is refused, saying how to\n"
+    "name the terminal. A store that another collector is adding to is waited for (this\n"
+    "is said after a second) for up to 5 minutes, then refused as locked. A store that is\n"
+    "damaged, read-only, on a full disk, of an earlier format that cannot be upgraded,\n"
+    "or whose table has other columns than the Data page now gives, takes nothing and\n"
+    "says why; the data files are never changed.\n"
     "\n"
     "exit status: 0 every file was added or collected before, 1 a file or a line was\n"
     "not added, 2 usage\n");
@@ -42,36 +79,46 @@ bool usage(const std::string& why) { return usage_error("collect", kUsage, why);
 
 int run_collect(const Args& args) {
     std::vector<std::string> positional;
-    std::string store, terminal;
-    int data = 0;
+    CollectOptions options;
+    std::string from;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         if (!a.starts_with("--")) {
             positional.push_back(a);
             continue;
         }
+        const int taken = parse_terminal_option(args, i, options, "collect", kUsage);
+        if (taken < 0) return kExitUsage;
+        if (taken > 0) continue;
         if (i + 1 == args.size()) return usage("option " + a + " needs a value or is unknown"), kExitUsage;
         const std::string& v = args[++i];
-        if (a == "--into") store = v;
-        else if (a == "--terminal") terminal = v;
+        if (a == "--into") options.store = v;
+        else if (a == "--from") from = v;
         else if (a == "--data") {
-            if ((data = parse_data_option(v, "collect")) == 0) return kExitUsage;
+            if ((options.data = parse_data_option(v, "collect")) == 0) return kExitUsage;
         } else return usage("unknown option " + a), kExitUsage;
     }
-    if (store.empty()) return usage("needs --into STORE"), kExitUsage;
+    if (options.store.empty()) return usage("needs --into STORE"), kExitUsage;
+    if (!from.empty()) {
+        if (!positional.empty()) return usage("--from moves a whole store: give no DEFINITION or DATAFILE"), kExitUsage;
+        if (options.data || !options.terminal.empty() || options.perFolder || options.asNew)
+            return usage("--from moves every delivery as it was stored: no --data, --terminal or --as-new"), kExitUsage;
+        return move_store(from, options, "collect");
+    }
     if (positional.size() < 2) return usage("needs a DEFINITION and at least one DATAFILE"), kExitUsage;
     CParameters definition;
     if (!load_definition(positional[0], definition)) return kExitRefused;
-    const std::vector<std::string> files(positional.begin() + 1, positional.end());
+    std::vector<FileToCollect> files;
+    for (auto f = positional.begin() + 1; f != positional.end(); ++f) files.push_back({*f, "", ""});
     // Files of several data files go to their own tables; a file that is
     // none of them stops the command before anything is added.
-    for (const std::string& f : files)
-        if (data_file_of(definition, {f}, data, "collect") < 0) return kExitUsage;
-    return collect_files(definition, store, files, data, terminal, "collect") ? kExitOk : kExitRefused;
+    for (const FileToCollect& f : files)
+        if (data_file_of(definition, {f.path}, options.data, "collect") < 0) return kExitUsage;
+    return collect_files(definition, positional[0], options, files, "collect") ? kExitOk : kExitRefused;
 }
 
 const Registration reg({"collect", "DEFINITION --into STORE DATAFILE... [options]",
-                        "add received data files to a collection store (SQLite), each file once", 85, 3, 1 << 20,
+                        "add received data files to a collection store (SQLite or PostgreSQL), each record once", 85, 3, 1 << 20,
                         run_collect});
 
 } // namespace

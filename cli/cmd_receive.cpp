@@ -8,6 +8,7 @@
 #include "cli/definition_files.h"
 #include "cli/progress_line.h"
 #include "cli/serial_options.h"
+#include "collect/collector.h"
 #include "collect/data_file_names.h"
 #include "comm/folder_receiver.h"
 #include "comm/posix_transfer.h"
@@ -21,7 +22,8 @@ namespace formwick::cli {
 namespace {
 
 constexpr const char* kUsage =
-    "--port DEVICE --dir FOLDER [--baud N] [--wait SECONDS] [--definition DEF --into STORE [--terminal NAME]]";
+    "--port DEVICE --dir FOLDER [--baud N] [--wait SECONDS] [--definition DEF --into STORE [--terminal NAME | "
+    "--terminal-per-folder] [--as-new] [--schema NAME]]";
 
 const HelpRegistration help(
     "receive",
@@ -35,8 +37,15 @@ const HelpRegistration help(
     "  --wait SECONDS  how long to wait for the first file (default 60)\n"
     "  --definition DEF --into STORE\n"
     "                  then adds the data files of DEF that arrived to the collection\n"
-    "                  store STORE, as \"collect\" does; the files stay in FOLDER\n"
-    "  --terminal NAME the terminal's name in the store (default: the port)\n"
+    "                  store STORE, as \"collect\" does; the files stay in FOLDER.\n"
+    "                  STORE may be a PostgreSQL server (postgresql://...; --schema\n"
+    "                  NAME, default \"formwick\"), as for \"collect\"\n"
+    "  --terminal NAME the terminal that sends, as the store names it; without it a\n"
+    "                  delivery is added only when the store can tell it needs none\n"
+    "                  (see \"collect\"): two terminals may share one cradle and port\n"
+    "  --terminal-per-folder\n"
+    "                  the terminal is named after FOLDER\n"
+    "  --as-new        add a delivery the rules refuse as an anomaly or equal content\n"
     "\n"
     "A file keeps only the last part of the name it was sent under (\"../x.txt\" arrives\n"
     "as \"x.txt\"); a name with nothing safe left (\"..\", \".hidden\", a control\n"
@@ -50,7 +59,8 @@ const HelpRegistration help(
     "exit status: 0 every file arrived, 1 not (the reasons are on stderr), 2 usage\n");
 
 struct ReceiveArgs {
-    std::string port, dir, definition, into, terminal;
+    std::string port, dir, definition;
+    CollectOptions collect;
     LineOptions line;
 };
 
@@ -60,6 +70,9 @@ bool parse_args(const Args& args, ReceiveArgs& r) {
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         if (!a.starts_with("--")) return usage("unexpected argument " + a);
+        const int taken = parse_terminal_option(args, i, r.collect, "receive", kUsage);
+        if (taken < 0) return false;
+        if (taken > 0) continue;
         if (i + 1 == args.size()) return usage("option " + a + " needs a value or is unknown");
         const std::string& v = args[++i];
         std::string error;
@@ -72,16 +85,17 @@ bool parse_args(const Args& args, ReceiveArgs& r) {
         } else if (a == "--definition") {
             r.definition = v;
         } else if (a == "--into") {
-            r.into = v;
-        } else if (a == "--terminal") {
-            r.terminal = v;
+            r.collect.store = v;
         } else {
             return usage("unknown option " + a);
         }
     }
     if (r.port.empty()) return usage("needs --port DEVICE");
     if (r.dir.empty()) return usage("needs --dir FOLDER");
-    if (r.definition.empty() != r.into.empty()) return usage("--definition and --into go together");
+    if (r.definition.empty() != r.collect.store.empty()) return usage("--definition and --into go together");
+    if (r.collect.store.empty() &&
+        (!r.collect.terminal.empty() || r.collect.perFolder || r.collect.asNew || !r.collect.schema.empty()))
+        return usage("--terminal, --terminal-per-folder, --as-new and --schema go with --definition and --into");
     return true;
 }
 
@@ -90,10 +104,11 @@ class ReceiveLines final : public TransferObserver {
     void transfer_event(const TransferEvent& event) override { progress_.show(event); }
     void file_ended(const ReceivedFile& file) {
         progress_.line(file.state == ReceivedFile::State::Complete ? stdout : stderr, file_result_text(file));
-        if (file.state == ReceivedFile::State::Complete) arrived.push_back(file.stored);
+        // Each file is a delivery of its own, known by its id from now on.
+        if (file.state == ReceivedFile::State::Complete) arrived.push_back({file.stored, new_delivery_id(), utc_timestamp()});
     }
 
-    std::vector<std::string> arrived; // the names the files were kept under
+    std::vector<FileToCollect> arrived; // the names the files were kept under
 
   private:
     ProgressLine progress_;
@@ -101,14 +116,15 @@ class ReceiveLines final : public TransferObserver {
 
 // The data files of the definition among the files that arrived go into
 // the store; any other file is only named.
-bool add_to_collection(const CParameters& definition, const ReceiveArgs& r, const std::vector<std::string>& arrived) {
-    std::vector<std::string> data;
-    for (const std::string& name : arrived) {
-        const std::string path = (std::filesystem::path(r.dir) / std::filesystem::path(name).filename()).string();
-        if (data_file_index(definition, std::filesystem::path(name).filename().string()) >= 0) data.push_back(path);
+bool add_to_collection(const CParameters& definition, const ReceiveArgs& r, const std::vector<FileToCollect>& arrived) {
+    std::vector<FileToCollect> data;
+    for (const FileToCollect& file : arrived) {
+        const std::string name = std::filesystem::path(file.path).filename().string();
+        const std::string path = (std::filesystem::path(r.dir) / name).string();
+        if (data_file_index(definition, name) >= 0) data.push_back({path, file.deliveryId, file.receivedAt});
         else std::printf("%s: no data file of the definition; not collected\n", path.c_str());
     }
-    return data.empty() || collect_files(definition, r.into, data, 0, r.terminal.empty() ? r.port : r.terminal, "receive");
+    return data.empty() || collect_files(definition, r.definition, r.collect, data, "receive");
 }
 
 int run_receive(const Args& args) {
@@ -128,7 +144,7 @@ int run_receive(const Args& args) {
     const StopOnSignal stop;
     run_transfer(receiver, r.port, r.line.baud, lines, g_stop);
     const bool received = receiver.all_arrived();
-    if (r.into.empty()) return received ? kExitOk : kExitRefused;
+    if (r.collect.store.empty()) return received ? kExitOk : kExitRefused;
     return add_to_collection(definition, r, lines.arrived) && received ? kExitOk : kExitRefused;
 }
 

@@ -1,12 +1,18 @@
 #include "cli/collected_files.h"
 
+#include "cli/command.h"
 #include "cli/definition_files.h"
 #include "collect/collector.h"
 #include "collect/data_file_names.h"
-#include "collect/sqlite_store.h"
+#include "collect/delivery_rules.h"
+#include "collect/server_address.h"
+#include "collect/store_opener.h"
 
 #include <cstdio>
+#include <sys/stat.h>
+
 #include <filesystem>
+#include <optional>
 
 namespace formwick::cli {
 
@@ -38,28 +44,96 @@ int parse_data_option(const std::string& value, const char* command) {
     return 0;
 }
 
-bool collect_files(const CParameters& definition, const std::string& store, const std::vector<std::string>& files,
-                   int option, const std::string& terminal, const char* command) {
-    std::string error;
-    const auto opened = open_sqlite_store(store, error);
-    if (!opened) {
-        std::fprintf(stderr, "%s: %s: %s; nothing was added\n", command, store.c_str(), error.c_str());
+int parse_terminal_option(const std::vector<std::string>& args, std::size_t& i, CollectOptions& options,
+                          const char* command, const char* usage) {
+    const std::string& a = args[i];
+    if (a == "--terminal-per-folder") {
+        options.perFolder = true;
+    } else if (a == "--as-new") {
+        options.asNew = true;
+    } else if (a == "--schema") {
+        if (i + 1 == args.size() || args[i + 1].empty())
+            return usage_error(command, usage, "--schema needs the name of a schema of the server store"), -1;
+        options.schema = args[++i];
+    } else if (a == "--terminal") {
+        if (i + 1 == args.size() || args[i + 1].empty())
+            return usage_error(command, usage, "--terminal needs the terminal's name"), -1;
+        options.terminal = args[++i];
+    } else {
+        return 0;
+    }
+    if (options.perFolder && !options.terminal.empty())
+        return usage_error(command, usage, "--terminal and --terminal-per-folder name the terminal twice; give one"), -1;
+    return 1;
+}
+
+namespace {
+
+// Whether `a` and `b` name the same file (or would, once created).
+bool same_file(const std::filesystem::path& a, const std::filesystem::path& b) {
+    std::error_code ec;
+    if (std::filesystem::exists(a, ec) && std::filesystem::exists(b, ec)) return std::filesystem::equivalent(a, b, ec);
+    return std::filesystem::weakly_canonical(a, ec) == std::filesystem::weakly_canonical(b, ec);
+}
+
+} // namespace
+
+bool collect_files(const CParameters& definition, const std::string& definitionPath, const CollectOptions& options,
+                   const std::vector<FileToCollect>& files, const char* command) {
+    const bool server = is_server_address(options.store);
+    const std::string shown = shown_store(options.store);
+    for (const FileToCollect& f : files)
+        if (!server && same_file(options.store, f.path)) {
+            std::fprintf(stderr, "%s: --into %s is one of the data files to collect; nothing was added\n", command,
+                         options.store.c_str());
+            return false;
+        }
+    if (!server && same_file(options.store, definitionPath)) {
+        std::fprintf(stderr, "%s: --into %s is the definition; nothing was added\n", command, options.store.c_str());
         return false;
+    }
+    std::string error;
+    const auto opened = open_collection_store({options.store, options.schema}, error, [&](const std::string& line) {
+        std::fprintf(stderr, "%s: %s: %s\n", command, shown.c_str(), line.c_str());
+    });
+    if (!opened) {
+        std::fprintf(stderr, "%s: %s: %s; nothing was added\n", command, shown.c_str(), error.c_str());
+        return false;
+    }
+    // In the order they arrived, not as given.
+    std::vector<std::string> names;
+    std::vector<std::optional<long long>> times;
+    for (const FileToCollect& f : files) {
+        names.push_back(std::filesystem::path(f.path).filename().string());
+        struct stat st {};
+        times.push_back(::stat(f.path.c_str(), &st) == 0 ? std::optional<long long>(st.st_mtime) : std::nullopt);
     }
     bool all = true;
     StderrSink misfits;
-    for (const std::string& file : files) {
-        const int index = data_file_of(definition, {file}, option, command);
+    for (const std::size_t n : arrival_order(names, times)) {
+        const FileToCollect& file = files[n];
+        const int index = data_file_of(definition, {file.path}, options.data, command);
         if (index < 0) {
             all = false;
             continue;
         }
-        const std::filesystem::path path(file);
-        const std::filesystem::path folder = std::filesystem::absolute(path).parent_path();
-        const CollectResult r = collect_data_file(*opened, definition, index, path,
-                                                  terminal.empty() ? folder.filename().string() : terminal, misfits);
-        const bool ok = r.outcome != CollectResult::Outcome::failed;
-        std::fprintf(ok ? stdout : stderr, "%s\n", r.message.c_str());
+        Delivery delivery;
+        delivery.path = file.path;
+        delivery.deliveryId = file.deliveryId;
+        delivery.receivedAt = file.receivedAt;
+        delivery.asNew = options.asNew;
+        if (options.perFolder) {
+            delivery.terminal = std::filesystem::absolute(delivery.path).parent_path().filename().string();
+            delivery.terminalKnown = TerminalKnown::folder;
+        } else if (!options.terminal.empty()) {
+            delivery.terminal = options.terminal;
+            delivery.terminalKnown = TerminalKnown::named;
+        }
+        const CollectResult r = collect_data_file(*opened, definition, index, delivery, misfits);
+        const bool ok = r.outcome == CollectResult::Outcome::added || r.outcome == CollectResult::Outcome::alreadyCollected;
+        std::string line = r.message;
+        if (r.outcome == CollectResult::Outcome::asked) line += "; if its records are new all the same, add it with --as-new";
+        std::fprintf(ok ? stdout : stderr, "%s\n", line.c_str());
         all = all && ok && r.misfits == 0;
     }
     return all;

@@ -20,13 +20,38 @@ int data_file_of(const CParameters& definition, const std::vector<std::string>& 
 // "--data N": 1..3, or 0 with the reason on stderr.
 int parse_data_option(const std::string& value, const char* command);
 
-// Adds each file to the collection store `store` (created when missing):
-// the files of data file `option` (1..3), or each as its name says. The
-// terminal of a file is `terminal`, or without one the name of the folder
-// it lies in. Prints a line per file (stdout when added or collected
-// before, stderr when not added) and every line left out on stderr.
-// True when every file was added or collected before, whole.
-bool collect_files(const CParameters& definition, const std::string& store, const std::vector<std::string>& files,
-                   int option, const std::string& terminal, const char* command);
+// How collect and receive add files to a store.
+struct CollectOptions {
+    std::string store;      // --into
+    int data = 0;           // --data N (1..3), 0: each file by its name
+    std::string terminal;   // --terminal NAME
+    bool perFolder = false; // --terminal-per-folder: each file's folder names its terminal
+    bool asNew = false;     // --as-new: add what the rules would ask about
+    std::string schema;     // --schema NAME: the schema of a server store
+};
+
+// Parses --terminal NAME, --terminal-per-folder, --as-new and --schema NAME at args[i]
+// (moving i past a value). 1 taken, 0 not one of them, -1 a usage error
+// (said on stderr).
+int parse_terminal_option(const std::vector<std::string>& args, std::size_t& i, CollectOptions& options,
+                          const char* command, const char* usage);
+
+// A file to add and, when it arrived by a transfer just now, that
+// transfer's delivery id and time.
+struct FileToCollect {
+    std::string path;
+    std::string deliveryId;
+    std::string receivedAt;
+};
+
+// Adds the files to the collection store `options.store` (created when
+// missing) in the order they arrived (the receiver's "(2)" suffixes, then
+// their times), each as the delivery rules of its data file say. A store
+// that is one of the files, or the definition, is refused before anything
+// is written. Prints a line per file (stdout when added or collected
+// before, stderr when not added) and every line left out on stderr. True
+// when every file was added or collected before, whole.
+bool collect_files(const CParameters& definition, const std::string& definitionPath, const CollectOptions& options,
+                   const std::vector<FileToCollect>& files, const char* command);
 
 } // namespace formwick::cli

@@ -1,68 +1,17 @@
 #include "collect/collector.h"
 
 #include "collect/data_file_names.h"
+#include "collect/delivery_digests.h"
 #include "collect/record_reader.h"
-#include "collect/sha256.h"
 
-#include <algorithm>
+#include <sys/stat.h>
+
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <ctime>
-#include <memory>
+#include <random>
 
 namespace formwick {
-
-namespace {
-
-struct FileHashes {
-    std::string whole;
-    long long size = 0;
-    long long collectedBefore = 0; // the longest earlier file this one begins with
-};
-
-// One pass over the file: its hash, and whether it begins with one of the
-// earlier files (same size prefix, same hash, ending at a line end).
-bool hash_file(const std::filesystem::path& file, const std::vector<EarlierBatch>& earlier, FileHashes& out,
-               std::string& error) {
-    std::unique_ptr<std::FILE, int (*)(std::FILE*)> f(std::fopen(file.c_str(), "rb"), &std::fclose);
-    if (!f) {
-        error = std::strerror(errno);
-        return false;
-    }
-    std::vector<EarlierBatch> pending = earlier; // largest first
-    std::reverse(pending.begin(), pending.end());
-    std::vector<char> buffer(1 << 20);
-    Sha256 hash;
-    long long done = 0;
-    char last = '\n';
-    std::size_t next = 0;
-    for (;;) {
-        const std::size_t got = std::fread(buffer.data(), 1, buffer.size(), f.get());
-        std::size_t used = 0;
-        while (next < pending.size() && pending[next].size > 0 && pending[next].size <= done + static_cast<long long>(got)) {
-            const auto upto = static_cast<std::size_t>(pending[next].size - done);
-            hash.update(buffer.data() + used, upto - used);
-            used = upto;
-            const char before = upto > 0 ? buffer[upto - 1] : last;
-            if (before == '\n' && hash.hex() == pending[next].sha256) out.collectedBefore = pending[next].size;
-            ++next;
-        }
-        hash.update(buffer.data() + used, got - used);
-        done += static_cast<long long>(got);
-        if (got > 0) last = buffer[got - 1];
-        if (got < buffer.size()) break;
-    }
-    if (std::ferror(f.get())) {
-        error = "read failed";
-        return false;
-    }
-    out.whole = hash.hex();
-    out.size = done;
-    return true;
-}
-
-} // namespace
 
 std::string utc_timestamp() {
     const std::time_t now = std::time(nullptr);
@@ -73,69 +22,138 @@ std::string utc_timestamp() {
     return buf;
 }
 
-CollectResult collect_file(CollectionStore& store, const RecordDecoder& decoder, const std::string& table,
-                           const std::filesystem::path& file, const std::string& terminal, MessageSink& misfits) {
+std::string new_delivery_id() {
+    std::random_device random;
+    const std::uint64_t bits = (static_cast<std::uint64_t>(random()) << 32) ^ random();
+    char hex[17];
+    std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(bits));
+    std::string stamp = utc_timestamp();
+    std::erase(stamp, '-');
+    std::erase(stamp, ':');
+    return stamp + "-" + hex;
+}
+
+std::vector<TableColumn> record_table_columns(const RecordDecoder& decoder) {
+    // Names as the decoder gives them; the date and time it appends are of
+    // their own kind.
+    std::vector<TableColumn> out;
+    const auto& names = decoder.columns();
+    const std::size_t fields = static_cast<std::size_t>(decoder.layout().fieldCount());
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        TableColumn c{names[i], names[i], ColumnKind::text};
+        if (i >= fields) c.kind = names[i] == "time" ? ColumnKind::time : ColumnKind::date;
+        out.push_back(std::move(c));
+    }
+    return out;
+}
+
+DataTable data_table_of(const CParameters& definition, int index, const RecordDecoder& decoder) {
+    const CParamData& data = definition.dataFiles[static_cast<std::size_t>(index)];
+    DataTable table{collection_table_name(definition, index), record_table_columns(decoder), ""};
+    if (data.storageMode == 1 && !table.columns.empty()) {
+        const int key = data.keyField >= 0 && data.keyField < data.fieldCount ? data.keyField : 0;
+        table.keyColumn = table.columns[static_cast<std::size_t>(key)].name;
+    }
+    return table;
+}
+
+namespace {
+
+std::string counted(long long n, const char* one, const char* many) {
+    return std::to_string(n) + " " + (n == 1 ? one : many);
+}
+
+} // namespace
+
+CollectResult collect_delivery(CollectionStore& store, const RecordDecoder& decoder, const DataTable& table,
+                               DeliveryMode mode, const Delivery& delivery, MessageSink& misfits) {
     CollectResult result;
-    const std::string name = file.filename().string();
-    BatchInfo batch;
-    batch.table = table;
-    batch.file = name;
-    batch.terminal = terminal;
-    batch.receivedAt = utc_timestamp();
-    auto failed = [&](const std::string& why) {
-        store.abandon_file();
-        result.outcome = CollectResult::Outcome::failed;
-        result.message = name + ": not added: " + why;
+    const std::string name = delivery.keptName.empty() ? delivery.path.filename().string() : delivery.keptName;
+    auto ended = [&](CollectResult::Outcome outcome, const std::string& text) {
+        store.abandon_delivery();
+        result.outcome = outcome;
+        result.message = name + ": " + text;
         return result;
     };
+    struct stat st {};
+    if (::stat(delivery.path.c_str(), &st) != 0)
+        return ended(CollectResult::Outcome::failed, std::string("not added: cannot be read: ") + std::strerror(errno));
+    if (S_ISDIR(st.st_mode)) return ended(CollectResult::Outcome::failed, "not added: it is a folder, not a data file");
 
-    if (!store.begin_file(batch, decoder.columns())) return failed(store.error());
-    std::vector<EarlierBatch> earlier;
-    if (!store.earlier_batches(table, terminal, earlier)) return failed(store.error());
-    FileHashes hashes;
+    DeliveryFacts facts;
+    facts.terminal = delivery.terminal;
+    facts.file = name;
+    facts.mtime = static_cast<long long>(st.st_mtime);
+    facts.deliveryId = delivery.deliveryId;
+
+    // The decision is taken inside the delivery's transaction: no other
+    // collector adds to the table between it and the rows going in.
+    std::vector<StoredDelivery> earlier;
+    if (!store.begin_delivery(table, earlier)) return ended(CollectResult::Outcome::failed, "not added: " + store.error());
+    std::vector<long long> sizes;
+    for (const StoredDelivery& e : earlier) sizes.push_back(e.size);
     std::string error;
-    if (!hash_file(file, earlier, hashes, error)) return failed("cannot be read: " + error);
-    for (const EarlierBatch& e : earlier)
-        if (e.size == hashes.size && e.sha256 == hashes.whole) {
-            store.abandon_file();
-            result.outcome = CollectResult::Outcome::alreadyCollected;
-            result.message = name + ": already collected from " + (terminal.empty() ? "this terminal" : terminal) +
-                             " (same content); nothing added";
-            return result;
-        }
-    batch.sha256 = hashes.whole;
-    batch.size = hashes.size;
-    batch.firstByte = hashes.collectedBefore;
+    if (!digest_delivery(delivery.path, sizes, facts, error))
+        return ended(CollectResult::Outcome::failed, "not added: cannot be read: " + error);
+    std::string lookupError;
+    const ChainLookup chain = [&](long long batch, long long line) {
+        std::optional<std::uint64_t> digest;
+        if (!store.line_chain_at(batch, line, digest)) lookupError = store.error();
+        return digest;
+    };
+    const DeliveryDecision decision = decide_delivery(mode, facts, earlier, chain, delivery.asNew);
+    if (!lookupError.empty()) return ended(CollectResult::Outcome::failed, "not added: " + lookupError);
+    switch (decision.verdict) {
+    case DeliveryDecision::Verdict::collected:
+        return ended(CollectResult::Outcome::alreadyCollected, decision.message + "; nothing added");
+    case DeliveryDecision::Verdict::ask: return ended(CollectResult::Outcome::asked, "not added: " + decision.message);
+    case DeliveryDecision::Verdict::refuse: return ended(CollectResult::Outcome::refused, decision.message);
+    case DeliveryDecision::Verdict::add: break;
+    }
 
+    NewBatch batch;
+    batch.terminal = delivery.terminal;
+    batch.terminalKnown = delivery.terminal.empty() ? TerminalKnown::none : delivery.terminalKnown;
+    batch.kind = decision.kind;
+    batch.file = name;
+    batch.size = facts.size;
+    batch.mtime = facts.mtime;
+    batch.sha256 = facts.sha256;
+    batch.deliveryId = delivery.deliveryId;
+    batch.receivedAt = delivery.receivedAt.empty() ? utc_timestamp() : delivery.receivedAt;
+    batch.firstByte = decision.firstByte;
+    batch.chain = std::move(facts.chain);
+    long long id = 0;
+    if (!store.add_batch(batch, id)) return ended(CollectResult::Outcome::failed, "not added: " + store.error());
     bool stored = true;
     const RecordsRead read = read_records(
-        decoder, file, name, hashes.collectedBefore,
+        decoder, delivery.path, name, decision.firstByte,
         [&](const std::vector<std::string>& values, long long line) {
-            stored = store.add_row(values, name, line);
+            stored = store.add_row(values, line);
             return stored;
         },
         misfits);
-    if (!stored) return failed(store.error());
-    if (!read.readable) return failed("cannot be read");
-    batch.records = read.records;
-    if (!store.finish_file(batch)) return failed(store.error());
+    if (!stored) return ended(CollectResult::Outcome::failed, "not added: " + store.error());
+    if (!read.readable) return ended(CollectResult::Outcome::failed, "not added: cannot be read");
+    if (!store.finish_delivery(read.records)) return ended(CollectResult::Outcome::failed, "not added: " + store.error());
 
     result.outcome = CollectResult::Outcome::added;
     result.records = read.records;
-    result.earlier = hashes.collectedBefore;
+    result.earlier = decision.firstByte;
     result.misfits = read.misfits;
-    result.message = name + ": " + std::to_string(read.records) + (read.records == 1 ? " record" : " records") +
-                     " added to " + table;
-    if (hashes.collectedBefore > 0) result.message += " (the records before them were collected earlier)";
-    if (read.misfits > 0)
-        result.message += "; " + std::to_string(read.misfits) + (read.misfits == 1 ? " line" : " lines") + " left out";
+    result.kind = decision.kind;
+    result.message = name + ": " + counted(read.records, "record", "records") + " added to " + table.name;
+    if (!delivery.terminal.empty()) result.message += " from " + delivery.terminal;
+    result.message += " (" + decision.message + ")";
+    if (read.misfits > 0) result.message += "; " + counted(read.misfits, "line", "lines") + " left out";
     return result;
 }
 
 CollectResult collect_data_file(CollectionStore& store, const CParameters& definition, int index,
-                                const std::filesystem::path& file, const std::string& terminal, MessageSink& misfits) {
+                                const Delivery& delivery, MessageSink& misfits) {
     const RecordDecoder decoder(definition.dataFiles[static_cast<std::size_t>(index)]);
-    return collect_file(store, decoder, collection_table_name(definition, index), file, terminal, misfits);
+    return collect_delivery(store, decoder, data_table_of(definition, index, decoder), delivery_mode(definition, index),
+                            delivery, misfits);
 }
 
 } // namespace formwick

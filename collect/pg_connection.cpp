@@ -37,8 +37,11 @@ std::unique_ptr<PgConnection> PgConnection::open(const std::string& uri, std::st
         PQfinish(c);
         return nullptr;
     }
-    // Messages in English whatever the server's locale; times in UTC.
-    PGresult* r = PQexec(c, "SET client_encoding = 'UTF8'; SET lc_messages = 'C'; SET TimeZone = 'UTC'");
+    // The server's notices ("view ... does not exist, skipping") are not
+    // for the person collecting.
+    PQsetNoticeProcessor(c, [](void*, const char*) {}, nullptr);
+    // Texts in UTF-8 and times in UTC, whatever the server's settings.
+    PGresult* r = PQexec(c, "SET client_encoding = 'UTF8'; SET TimeZone = 'UTC'");
     PQclear(r);
     return std::unique_ptr<PgConnection>(new PgConnection(c, uri));
 }

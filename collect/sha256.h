@@ -1,5 +1,6 @@
-// SHA-256 (FIPS 180-4), fed in pieces; the hash of what was fed so far can
-// be taken at any point without ending the stream.
+// SHA-256 of a stream fed in pieces, by libcrypto; the digest of what was
+// fed so far can be taken at any point without ending the stream (a copy
+// of the running state is finished, the state itself goes on).
 #pragma once
 
 #include <array>
@@ -7,11 +8,17 @@
 #include <string>
 #include <string_view>
 
+typedef struct evp_md_ctx_st EVP_MD_CTX;
+
 namespace formwick {
 
 class Sha256 {
 public:
     Sha256();
+    ~Sha256();
+    Sha256(const Sha256&) = delete;
+    Sha256& operator=(const Sha256&) = delete;
+
     void update(const void* data, std::size_t size);
     void update(std::string_view text) { update(text.data(), text.size()); }
     // The digest of everything fed so far; the stream may go on.
@@ -20,12 +27,7 @@ public:
     std::string hex() const;
 
 private:
-    void block(const std::uint8_t* p);
-
-    std::array<std::uint32_t, 8> state_;
-    std::array<std::uint8_t, 64> buffer_{};
-    std::size_t buffered_ = 0;
-    std::uint64_t length_ = 0; // bytes fed
+    EVP_MD_CTX* ctx_;
 };
 
 } // namespace formwick

@@ -1,215 +1,275 @@
 #include "collect/sqlite_store.h"
 
-#include <sqlite3.h>
+#include "collect/sqlite_schema.h"
+#include "collect/sqlite_support.h"
 
-#include <algorithm>
+#include <chrono>
+#include <thread>
 
 namespace formwick {
 
 namespace {
 
-std::string quoted(const std::string& name) {
-    std::string out = "\"";
-    for (char c : name) {
-        if (c == '"') out += '"';
-        out += c;
-    }
-    return out + "\"";
-}
+using sqlite::failure_text;
+using sqlite::quoted_name;
+using sqlite::Statement;
 
-// What a failure means to the person adding files.
-std::string failure_text(sqlite3* db, int code) {
-    const std::string detail = db ? sqlite3_errmsg(db) : sqlite3_errstr(code);
-    switch (code & 0xFF) {
-    case SQLITE_READONLY: return "the store is read-only (" + detail + ")";
-    case SQLITE_BUSY:
-    case SQLITE_LOCKED: return "the store is locked by another program; try again when it is closed (" + detail + ")";
-    case SQLITE_CORRUPT:
-    case SQLITE_NOTADB: return "the store is damaged or is no collection store (" + detail + ")";
-    case SQLITE_FULL: return "the disk is full (" + detail + ")";
-    case SQLITE_IOERR: return "the store cannot be read or written (" + detail + ")";
-    case SQLITE_CANTOPEN: return "the store cannot be opened (" + detail + ")";
-    default: return detail;
-    }
-}
-
-class Statement {
-public:
-    Statement(sqlite3* db, const std::string& sql, int& rc) { rc = sqlite3_prepare_v2(db, sql.c_str(), -1, &s_, nullptr); }
-    ~Statement() { sqlite3_finalize(s_); }
-    Statement(const Statement&) = delete;
-    Statement& operator=(const Statement&) = delete;
-    sqlite3_stmt* get() const { return s_; }
-
-private:
-    sqlite3_stmt* s_ = nullptr;
-};
+using Clock = std::chrono::steady_clock;
 
 class SqliteStore final : public CollectionStore {
 public:
-    explicit SqliteStore(sqlite3* db) : db_(db) {}
+    SqliteStore(sqlite3* db, const SqliteStoreOptions& options) : db_(db), options_(options) {
+        sqlite3_busy_handler(db_, &SqliteStore::busy, this);
+        if (options.waiting) on_waiting(options.waiting);
+    }
     ~SqliteStore() override {
-        abandon_file();
+        abandon_delivery();
         sqlite3_close(db_);
     }
 
+    // A store that cannot be written, or a damaged one, is found before
+    // anything is written to it.
     bool check_open() {
         if (sqlite3_db_readonly(db_, "main") == 1) return failed(SQLITE_READONLY);
-        // A damaged or foreign file shows on the first read of its schema.
-        return exec("SELECT count(*) FROM sqlite_schema");
+        Statement st(db_, "PRAGMA quick_check");
+        if (!st.ok()) return failed(st.prepared());
+        int rc = st.step();
+        if (rc != SQLITE_ROW) return failed(rc);
+        const std::string first = st.text(0);
+        if (first != "ok")
+            return fail("the store is damaged (" + first +
+                        "); nothing was added. Collect into a new store, and keep the damaged one for what it holds");
+        return true;
     }
 
-    bool earlier_batches(const std::string& table, const std::string& terminal, std::vector<EarlierBatch>& out) override {
-        out.clear();
-        int rc = 0;
-        Statement st(db_, "SELECT size, sha256 FROM batches WHERE data_table = ?1 AND terminal = ?2 ORDER BY size DESC", rc);
-        if (rc != SQLITE_OK) {
-            // A store without a batches table has no earlier files.
-            return std::string(sqlite3_errmsg(db_)).find("no such table") != std::string::npos || failed(rc);
-        }
-        sqlite3_bind_text(st.get(), 1, table.c_str(), -1, SQLITE_TRANSIENT);
-        sqlite3_bind_text(st.get(), 2, terminal.c_str(), -1, SQLITE_TRANSIENT);
-        while ((rc = sqlite3_step(st.get())) == SQLITE_ROW)
-            out.push_back({sqlite3_column_int64(st.get(), 0), reinterpret_cast<const char*>(sqlite3_column_text(st.get(), 1))});
-        return rc == SQLITE_DONE || failed(rc);
-    }
-
-    bool begin_file(const BatchInfo& batch, const std::vector<std::string>& columns) override {
+    bool begin_delivery(const DataTable& table, std::vector<StoredDelivery>& earlier) override {
+        abandon_delivery();
+        earlier.clear();
         if (!exec("BEGIN IMMEDIATE")) return false;
         inTransaction_ = true;
-        std::vector<std::string> all = columns;
-        all.insert(all.end(), {"file", "line", "terminal", "received_at"});
-        if (!exec("CREATE TABLE IF NOT EXISTS batches (id INTEGER PRIMARY KEY, data_table TEXT NOT NULL, file TEXT NOT "
-                  "NULL, terminal TEXT NOT NULL, sha256 TEXT NOT NULL, size INTEGER NOT NULL, first_byte INTEGER NOT "
-                  "NULL, records INTEGER NOT NULL, received_at TEXT NOT NULL)") ||
-            !table_ready(batch.table, all)) {
-            abandon_file();
-            return false;
+        std::string error;
+        if (!sqlite::ensure_store_tables(db_, error) || !sqlite::ensure_data_table(db_, table, numeric_, error)) {
+            abandon_delivery();
+            return fail(error);
         }
-        std::string sql = "INSERT INTO " + quoted(batch.table) + " VALUES (";
-        for (std::size_t i = 0; i < all.size(); ++i) sql += i ? ",?" : "?";
-        sql += ")";
-        int rc = sqlite3_prepare_v2(db_, sql.c_str(), -1, &insert_, nullptr);
-        if (rc != SQLITE_OK) {
-            failed(rc);
-            abandon_file();
-            return false;
+        Statement st(db_,
+                     "SELECT id, terminal, kind, file, size, mtime, sha256, delivery_id, received_at, lines, first_byte, "
+                     "records FROM batches WHERE data_table = ?1 ORDER BY id");
+        if (!st.ok()) return abandoned(st.prepared());
+        st.bind(1, table.name);
+        int rc;
+        while ((rc = st.step()) == SQLITE_ROW) {
+            StoredDelivery d;
+            d.batch = st.integer(0);
+            d.terminal = st.text(1);
+            d.kind = st.text(2);
+            d.file = st.text(3);
+            d.size = st.integer(4);
+            if (!st.null(5)) d.mtime = st.integer(5);
+            d.sha256 = st.text(6);
+            d.deliveryId = st.text(7);
+            d.receivedAt = st.text(8);
+            d.lines = st.integer(9);
+            d.firstByte = st.integer(10);
+            d.records = st.integer(11);
+            if (d.sha256.size() != 64 || st.null(1) || st.null(4)) {
+                abandon_delivery();
+                return fail("the store's batch " + std::to_string(d.batch) +
+                            " has no SHA-256, size or terminal, which Formwick never writes: the store was changed by "
+                            "another program. Nothing was added; collect into a new store");
+            }
+            earlier.push_back(std::move(d));
         }
-        valueCount_ = static_cast<int>(columns.size());
-        terminal_ = batch.terminal;
-        receivedAt_ = batch.receivedAt;
+        if (rc != SQLITE_DONE) return abandoned(rc);
+        table_ = table.name;
+        columnCount_ = static_cast<int>(table.columns.size());
         return true;
     }
 
-    bool add_row(const std::vector<std::string>& values, const std::string& file, long long line) override {
-        int n = 1;
-        for (int i = 0; i < valueCount_; ++i, ++n) {
-            const std::string& v = i < static_cast<int>(values.size()) ? values[static_cast<std::size_t>(i)] : empty_;
-            sqlite3_bind_text(insert_, n, v.data(), static_cast<int>(v.size()), SQLITE_STATIC);
+    bool line_chain_at(long long batch, long long line, std::optional<std::uint64_t>& digest) override {
+        digest.reset();
+        if (!chainAt_) {
+            const int rc = sqlite3_prepare_v2(db_, "SELECT substr(chain, ?2 * 8 - 7, 8) FROM batch_lines WHERE batch = ?1",
+                                              -1, &chainAt_, nullptr);
+            if (rc != SQLITE_OK) return failed(rc);
         }
-        sqlite3_bind_text(insert_, n++, file.data(), static_cast<int>(file.size()), SQLITE_STATIC);
-        sqlite3_bind_int64(insert_, n++, line);
-        sqlite3_bind_text(insert_, n++, terminal_.data(), static_cast<int>(terminal_.size()), SQLITE_STATIC);
-        sqlite3_bind_text(insert_, n, receivedAt_.data(), static_cast<int>(receivedAt_.size()), SQLITE_STATIC);
-        const int rc = sqlite3_step(insert_);
-        sqlite3_reset(insert_);
-        return rc == SQLITE_DONE || failed(rc);
+        sqlite3_reset(chainAt_);
+        sqlite3_bind_int64(chainAt_, 1, batch);
+        sqlite3_bind_int64(chainAt_, 2, line);
+        const int rc = sqlite3_step(chainAt_);
+        if (rc == SQLITE_ROW && line >= 1 && sqlite3_column_bytes(chainAt_, 0) == 8) {
+            const auto* p = static_cast<const unsigned char*>(sqlite3_column_blob(chainAt_, 0));
+            std::uint64_t v = 0;
+            for (int i = 7; i >= 0; --i) v = v << 8 | p[i];
+            digest = v;
+        }
+        sqlite3_reset(chainAt_);
+        return rc == SQLITE_ROW || rc == SQLITE_DONE || failed(rc);
     }
 
-    bool finish_file(const BatchInfo& batch) override {
-        int rc = 0;
+    bool add_batch(const NewBatch& b, long long& id) override {
+        if (!inTransaction_) return fail("no delivery was begun");
         {
             Statement st(db_,
-                         "INSERT INTO batches (data_table, file, terminal, sha256, size, first_byte, records, "
-                         "received_at) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)",
-                         rc);
-            if (rc == SQLITE_OK) {
-                sqlite3_bind_text(st.get(), 1, batch.table.c_str(), -1, SQLITE_TRANSIENT);
-                sqlite3_bind_text(st.get(), 2, batch.file.c_str(), -1, SQLITE_TRANSIENT);
-                sqlite3_bind_text(st.get(), 3, batch.terminal.c_str(), -1, SQLITE_TRANSIENT);
-                sqlite3_bind_text(st.get(), 4, batch.sha256.c_str(), -1, SQLITE_TRANSIENT);
-                sqlite3_bind_int64(st.get(), 5, batch.size);
-                sqlite3_bind_int64(st.get(), 6, batch.firstByte);
-                sqlite3_bind_int64(st.get(), 7, batch.records);
-                sqlite3_bind_text(st.get(), 8, batch.receivedAt.c_str(), -1, SQLITE_TRANSIENT);
-                rc = sqlite3_step(st.get());
-            }
+                         "INSERT INTO batches (data_table, terminal, terminal_known, kind, file, size, mtime, sha256, "
+                         "delivery_id, received_at, records, first_byte, lines) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, "
+                         "?9, ?10, 0, ?11, ?12)");
+            if (!st.ok()) return abandoned(st.prepared());
+            st.bind(1, table_);
+            st.bind(2, b.terminal);
+            st.bind(3, std::string(terminal_known_text(b.terminalKnown)));
+            st.bind(4, std::string(batch_kind_text(b.kind)));
+            st.bind(5, b.file);
+            st.bind(6, b.size);
+            if (b.mtime) st.bind(7, *b.mtime);
+            st.bind(8, b.sha256);
+            st.bind(9, b.deliveryId);
+            st.bind(10, b.receivedAt);
+            st.bind(11, b.firstByte);
+            st.bind(12, static_cast<long long>(b.chain.size()));
+            const int rc = st.step();
+            if (rc != SQLITE_DONE) return abandoned(rc);
         }
-        if (rc != SQLITE_DONE) {
-            failed(rc);
-            abandon_file();
-            return false;
+        batch_ = sqlite3_last_insert_rowid(db_);
+        {
+            std::string bytes(b.chain.size() * 8, '\0');
+            for (std::size_t i = 0; i < b.chain.size(); ++i)
+                for (int k = 0; k < 8; ++k) bytes[i * 8 + k] = static_cast<char>(b.chain[i] >> (8 * k) & 0xFF);
+            Statement st(db_, "INSERT INTO batch_lines (batch, chain) VALUES (?1, ?2)");
+            if (!st.ok()) return abandoned(st.prepared());
+            st.bind(1, batch_);
+            sqlite3_bind_blob64(st.get(), 2, bytes.data(), bytes.size(), SQLITE_STATIC);
+            const int rc = st.step();
+            if (rc != SQLITE_DONE) return abandoned(rc);
         }
-        sqlite3_finalize(insert_);
-        insert_ = nullptr;
-        if (!exec("COMMIT")) {
-            abandon_file();
-            return false;
-        }
-        inTransaction_ = false;
+        std::string sql = "INSERT INTO " + quoted_name(table_) + " VALUES (";
+        for (int i = 0; i < columnCount_; ++i) sql += "?,";
+        sql += "?,?,?,?,?)";
+        const int rc = sqlite3_prepare_v2(db_, sql.c_str(), -1, &insert_, nullptr);
+        if (rc != SQLITE_OK) return abandoned(rc);
+        // The row's batch, file, terminal and time are the same for every row.
+        sqlite3_bind_int64(insert_, columnCount_ + 1, batch_);
+        sqlite3_bind_text(insert_, columnCount_ + 2, b.file.data(), static_cast<int>(b.file.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_text(insert_, columnCount_ + 4, b.terminal.data(), static_cast<int>(b.terminal.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_text(insert_, columnCount_ + 5, b.receivedAt.data(), static_cast<int>(b.receivedAt.size()),
+                          SQLITE_TRANSIENT);
+        id = batch_;
         return true;
     }
 
-    void abandon_file() override {
-        sqlite3_finalize(insert_);
-        insert_ = nullptr;
+    bool add_row(const std::vector<std::string>& values, long long line) override {
+        if (!insert_) return fail("no batch was begun");
+        for (int i = 0; i < columnCount_; ++i) {
+            const auto n = static_cast<std::size_t>(i);
+            if (n >= values.size() || (values[n].empty() && numeric_[n])) sqlite3_bind_null(insert_, i + 1);
+            else sqlite3_bind_text(insert_, i + 1, values[n].data(), static_cast<int>(values[n].size()), SQLITE_STATIC);
+        }
+        sqlite3_bind_int64(insert_, columnCount_ + 3, line);
+        const int rc = sqlite3_step(insert_);
+        sqlite3_reset(insert_);
+        return rc == SQLITE_DONE || abandoned(rc);
+    }
+
+    bool finish_delivery(long long records) override {
+        if (!inTransaction_) return fail("no delivery was begun");
+        if (batch_ > 0) {
+            Statement st(db_, "UPDATE batches SET records = ?1 WHERE id = ?2");
+            if (!st.ok()) return abandoned(st.prepared());
+            st.bind(1, records);
+            st.bind(2, batch_);
+            const int rc = st.step();
+            if (rc != SQLITE_DONE) return abandoned(rc);
+        }
+        release_statements();
+        if (!exec("COMMIT")) {
+            abandon_delivery();
+            return false;
+        }
+        inTransaction_ = false;
+        batch_ = 0;
+        return true;
+    }
+
+    void abandon_delivery() override {
+        release_statements();
         if (inTransaction_) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
         inTransaction_ = false;
+        batch_ = 0;
+    }
+
+    bool terminals(std::vector<std::string>& out) override {
+        out.clear();
+        Statement st(db_, "SELECT DISTINCT terminal FROM batches WHERE terminal <> '' ORDER BY terminal");
+        if (!st.ok()) {
+            // A new store has no batches yet.
+            return std::string(sqlite3_errmsg(db_)).find("no such table") != std::string::npos || failed(st.prepared());
+        }
+        int rc;
+        while ((rc = st.step()) == SQLITE_ROW) out.push_back(st.text(0));
+        return rc == SQLITE_DONE || failed(rc);
     }
 
 private:
     bool failed(int code) { return fail(failure_text(db_, code)); }
-
+    bool abandoned(int code) {
+        failed(code);
+        abandon_delivery();
+        return false;
+    }
     bool exec(const char* sql) {
         const int rc = sqlite3_exec(db_, sql, nullptr, nullptr, nullptr);
         return rc == SQLITE_OK || failed(rc);
     }
+    void release_statements() {
+        sqlite3_finalize(insert_);
+        insert_ = nullptr;
+        sqlite3_finalize(chainAt_);
+        chainAt_ = nullptr;
+    }
 
-    // Creates the table, or checks that the one there has these columns in
-    // this order.
-    bool table_ready(const std::string& table, const std::vector<std::string>& columns) {
-        int rc = 0;
-        std::vector<std::string> present;
-        {
-            Statement st(db_, "SELECT name FROM pragma_table_info(?1)", rc);
-            if (rc != SQLITE_OK) return failed(rc);
-            sqlite3_bind_text(st.get(), 1, table.c_str(), -1, SQLITE_TRANSIENT);
-            while ((rc = sqlite3_step(st.get())) == SQLITE_ROW)
-                present.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(st.get(), 0)));
-            if (rc != SQLITE_DONE) return failed(rc);
+    // Another collector holds the store: wait for it, saying so after a
+    // second, and give up after the patience with "locked".
+    static int busy(void* self, int count) {
+        auto& store = *static_cast<SqliteStore*>(self);
+        const auto now = Clock::now();
+        if (count == 0) {
+            store.waitStart_ = now;
+            store.told_ = false;
         }
-        if (present.empty()) {
-            std::string sql = "CREATE TABLE " + quoted(table) + " (";
-            for (std::size_t i = 0; i < columns.size(); ++i)
-                sql += (i ? ", " : "") + quoted(columns[i]) + (columns[i] == "line" ? " INTEGER" : " TEXT");
-            return exec((sql + ")").c_str());
+        const auto waited = now - store.waitStart_;
+        if (waited >= store.options_.patience) return 0;
+        if (!store.told_ && waited >= std::chrono::seconds(1)) {
+            store.told_ = true;
+            const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(store.options_.patience).count();
+            store.waiting("the store is in use by another collector; waiting for it (up to " +
+                          std::to_string(seconds) + " s)...");
         }
-        if (present == columns) return true;
-        auto missing_from = [](const std::vector<std::string>& a, const std::vector<std::string>& b) {
-            std::string out;
-            for (const std::string& c : a)
-                if (std::find(b.begin(), b.end(), c) == b.end()) out += (out.empty() ? "" : ", ") + quoted(c);
-            return out;
-        };
-        const std::string onlyStore = missing_from(present, columns), onlyDefinition = missing_from(columns, present);
-        std::string why = "the store's table " + quoted(table) + " has another layout than the definition's data file";
-        if (!onlyStore.empty()) why += "; only in the store: " + onlyStore;
-        if (!onlyDefinition.empty()) why += "; only in the definition: " + onlyDefinition;
-        if (onlyStore.empty() && onlyDefinition.empty()) why += ": the same columns in another order";
-        return fail(why + ". Nothing was added; collect into a new store, or change the Data page back.");
+        std::this_thread::sleep_for(std::chrono::milliseconds(count < 10 ? 5 : 25));
+        return 1;
     }
 
     sqlite3* db_;
+    SqliteStoreOptions options_;
     sqlite3_stmt* insert_ = nullptr;
+    sqlite3_stmt* chainAt_ = nullptr;
     bool inTransaction_ = false;
-    int valueCount_ = 0;
-    std::string terminal_, receivedAt_;
-    const std::string empty_;
+    std::string table_;
+    int columnCount_ = 0;
+    long long batch_ = 0;
+    std::vector<bool> numeric_;
+    Clock::time_point waitStart_;
+    bool told_ = false;
 };
 
 } // namespace
 
-std::unique_ptr<CollectionStore> open_sqlite_store(const std::filesystem::path& file, std::string& error) {
+std::unique_ptr<CollectionStore> open_sqlite_store(const std::filesystem::path& file, std::string& error,
+                                                   const SqliteStoreOptions& options) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(file, ec)) {
+        error = "it is a folder, not a store file";
+        return nullptr;
+    }
     sqlite3* db = nullptr;
     const int rc = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (rc != SQLITE_OK) {
@@ -217,11 +277,10 @@ std::unique_ptr<CollectionStore> open_sqlite_store(const std::filesystem::path& 
         sqlite3_close(db);
         return nullptr;
     }
-    sqlite3_busy_timeout(db, 2000);
     // A file of a million records fills many pages in its one transaction: a
-    // cache of 16 MiB keeps them from spilling to the disk half-way.
-    sqlite3_exec(db, "PRAGMA cache_size = -16384", nullptr, nullptr, nullptr);
-    auto store = std::make_unique<SqliteStore>(db);
+    // cache of 32 MiB keeps them from spilling to the disk half-way.
+    sqlite3_exec(db, "PRAGMA cache_size = -32768", nullptr, nullptr, nullptr);
+    auto store = std::make_unique<SqliteStore>(db, options);
     if (!store->check_open()) {
         error = store->error();
         return nullptr;

@@ -3,9 +3,9 @@
 #include "base/atomic_file.h"
 #include "collect/collector.h"
 #include "collect/records_table.h"
-#include "collect/sqlite_store.h"
 #include "shell/escape_closes.h"
 #include "shell/csv_choices.h"
+#include "shell/terminal_name_dialog.h"
 #include "shell/record_table_view.h"
 #include "shell/stored_settings.h"
 #include "widgets/dialogs.h"
@@ -44,7 +44,7 @@ ReceivedFilesWindow::ReceivedFilesWindow(const CParameters& definition, CDialogs
       recordTitle_(new QLabel), records_(make_file_table("records", {})),
       addToCollection_(named_button("add-to-collection", QStringLiteral("Add to Collection..."))),
       csvChoices_(new CsvChoices(settings)), exportCsv_(named_button("export-csv", QStringLiteral("Export as CSV..."))),
-      status_(new QLabel) {
+      status_(new QLabel), adder_(dialogs, settings, &TerminalNameDialog::ask) {
     setObjectName(QStringLiteral("received-files"));
     setWindowTitle(QStringLiteral("Received Data Files"));
     summary_->setObjectName(QStringLiteral("summary"));
@@ -97,6 +97,8 @@ void ReceivedFilesWindow::keyPressEvent(QKeyEvent* event) {
 
 void ReceivedFilesWindow::show_batch(ReceivedBatch batch) {
     batch_ = std::move(batch);
+    for (const ReceivedFile& file : batch_.files)
+        if (file.state == ReceivedFile::State::Complete) adder_.arrived(batch_.folder, file.stored);
     summary_->setText(batch_.summary);
     status_->clear();
     fill_list();
@@ -214,36 +216,15 @@ void ReceivedFilesWindow::cmd_add_to_collection() {
                                                               : last);
     if (store.isEmpty()) return;
     settings_.set_collection_store(store);
-    std::string error;
-    const auto opened = open_sqlite_store(store.toStdString(), error);
-    if (!opened) {
-        const QString why = QStringLiteral("%1: %2; nothing was added. The received files stay in %3.")
-                                .arg(QDir::toNativeSeparators(store), from_std(error), QDir::toNativeSeparators(batch_.folder));
-        status_->setText(why);
-        dialogs_.error(this, why);
-        return;
-    }
-    QStringList lines, failures;
-    CollectingSink misfits;
-    for (int row = 0; row < list_->rowCount(); ++row) {
-        const ReceivedFile* file = arrived_file(row);
-        const int data = data_index(file);
-        if (data < 0) continue;
-        const std::filesystem::path path = std::filesystem::path(batch_.folder.toStdString()) / file->stored;
-        const CollectResult r =
-            collect_data_file(*opened, definition_, data, path, batch_.terminal.toStdString(), misfits);
-        lines << from_std(r.message);
-        if (r.outcome == CollectResult::Outcome::failed) failures << from_std(r.message);
-    }
-    // The first line left out, so the user can look at it.
-    if (!misfits.messages.empty())
-        lines << QStringLiteral("Left out, not fitting the Data page: %1%2")
-                     .arg(from_std(misfits.messages.front()),
-                          misfits.messages.size() > 1 ? QStringLiteral(" ...") : QString());
-    status_->setText(QStringLiteral("Added to %1:\n%2").arg(QDir::toNativeSeparators(store), lines.join(u'\n')));
-    if (!failures.isEmpty())
+    std::vector<CollectionAdder::File> files;
+    for (int row = 0; row < list_->rowCount(); ++row)
+        if (const int data = data_index(arrived_file(row)); data >= 0) files.push_back({arrived_file(row)->stored, data});
+    const CollectionAdder::Result r = adder_.add(this, store, definition_, batch_.folder, files, batch_.terminal);
+    status_->setText(r.cancelled ? r.lines.join(u'\n')
+                                 : QStringLiteral("Added to %1:\n%2").arg(QDir::toNativeSeparators(store), r.lines.join(u'\n')));
+    if (!r.failures.isEmpty())
         dialogs_.error(this, QStringLiteral("%1\n\nThe received files stay in %2.")
-                                 .arg(failures.join(u'\n'), QDir::toNativeSeparators(batch_.folder)));
+                                 .arg(r.failures.join(u'\n'), QDir::toNativeSeparators(batch_.folder)));
 }
 
 void ReceivedFilesWindow::cmd_export_csv() {

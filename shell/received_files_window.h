@@ -12,6 +12,7 @@
 
 #include "comm/ymodem_receiver.h"
 #include "model/parameters.h"
+#include "shell/collection_adder.h"
 #include "shell/data_records.h"
 
 #include <QWidget>
@@ -34,7 +35,7 @@ struct ReceivedBatch {
     QString folder;                  // where the files were kept
     std::vector<ReceivedFile> files; // each as it ended
     QString summary;                 // the transfer's last word ("2 files received into ...")
-    QString terminal;                // the terminal in a collection store: the port it came over
+    QString terminal;                // the port it came over (the terminal last named for it is suggested)
 };
 
 class ReceivedFilesWindow : public QWidget {
@@ -55,6 +56,8 @@ public:
     void set_export_folder(std::function<QString()> folder) { exportFolder_ = std::move(folder); }
 
     void cmd_add_to_collection();
+    // Who names the terminal when files are added (a script in tests).
+    void set_terminal_chooser(TerminalChooser chooser) { adder_.set_chooser(std::move(chooser)); }
     void cmd_export_csv();
 
     QTableWidget* file_list() const { return list_; }
@@ -91,6 +94,7 @@ private:
     QPushButton* exportCsv_;
     QLabel* status_;
     std::function<QString()> exportFolder_;
+    CollectionAdder adder_;
 };
 
 } // namespace formwick

@@ -3,7 +3,10 @@
   - formwick-cli records of a 1,000,000-record data file (the example's
     layout) to CSV, against the sqlite3 shell's .import --csv of the same
     records as CSV into a new table of a new file (its default settings);
-  - formwick-cli collect of the same file into a new store;
+  - formwick-cli collect of the same file into a new store (at least
+    300,000 records/s, and no slower than the .import);
+  - the check for damage every collect makes before it writes (PRAGMA
+    quick_check) on the store of a million records;
   - the peak resident memory of records and collect.
 usage: bench/collect/collect_bench.py [BUILD_DIR] [RECORDS]   (default: build, 1000000)
 The machine's load is printed with each figure: on a shared machine the
@@ -59,8 +62,19 @@ with tempfile.TemporaryDirectory() as work:
         runs["collect"].append(s)
         cpu["collect"].append(c)
         rss["collect"] = max(rss["collect"], k)
-        for f in (db, store):
-            os.remove(f)
+        os.remove(db)
+        if i < 4:
+            os.remove(store)
+
+    # The check every collect makes before it writes, on the last store.
+    checks = []
+    for i in range(5):
+        s, _, _ = timed(["sqlite3", store, "PRAGMA quick_check"])
+        checks.append(s)
+    opened = []
+    for i in range(5):
+        s, _, _ = timed(["sqlite3", store, "SELECT 1"])
+        opened.append(s)
 
     median = {k: statistics.median(v) for k, v in runs.items()}
     median_cpu = {k: statistics.median(v) for k, v in cpu.items()}
@@ -72,4 +86,10 @@ with tempfile.TemporaryDirectory() as work:
               f"   (processor {median_cpu[name]:.3f} s: {count / median_cpu[name]:,.0f} records/s)")
     print(f"  records / import: {median['records'] / median['import']:.2f}x, "
           f"collect / import: {median['collect'] / median['import']:.2f}x")
+    check = statistics.median(checks) - statistics.median(opened)
+    print(f"  quick_check of the store of {count} records: {check:.3f} s "
+          f"(store {os.path.getsize(store) / 1048576:.0f} MiB)")
+    rate = count / median['collect']
+    print(f"  collect: {rate:,.0f} records/s ({'at least' if rate >= 300000 else 'BELOW'} 300,000), "
+          f"{'no slower than' if median['collect'] <= median['import'] else 'SLOWER than'} .import")
     print(f"  peak resident memory: records {rss['records'] / 1024:.1f} MiB, collect {rss['collect'] / 1024:.1f} MiB")

@@ -77,23 +77,60 @@ TEST_F(Records, UsageAndUnknownFiles) {
     EXPECT_EQ(run("records " + example + " " + at("t1/Counts.txt") + " --data 1").status, 0);
 }
 
-TEST_F(Records, CollectAddsEachFileOnceAndSaysSo) {
+TEST_F(Records, CollectAddsEachRecordOnceAndSaysSo) {
     const std::string store = at("store.sqlite");
-    Result r = run("collect " + example + " --into " + store + " " + at("t1/Counts.txt"));
+    Result r = run("collect " + example + " --into " + store + " " + at("t1/Counts.txt") + " --terminal t1");
     EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(r.out, "Counts.txt: 2 records added to Counts\n");
-    r = run("collect " + example + " --into " + store + " " + at("t1/Counts.txt") + " --terminal t1");
+    EXPECT_EQ(r.out, "Counts.txt: 2 records added to Counts from t1 (new)\n");
+    // The same received file again, under no or another name: nothing.
+    r = run("collect " + example + " --into " + store + " " + at("t1/Counts.txt") + " --terminal t2");
     EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(r.out, "Counts.txt: already collected from t1 (same content); nothing added\n");
-    EXPECT_EQ(shell("sqlite3 " + store + " 'SELECT terminal, count(*) FROM Counts GROUP BY terminal' 'SELECT count(*) FROM batches'"),
-              "t1|2\n1\n");
+    EXPECT_NE(r.out.find("Counts.txt: already collected: the same received file was added on "), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find(" as terminal t1; nothing added\n"), std::string::npos) << r.out;
+    // A later delivery, given before the earlier one: taken in the order
+    // they arrived, it adds its last record only.
+    write("t1/Counts (2).txt", read_file(dir / "t1/Counts.txt") + "4006381333931;000007\r\n");
+    r = run("collect " + example + " --into " + store + " '" + at("t1/Counts (2).txt") + "' " + at("t1/Counts.txt") +
+            " --terminal-per-folder");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("Counts.txt: already collected"), std::string::npos) << r.out;
+    EXPECT_LT(r.out.find("Counts.txt: already collected"), r.out.find("Counts (2).txt: 1 record added to Counts from t1 (the records after \"Counts.txt\" of "))
+        << r.out;
+    // Without a terminal, a delivery that may be a later one of a terminal is refused.
+    write("t3/Counts.txt", read_file(dir / "t1/Counts (2).txt") + "5000000000001;000001\r\n");
+    r = run("collect " + example + " --into " + store + " " + at("t3/Counts.txt"));
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("--terminal NAME"), std::string::npos) << r.err;
+    EXPECT_EQ(shell("sqlite3 " + store + " 'SELECT terminal, count(*) FROM Counts GROUP BY terminal' "
+                    "'SELECT kind, terminal_known FROM batches ORDER BY id'"),
+              "t1|3\nnew|named\ntail|folder\n");
     // A changed Data page: the store's table no longer fits; nothing is added.
     std::string definition = read_file(example);
     write("changed.json", definition.replace(definition.find("\"fieldCount\": 2"), 15, "\"fieldCount\": 1"));
-    r = run("collect " + at("changed.json") + " --into " + store + " " + at("t1/Counts.txt") + " --terminal t9");
+    r = run("collect " + at("changed.json") + " --into " + store + " " + at("t3/Counts.txt") + " --terminal t9");
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.err.find("only in the store: \"Var 2\""), std::string::npos) << r.err;
-    EXPECT_EQ(shell("sqlite3 " + store + " 'SELECT count(*) FROM batches'"), "1\n");
+    EXPECT_EQ(shell("sqlite3 " + store + " 'SELECT count(*) FROM batches'"), "2\n");
+}
+
+// What cannot be collected is refused before anything is written.
+TEST_F(Records, CollectRefusesWhatItCannotTake) {
+    const std::string counts = read_file(dir / "t1/Counts.txt");
+    Result r = run("collect " + example + " --into " + at("t1/Counts.txt") + " " + at("t1/Counts.txt") + " --terminal t1");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("is one of the data files to collect; nothing was added"), std::string::npos) << r.err;
+    EXPECT_EQ(read_file(dir / "t1/Counts.txt"), counts);
+    r = run("collect " + example + " --into " + example + " " + at("t1/Counts.txt") + " --terminal t1");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("is the definition"), std::string::npos) << r.err;
+    r = run("collect " + example + " --into " + at("store.sqlite") + " --data 1 " + at("t1") + " --terminal t1");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("t1: not added: it is a folder, not a data file"), std::string::npos) << r.err;
+    r = run("collect " + example + " --into " + at("t1") + " " + at("t1/Counts.txt") + " --terminal t1");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("it is a folder, not a store file"), std::string::npos) << r.err;
+    r = run("collect " + example + " --into " + at("store.sqlite") + " " + at("t1/Counts.txt") + " --terminal t1 --terminal-per-folder");
+    EXPECT_EQ(r.status, 2);
 }
 
 // The whole loop without hardware: the simulated terminal counts three

@@ -165,7 +165,8 @@ TEST_F(ReceiveCli, SilentSender) {
 } // namespace
 
 // With a definition and a store, the data files that arrived go on into the
-// store (the terminal named after the port); other files stay only in the folder.
+// store, each known by its transfer, as the terminal named; other files stay
+// only in the folder.
 TEST_F(ReceiveCli, DataFilesThatArriveAreCollected) {
     std::ofstream(peer.folder() / "Counts.txt", std::ios::binary) << "8712345678913;000012\r\n4006381333931;000007\r\n";
     std::ofstream(peer.folder() / "notes.txt") << "x\n";
@@ -173,12 +174,15 @@ TEST_F(ReceiveCli, DataFilesThatArriveAreCollected) {
     if (HasFatalFailure() || IsSkipped()) return;
     const fs::path store = peer.folder() / "store.sqlite";
     const Result r = run({"receive", "--port", peer.sender_end(), "--dir", inbox().string(), "--wait", "30",
-                          "--definition", std::string(FORMWICK_EXAMPLES) + "/stock.json", "--into", store.string()});
+                          "--definition", std::string(FORMWICK_EXAMPLES) + "/stock.json", "--into", store.string(),
+                          "--terminal", "shelf-3"});
     EXPECT_EQ(r.status, 0) << r.err << peer.sender_log();
-    EXPECT_NE(r.out.find("Counts.txt: 2 records added to Counts\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("Counts.txt: 2 records added to Counts from shelf-3 (new)\n"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("notes.txt: no data file of the definition; not collected\n"), std::string::npos) << r.out;
     EXPECT_EQ(names_in(inbox()), (std::vector<std::string>{"Counts.txt", "notes.txt"}));
-    const Result rows = run_program("/usr/bin/sqlite3", {store.string(), "SELECT terminal, count(*) FROM Counts"},
+    const Result rows = run_program("/usr/bin/sqlite3",
+                                    {store.string(), "SELECT terminal, count(*) FROM Counts",
+                                     "SELECT terminal_known, length(delivery_id) > 16 FROM batches"},
                                     peer.folder(), milliseconds(30000));
-    EXPECT_EQ(rows.out, peer.sender_end() + "|2\n");
+    EXPECT_EQ(rows.out, "shelf-3|2\nnamed|1\n");
 }

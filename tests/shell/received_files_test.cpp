@@ -4,6 +4,7 @@
 // then only what is new; a store of another layout refused), and Export
 // as CSV with the separator and BOM chosen, kept for next time.
 #include "collect/collection_store.h"
+#include "shell/terminal_name_dialog.h"
 #include "collect/collector.h"
 #include "collect/sqlite_store.h"
 #include "shell/csv_choices.h"
@@ -12,6 +13,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QTableWidget>
@@ -77,11 +79,18 @@ class ReceivedFilesTest : public QObject {
     std::unique_ptr<ReceivedFilesWindow> w;
 
     QString inbox() const { return f.path("inbox"); }
+    // The terminal the scripted chooser names ("" cancels), and what it was offered each time.
+    QString terminalAnswer = QStringLiteral("shelf-3");
+    QStringList chooserShown;
 
     // A window over the files of inbox/ as a transfer from COM7 ended them.
     ReceivedFilesWindow* window_for(std::vector<ReceivedFile> files) {
         w = std::make_unique<ReceivedFilesWindow>(*f.definition, *f.dialogs, *f.settings);
         w->set_export_folder([this] { return inbox(); });
+        w->set_terminal_chooser([this](QWidget*, const QStringList& known, const QString& suggested, const QString& files) {
+            chooserShown << known.join(u',') + u'|' + suggested + u'|' + files;
+            return terminalAnswer;
+        });
         w->show_batch({inbox(), std::move(files), "3 files received into " + inbox(), "/dev/ttyS6"});
         return w.get();
     }
@@ -91,6 +100,8 @@ class ReceivedFilesTest : public QObject {
 private slots:
     void init() {
         f.reset();
+        terminalAnswer = QStringLiteral("shelf-3");
+        chooserShown.clear();
         *f.definition = fixed_layout();
         QDir(f.folder->path()).mkdir("inbox");
     }
@@ -142,23 +153,18 @@ private slots:
         QCOMPARE(f.dialogs->shown.back().text, f.settings->receive_folder() + "/Collection.sqlite");
         const QString store = f.path("counts.sqlite");
         QCOMPARE(f.settings->collection_store(), store);
-        QCOMPARE(w->status_line()->text(), "Added to " + store + ":\nData1.txt: 2 records added to Data1");
-        QCOMPARE(store_rows(store, "Data1"), QStringList({"A;b|0012|/dev/ttyS6", "Soap|0003|/dev/ttyS6"}));
-        {
-            std::string error;
-            auto opened = open_sqlite_store(store.toStdString(), error);
-            QVERIFY2(opened, error.c_str());
-            std::vector<EarlierBatch> earlier;
-            QVERIFY(opened->earlier_batches("Data1", "/dev/ttyS6", earlier));
-            QCOMPARE(earlier.size(), std::size_t(1));
-            QCOMPARE(earlier[0].size, 60LL);
-        }
+        // The terminal is asked for: nothing known yet, nothing suggested.
+        QCOMPARE(chooserShown, QStringList({"||Data1.txt"}));
+        QCOMPARE(w->status_line()->text(), "Added to " + store + ":\nData1.txt: 2 records added to Data1 from shelf-3 (new)");
+        QCOMPARE(store_rows(store, "Data1"), QStringList({"A;b|0012|shelf-3", "Soap|0003|shelf-3"}));
 
-        // The same again: the remembered store is offered, nothing doubles.
+        // The same again: the remembered store is offered, the terminal
+        // named for the port suggested, and the delivery is known: nothing doubles.
         f.dialogs->fileNames = {store};
         push("add-to-collection")->click();
         QCOMPARE(f.dialogs->shown.back().text, store);
-        QVERIFY2(w->status_line()->text().contains("Data1.txt: already collected from /dev/ttyS6"),
+        QCOMPARE(chooserShown.back(), QStringLiteral("shelf-3|shelf-3|Data1.txt"));
+        QVERIFY2(w->status_line()->text().contains("Data1.txt: already collected: the same received file"),
                  qPrintable(w->status_line()->text()));
         QCOMPARE(store_rows(store, "Data1").size(), 2);
         QVERIFY(f.shown("error").isEmpty());
@@ -169,14 +175,72 @@ private slots:
         window_for({arrived("Data1.txt", "Data1 (2).txt", 95)});
         f.dialogs->fileNames = {store};
         push("add-to-collection")->click();
-        QCOMPARE(w->status_line()->text(),
-                 "Added to " + store +
-                     ":\nData1 (2).txt: 1 record added to Data1 (the records before them were collected earlier); "
-                       "1 line left out\n"
-                       "Left out, not fitting the Data page: Data1 (2).txt:4: does not fit the record layout: " +
-                     w->status_line()->text().section(": does not fit the record layout: ", 1));
+        const QString status = w->status_line()->text();
+        QVERIFY2(status.startsWith("Added to " + store +
+                                   ":\nData1 (2).txt: 1 record added to Data1 from shelf-3 (the records after \"Data1.txt\" of "),
+                 qPrintable(status));
+        QVERIFY2(status.contains("; 1 line left out\nLeft out, not fitting the Data page: Data1 (2).txt:4: does not fit"),
+                 qPrintable(status));
         QCOMPARE(store_rows(store, "Data1").size(), 3);
-        QCOMPARE(store_rows(store, "Data1").back(), QStringLiteral("Tea|0007|/dev/ttyS6"));
+        QCOMPARE(store_rows(store, "Data1").back(), QStringLiteral("Tea|0007|shelf-3"));
+    }
+
+    // The question for the terminal offers the known ones, suggests one,
+    // takes a new name, and adds nothing without a name.
+    void the_terminal_dialog_offers_known_names_and_takes_a_new_one() {
+        TerminalNameDialog dialog({"shelf-1", "shelf-3"}, "shelf-3", "Data1.txt");
+        QComboBox* names = dialog.names();
+        QCOMPARE(names->count(), 2);
+        QCOMPARE(names->currentText(), QStringLiteral("shelf-3"));
+        QPushButton* add = dialog.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok);
+        QVERIFY(add->isEnabled());
+        names->setCurrentText("  ");
+        QVERIFY(!add->isEnabled());
+        names->setCurrentText(" cradle-2 ");
+        QVERIFY(add->isEnabled());
+        QCOMPARE(dialog.terminal(), QStringLiteral("cradle-2"));
+        QVERIFY(dialog.findChild<QLabel*>()->text().contains("Which terminal did Data1.txt come from?"));
+    }
+
+    // A delivery the rules cannot take on their own is asked about: No
+    // adds nothing, Yes adds all its records as new. No terminal named adds nothing.
+    void asks_before_adding_an_anomaly() {
+        write_text(inbox() + "/Data1.txt", kTwoRecords);
+        window_for({arrived("Data1.txt", "Data1.txt", 60)});
+        const QString store = f.path("counts.sqlite");
+        f.dialogs->fileNames = {store};
+        push("add-to-collection")->click();
+        QCOMPARE(store_rows(store, "Data1").size(), 2);
+
+        // Soap's count changed by hand.
+        write_text(inbox() + "/Data1 (2).txt", "A;b   00122026/12/1314:05:09\r\nSoap  00092026/12/1314:06:00\r\n" +
+                                                   std::string(kThirdRecord));
+        window_for({arrived("Data1.txt", "Data1 (2).txt", 90)});
+        terminalAnswer = QString();
+        f.dialogs->fileNames = {store};
+        push("add-to-collection")->click();
+        QCOMPARE(w->status_line()->text(), QStringLiteral("Nothing was added: no terminal was named."));
+        QVERIFY(f.shown("question").isEmpty());
+
+        terminalAnswer = QStringLiteral("shelf-3");
+        f.dialogs->answers = {DialogAnswer::No};
+        f.dialogs->fileNames = {store};
+        push("add-to-collection")->click();
+        QCOMPARE(f.shown("question").size(), 1);
+        QVERIFY2(f.shown("question").back().contains("line 2 differs"), qPrintable(f.shown("question").back()));
+        QVERIFY2(f.shown("question").back().endsWith("Add all its records to the collection as new records of shelf-3?"),
+                 qPrintable(f.shown("question").back()));
+        QVERIFY2(w->status_line()->text().contains("Data1 (2).txt: not added: it neither begins with"),
+                 qPrintable(w->status_line()->text()));
+        QCOMPARE(store_rows(store, "Data1").size(), 2);
+
+        f.dialogs->answers = {DialogAnswer::Yes};
+        f.dialogs->fileNames = {store};
+        push("add-to-collection")->click();
+        QVERIFY2(w->status_line()->text().contains("Data1 (2).txt: 3 records added to Data1 from shelf-3 (added as new when asked"),
+                 qPrintable(w->status_line()->text()));
+        QCOMPARE(store_rows(store, "Data1").size(), 5);
+        QVERIFY(f.shown("error").isEmpty());
     }
 
     // A store the files cannot go into says why, adds nothing and leaves
@@ -192,9 +256,10 @@ private slots:
             auto opened = open_sqlite_store(store.toStdString(), error);
             QVERIFY2(opened, error.c_str());
             CollectingSink misfits;
-            QCOMPARE(collect_data_file(*opened, *f.definition, 0, (inbox() + "/Old.txt").toStdString(), "/dev/ttyS6",
-                                       misfits).outcome,
-                     CollectResult::Outcome::added);
+            Delivery old;
+            old.path = (inbox() + "/Old.txt").toStdString();
+            old.terminal = "shelf-3";
+            QCOMPARE(collect_data_file(*opened, *f.definition, 0, old, misfits).outcome, CollectResult::Outcome::added);
         }
         *f.definition = fixed_layout(2);
         window_for({arrived("Data1.txt", "Data1.txt", 60)});
@@ -214,7 +279,7 @@ private slots:
         f.dialogs->fileNames = {f.path("notes.sqlite")};
         push("add-to-collection")->click();
         QCOMPARE(f.shown("error").size(), 2);
-        QVERIFY2(f.shown("error").back().contains("nothing was added. The received files stay in " + inbox()),
+        QVERIFY2(f.shown("error").back().contains("nothing was added.\n\nThe received files stay in " + inbox()),
                  qPrintable(f.shown("error").back()));
         QCOMPARE(read_text(f.path("notes.sqlite")), std::string("these are my notes, not a database\n"));
         QCOMPARE(read_text(inbox() + "/Data1.txt"), std::string(kTwoRecords));

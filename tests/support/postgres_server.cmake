@@ -7,6 +7,7 @@
 # formwick_add_postgres_test(NAME FIXTURE F SOURCES... LIBS...) builds one
 # GoogleTest program whose cases need F's server; they find it through
 # FORMWICK_PG_DIR and skip, saying why, when there is none.
+find_package(PostgreSQL REQUIRED)
 set(FORMWICK_PG_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/postgres_server.sh)
 
 function(formwick_postgres_fixture fixture)
