@@ -117,8 +117,8 @@ int run_collect(const Args& args) {
     return collect_files(definition, positional[0], options, files, "collect") ? kExitOk : kExitRefused;
 }
 
-const Registration reg({"collect", "DEFINITION --into STORE DATAFILE... [options]",
-                        "add received data files to a collection store (SQLite or PostgreSQL), each record once", 85, 3, 1 << 20,
+const Registration reg({"collect", "DEFINITION --into STORE DATAFILE... [options] | --from STORE.sqlite --into SERVER",
+                        "add received data files to a collection store (SQLite or PostgreSQL), each record once", 85, 2, 1 << 20,
                         run_collect});
 
 } // namespace

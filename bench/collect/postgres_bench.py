@@ -55,13 +55,14 @@ try:
         subprocess.run([cli, "records", example, data, "-o", csv], check=True)
         header = open(csv, encoding="utf-8-sig").readline().strip()
 
-        # The typed columns the store gives the records, from a first collect.
+        # The CSV's columns, typed as the store types them (from a first
+        # collect).
         subprocess.run([cli, "collect", example, "--terminal", "T1", "--into", uri, "--schema", "probe", data],
                        check=True, stdout=subprocess.DEVNULL)
-        columns = [c for c in sql("SELECT string_agg(format('%I %s', attname, format_type(atttypid, atttypmod)), ', ' "
-                                  "ORDER BY attnum) FROM pg_attribute WHERE attrelid = 'probe.\"Counts\"'::regclass "
-                                  "AND attnum > 0 AND NOT attisdropped").split(", ")]
-        record_columns = columns[:len(header.split(","))]
+        types = dict(line.split("|", 1) for line in sql(
+            "SELECT attname || '|' || format_type(atttypid, atttypmod) FROM pg_attribute WHERE attrelid = "
+            "'probe.\"Counts\"'::regclass AND attnum > 0 AND NOT attisdropped").splitlines())
+        record_columns = ['"%s" %s' % (name, types[name]) for name in header.split(",")]
 
         runs = {"collect": [], "copy": []}
         loads = []
