@@ -93,7 +93,8 @@ try:
             one.append(timed([cli, "collect", example, "--terminal", "T0", "--into", uri, "--schema", f"one{i}", files[0]]))
             start = time.perf_counter()
             children = [subprocess.Popen([cli, "collect", example, "--terminal", f"T{k}", "--into", uri,
-                                          "--schema", f"eight{i}", files[k]], stdout=subprocess.DEVNULL)
+                                          "--schema", f"eight{i}", files[k]], stdout=subprocess.DEVNULL,
+                                         stderr=subprocess.DEVNULL)
                         for k in range(8)]
             if any(c.wait() != 0 for c in children):
                 sys.exit("a collector failed")

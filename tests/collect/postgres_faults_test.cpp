@@ -220,3 +220,37 @@ TEST(PostgresStore, AbandonedDeliveryLeavesNothing) {
 }
 
 } // namespace formwick::testing
+
+namespace formwick::testing {
+
+// A collector that finds another adding to the same table says so after a
+// second and gives up after its patience with "locked", adding nothing.
+TEST(PostgresStore, WaitsForAnotherCollectorThenGivesUp) {
+    FORMWICK_NEED_POSTGRES(server);
+    const TestSchema schema(*server);
+    std::string error;
+    auto first = schema.open("", error);
+    ASSERT_TRUE(first) << error;
+    ASSERT_TRUE(deliver(*first, counts_batch("T1", "Counts.txt", 1), 1, 3)) << first->error();
+    std::vector<StoredDelivery> earlier;
+    ASSERT_TRUE(first->begin_delivery(counts_table(), earlier));
+
+    PostgresStoreOptions options;
+    options.schema = schema.name;
+    options.patience = std::chrono::milliseconds(1500);
+    auto second = open_postgres_store(server->socket_uri(server->superuser()), error, options);
+    ASSERT_TRUE(second) << error;
+    std::vector<std::string> notices;
+    second->on_waiting([&](const std::string& line) { notices.push_back(line); });
+    EXPECT_FALSE(second->begin_delivery(counts_table(), earlier));
+    EXPECT_NE(second->error().find("locked"), std::string::npos) << second->error();
+    ASSERT_EQ(notices.size(), 1u);
+    EXPECT_NE(notices[0].find("waiting"), std::string::npos) << notices[0];
+
+    // Once the first is done, the second goes ahead.
+    first->abandon_delivery();
+    EXPECT_TRUE(deliver(*second, counts_batch("T2", "Counts.txt", 2), 1, 2)) << second->error();
+    EXPECT_EQ(schema.count("Counts"), "5");
+}
+
+} // namespace formwick::testing
