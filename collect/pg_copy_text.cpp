@@ -70,31 +70,6 @@ bool fits_column(ColumnKind kind, std::string_view value) {
     return false;
 }
 
-void append_copy_value(std::string& out, std::string_view value) {
-    for (char c : value) {
-        switch (c) {
-        case '\\': out += "\\\\"; break;
-        case '\t': out += "\\t"; break;
-        case '\n': out += "\\n"; break;
-        case '\r': out += "\\r"; break;
-        default:
-            if (c == '\0') {
-                // The server keeps no NUL in a text: the symbol for NUL
-                // (U+2400) shows where it was.
-                out += "\xE2\x90\x80";
-            } else if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) {
-                // Every other control character (a GS1 group separator)
-                // goes in as it was, in an octal escape.
-                char buffer[6];
-                std::snprintf(buffer, sizeof buffer, "\\%03o", static_cast<unsigned char>(c));
-                out += buffer;
-            } else {
-                out += c;
-            }
-        }
-    }
-}
-
 void append_json_string(std::string& out, std::string_view text) {
     out += '"';
     for (char c : text) {

@@ -1,6 +1,7 @@
 #include "collect/postgres_store.h"
 
 #include "collect/pg_connection.h"
+#include "collect/pg_copy_binary.h"
 #include "collect/pg_copy_text.h"
 #include "collect/postgres_schema.h"
 #include "collect/server_address.h"
@@ -107,11 +108,19 @@ public:
         id = std::stoll(*v);
         batchId_ = *v;
         batch_ = batch;
-        fixed_.clear();
-        append_copy_value(fixed_, batchId_);
-        fixed_ += '\t';
-        append_copy_value(fixed_, batch.file);
-        fixed_ += '\t';
+        const auto at = pg_timestamp(batch.receivedAt);
+        if (!at) {
+            abandon_delivery();
+            return fail("the time of receipt \"" + batch.receivedAt + "\" is not a UTC time such as 2026-12-13T14:05:09Z");
+        }
+        // What every row of the batch ends with but its line and what it
+        // keeps as text: made once.
+        batchField_.clear();
+        copy_binary_int64(batchField_, id);
+        copy_binary_text(batchField_, batch.file);
+        terminalAndTime_.clear();
+        copy_binary_text(terminalAndTime_, batch.terminal);
+        copy_binary_int64(terminalAndTime_, *at);
         return true;
     }
 
@@ -120,44 +129,46 @@ public:
             std::string sql = "COPY " + pg::qualified(*db_, options_.schema, pg::table_name(table_.name)) + " (";
             for (const TableColumn& c : table_.columns) sql += db_->quote_name(c.name) + ", ";
             for (const auto& [name, type] : pg::kRowColumns)
-                sql += db_->quote_name(name) + (std::string(name) == "stored_as_text" ? ") FROM STDIN" : ", ");
+                sql += db_->quote_name(name) + (std::string(name) == "stored_as_text" ? ") FROM STDIN (FORMAT binary)" : ", ");
             if (!db_->copy_begin(sql)) return lost();
             copying_ = true;
             rows_.reserve(kFlushBytes + 4096);
+            copy_binary_header(rows_);
         }
+        copy_binary_tuple(rows_, static_cast<int>(table_.columns.size() + pg::kRowColumns.size()));
         std::string asText;
         for (std::size_t i = 0; i < table_.columns.size(); ++i) {
             const std::string& v = i < values.size() ? values[i] : empty_;
             const ColumnKind kind = table_.columns[i].kind;
-            if (kind != ColumnKind::text && v.empty()) {
-                append_copy_null(rows_);
-            } else if (fits_column(kind, v)) {
-                append_copy_value(rows_, v);
-            } else {
+            if (kind == ColumnKind::text) {
+                copy_binary_text(rows_, v);
+            } else if (v.empty()) {
+                copy_binary_null(rows_);
+            } else if (!fits_column(kind, v)) {
                 // Kept as the terminal stored it, where the typed column
                 // cannot hold it.
-                append_copy_null(rows_);
+                copy_binary_null(rows_);
                 asText += asText.empty() ? "{" : ", ";
                 append_json_string(asText, table_.columns[i].name);
                 asText += ": ";
                 append_json_string(asText, v);
+            } else if (kind == ColumnKind::number) {
+                copy_binary_numeric(rows_, v);
+            } else if (kind == ColumnKind::date) {
+                copy_binary_date(rows_, v);
+            } else {
+                copy_binary_time(rows_, v);
             }
-            rows_ += '\t';
         }
-        rows_ += fixed_;
-        rows_ += std::to_string(line);
-        rows_ += '\t';
-        append_copy_value(rows_, batch_.terminal);
-        rows_ += '\t';
-        append_copy_value(rows_, batch_.receivedAt);
-        rows_ += '\t';
+        rows_ += batchField_;
+        copy_binary_int64(rows_, line);
+        rows_ += terminalAndTime_;
         if (asText.empty()) {
-            append_copy_null(rows_);
+            copy_binary_null(rows_);
         } else {
             asText += '}';
-            append_copy_value(rows_, asText);
+            copy_binary_jsonb(rows_, asText);
         }
-        rows_ += '\n';
         if (rows_.size() >= kFlushBytes) {
             if (!db_->copy_put(rows_)) return lost();
             rows_.clear();
@@ -167,7 +178,8 @@ public:
 
     bool finish_delivery(long long records) override {
         if (copying_) {
-            const bool ok = (rows_.empty() || db_->copy_put(rows_)) && db_->copy_end();
+            copy_binary_trailer(rows_);
+            const bool ok = db_->copy_put(rows_) && db_->copy_end();
             rows_.clear();
             copying_ = false;
             if (!ok) return lost();
@@ -280,7 +292,7 @@ private:
     bool inTransaction_ = false, copying_ = false;
     DataTable table_;
     NewBatch batch_;
-    std::string batchId_, fixed_, rows_;
+    std::string batchId_, batchField_, terminalAndTime_, rows_;
     const std::string empty_;
 };
 

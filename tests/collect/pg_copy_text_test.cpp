@@ -28,23 +28,7 @@ TEST(PgCopyText, ValuesThatFitTheirColumn) {
     for (const Case& c : cases) EXPECT_EQ(fits_column(c.kind, c.value), c.fits) << c.value;
 }
 
-TEST(PgCopyText, EscapesKeepEveryCharacter) {
-    struct Case {
-        std::string value;
-        const char* copied;
-    };
-    const Case cases[] = {
-        {"plain", "plain"},
-        {"a\tb\nc\rd\\e", "a\\tb\\nc\\rd\\\\e"},
-        {"]C1" "0104012345\x1d" "1012", "]C10104012345\\0351012"},
-        {std::string("a\0b", 3), "a\xE2\x90\x80" "b"},
-        {"Gr\xC3\xB6\xC3\x9F" "e", "Gr\xC3\xB6\xC3\x9F" "e"},
-    };
-    for (const Case& c : cases) {
-        std::string out;
-        append_copy_value(out, c.value);
-        EXPECT_EQ(out, c.copied);
-    }
+TEST(PgCopyText, JsonKeepsEveryCharacter) {
     std::string json;
     append_json_string(json, std::string("q\"\\\x1d\0", 5));
     EXPECT_EQ(json, "\"q\\\"\\\\\\u001d\\u2400\"");
