@@ -91,6 +91,24 @@ bool PgConnection::exec(const std::string& sql, const Row& params, std::vector<R
     return true;
 }
 
+bool PgConnection::exec_with_bytes(const std::string& sql, const Row& params, const std::string& bytes) {
+    std::vector<const char*> values;
+    std::vector<int> lengths, formats;
+    for (const auto& p : params) {
+        values.push_back(p ? p->c_str() : nullptr);
+        lengths.push_back(0);
+        formats.push_back(0);
+    }
+    values.push_back(bytes.data());
+    lengths.push_back(static_cast<int>(bytes.size()));
+    formats.push_back(1);
+    PGresult* r = PQexecParams(conn_, sql.c_str(), static_cast<int>(values.size()), nullptr, values.data(),
+                               lengths.data(), formats.data(), 0);
+    if (PQresultStatus(r) != PGRES_COMMAND_OK && PQresultStatus(r) != PGRES_TUPLES_OK) return failed(r);
+    PQclear(r);
+    return true;
+}
+
 std::optional<std::string> PgConnection::value(const std::string& sql, const Row& params) {
     std::vector<Row> rows;
     if (!exec(sql, params, &rows) || rows.empty() || rows[0].empty()) return std::nullopt;

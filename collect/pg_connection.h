@@ -29,6 +29,9 @@ public:
     // Runs `sql` with $1.. bound to `params` (nullopt is NULL); the rows it
     // returns go to `rows` when given. False with error() and sqlstate().
     bool exec(const std::string& sql, const Row& params = {}, std::vector<Row>* rows = nullptr);
+    // The same with one more parameter after `params`: `bytes` as bytea,
+    // sent as they are (no hex text for the server to decode).
+    bool exec_with_bytes(const std::string& sql, const Row& params, const std::string& bytes);
     // The first column of the first row, or nullopt (no row, NULL, or a
     // failure: see ok()).
     std::optional<std::string> value(const std::string& sql, const Row& params = {});

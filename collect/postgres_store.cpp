@@ -15,16 +15,12 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-std::string hex_chain(const std::vector<std::uint64_t>& chain) {
-    static const char digits[] = "0123456789abcdef";
-    std::string out = "\\x";
-    out.reserve(2 + chain.size() * 16);
+// The line chain as batch_lines keeps it: 8 bytes a line, little endian.
+std::string chain_bytes(const std::vector<std::uint64_t>& chain) {
+    std::string out;
+    out.reserve(chain.size() * 8);
     for (std::uint64_t v : chain)
-        for (int byte = 0; byte < 8; ++byte) {
-            const unsigned b = static_cast<unsigned>(v >> (8 * byte)) & 0xFF;
-            out += digits[b >> 4];
-            out += digits[b & 15];
-        }
+        for (int byte = 0; byte < 8; ++byte) out += static_cast<char>((v >> (8 * byte)) & 0xFF);
     return out;
 }
 
@@ -193,9 +189,9 @@ public:
                         std::string(batch_kind_text(b.kind)), b.file, std::to_string(b.size), optional_number(b.mtime),
                         b.sha256, b.deliveryId, b.receivedAt, std::to_string(records), std::to_string(b.firstByte),
                         std::to_string(b.chain.size())}) ||
-            !db_->exec("INSERT INTO " + pg::qualified(*db_, options_.schema, "batch_lines") +
-                           " (batch, chain) VALUES ($1, $2::bytea)",
-                       {batchId_, hex_chain(b.chain)}) ||
+            !db_->exec_with_bytes("INSERT INTO " + pg::qualified(*db_, options_.schema, "batch_lines") +
+                                      " (batch, chain) VALUES ($1, $2::bytea)",
+                                  {batchId_}, chain_bytes(b.chain)) ||
             !db_->exec("COMMIT"))
             return lost();
         inTransaction_ = false;

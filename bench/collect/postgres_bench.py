@@ -2,7 +2,10 @@
 """A collection in a PostgreSQL server, side by side in one run, median of 5:
   - formwick-cli collect of a 1,000,000-record data file (the example's
     layout) into a new schema of a private server, against psql's \\copy of
-    the same records as CSV into a new table of the same typed columns;
+    the same records as CSV into a new table of the same typed columns (the
+    store table's: the record columns, batch, file, line, terminal, time of
+    adding), and against \\copy of the CSV that `records` writes (the
+    record columns, file and line) into those columns, typed the same;
   - eight collectors at once, 100,000 records each (eight terminals), into
     one schema: their total rate against one collector's.
 The server is a private one (tests/support/postgres_server.sh) in a folder
@@ -55,30 +58,39 @@ try:
         subprocess.run([cli, "records", example, data, "-o", csv], check=True)
         header = open(csv, encoding="utf-8-sig").readline().strip()
 
-        # The CSV's columns, typed as the store types them (from a first
-        # collect).
+        # The same records with the store table's columns (batch, file,
+        # line, terminal, time of adding), for a \copy into a table of the
+        # same typed columns; and the CSV that `records` writes, for a
+        # \copy into its columns typed as the store types them.
         subprocess.run([cli, "collect", example, "--terminal", "T1", "--into", uri, "--schema", "probe", data],
                        check=True, stdout=subprocess.DEVNULL)
+        same = os.path.join(work, "same-columns.csv")
+        subprocess.run([psql, "-qX", "-v", "ON_ERROR_STOP=1", "-c",
+                        f"\\copy (SELECT * FROM probe.\"Counts\") TO '{same}' WITH (FORMAT csv)"], env=env, check=True)
         types = dict(line.split("|", 1) for line in sql(
             "SELECT attname || '|' || format_type(atttypid, atttypmod) FROM pg_attribute WHERE attrelid = "
             "'probe.\"Counts\"'::regclass AND attnum > 0 AND NOT attisdropped").splitlines())
         record_columns = ['"%s" %s' % (name, types[name]) for name in header.split(",")]
 
-        runs = {"collect": [], "copy": []}
+        runs = {"collect": [], "copy": [], "same": []}
         loads = []
         for i in range(5):
             loads.append(load())
             runs["collect"].append(timed([cli, "collect", example, "--terminal", "T1", "--into", uri,
                                           "--schema", f"run{i}", data]))
-            table = f"copy{i}"
-            sql(f"CREATE TABLE {table} ({', '.join(record_columns)})")
+            sql(f"CREATE TABLE copy{i} ({', '.join(record_columns)}); "
+                f"CREATE TABLE same{i} (LIKE probe.\"Counts\")")
             runs["copy"].append(timed([psql, "-qX", "-v", "ON_ERROR_STOP=1", "-c",
-                                       f"\\copy {table} FROM '{csv}' WITH (FORMAT csv, HEADER true)"], env=env))
+                                       f"\\copy copy{i} FROM '{csv}' WITH (FORMAT csv, HEADER true)"], env=env))
+            runs["same"].append(timed([psql, "-qX", "-v", "ON_ERROR_STOP=1", "-c",
+                                       f"\\copy same{i} FROM '{same}' WITH (FORMAT csv)"], env=env))
         median = {k: statistics.median(v) for k, v in runs.items()}
         print(f"{count} records into PostgreSQL 15, median of 5 (load average during the runs: {' '.join(loads)})")
-        print(f"  formwick-cli collect into a new schema     {median['collect']:7.3f} s  {count / median['collect']:>10,.0f} records/s")
-        print(f"  psql \\copy of the CSV into a typed table   {median['copy']:7.3f} s  {count / median['copy']:>10,.0f} records/s")
-        print(f"  collect / \\copy: {median['collect'] / median['copy']:.2f}x")
+        print(f"  formwick-cli collect into a new schema            {median['collect']:7.3f} s  {count / median['collect']:>10,.0f} records/s")
+        print(f"  psql \\copy, the store table's columns (CSV)       {median['same']:7.3f} s  {count / median['same']:>10,.0f} records/s")
+        print(f"  psql \\copy, the columns of `records` CSV          {median['copy']:7.3f} s  {count / median['copy']:>10,.0f} records/s")
+        print(f"  collect / \\copy of the same columns: {median['collect'] / median['same']:.2f}x; "
+              f"/ \\copy of the records CSV: {median['collect'] / median['copy']:.2f}x")
 
         # Eight collectors at once against one, 100,000 records each.
         each = 100000
