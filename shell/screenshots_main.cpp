@@ -195,6 +195,8 @@ int main(int argc, char** argv) {
          "received-files"},
         {[&]() -> QWidget* {
              dialogs.fileNames = {QDir(work.path()).filePath("Collection.sqlite")};
+             window.received_files_window()->set_terminal_chooser(
+                 [](QWidget*, const QStringList&, const QString&, const QString&) { return QStringLiteral("shelf-3"); });
              window.received_files_window()->cmd_add_to_collection();
              return window.received_files_window();
          },

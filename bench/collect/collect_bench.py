@@ -67,14 +67,16 @@ with tempfile.TemporaryDirectory() as work:
             os.remove(store)
 
     # The check every collect makes before it writes, on the last store.
-    checks = []
+    checks, check_cpu = [], []
     for i in range(5):
-        s, _, _ = timed(["sqlite3", store, "PRAGMA quick_check"])
+        s, c, _ = timed(["sqlite3", store, "PRAGMA quick_check"])
         checks.append(s)
-    opened = []
+        check_cpu.append(c)
+    opened, opened_cpu = [], []
     for i in range(5):
-        s, _, _ = timed(["sqlite3", store, "SELECT 1"])
+        s, c, _ = timed(["sqlite3", store, "SELECT 1"])
         opened.append(s)
+        opened_cpu.append(c)
 
     median = {k: statistics.median(v) for k, v in runs.items()}
     median_cpu = {k: statistics.median(v) for k, v in cpu.items()}
@@ -87,9 +89,11 @@ with tempfile.TemporaryDirectory() as work:
     print(f"  records / import: {median['records'] / median['import']:.2f}x, "
           f"collect / import: {median['collect'] / median['import']:.2f}x")
     check = statistics.median(checks) - statistics.median(opened)
-    print(f"  quick_check of the store of {count} records: {check:.3f} s "
+    check_p = statistics.median(check_cpu) - statistics.median(opened_cpu)
+    print(f"  quick_check of the store of {count} records: {check:.3f} s (processor {check_p:.3f} s) "
           f"(store {os.path.getsize(store) / 1048576:.0f} MiB)")
-    rate = count / median['collect']
-    print(f"  collect: {rate:,.0f} records/s ({'at least' if rate >= 300000 else 'BELOW'} 300,000), "
-          f"{'no slower than' if median['collect'] <= median['import'] else 'SLOWER than'} .import")
+    for what, m in (("wall", median), ("processor", median_cpu)):
+        rate = count / m['collect']
+        print(f"  collect ({what} time): {rate:,.0f} records/s ({'at least' if rate >= 300000 else 'BELOW'} 300,000), "
+              f"{'no slower than' if m['collect'] <= m['import'] else 'SLOWER than'} .import")
     print(f"  peak resident memory: records {rss['records'] / 1024:.1f} MiB, collect {rss['collect'] / 1024:.1f} MiB")

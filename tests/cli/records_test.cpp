@@ -97,8 +97,8 @@ TEST_F(Records, CollectAddsEachRecordOnceAndSaysSo) {
     EXPECT_LT(r.out.find("Counts.txt: already collected"), r.out.find("Counts (2).txt: 1 record added to Counts from t1 (the records after \"Counts.txt\" of "))
         << r.out;
     // Without a terminal, a delivery that may be a later one of a terminal is refused.
-    write("t3/Counts.txt", read_file(dir / "t1/Counts (2).txt") + "5000000000001;000001\r\n");
-    r = run("collect " + example + " --into " + store + " " + at("t3/Counts.txt"));
+    write("t2/Counts.txt", read_file(dir / "t1/Counts (2).txt") + "5000000000001;000001\r\n");
+    r = run("collect " + example + " --into " + store + " " + at("t2/Counts.txt"));
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.err.find("--terminal NAME"), std::string::npos) << r.err;
     EXPECT_EQ(shell("sqlite3 " + store + " 'SELECT terminal, count(*) FROM Counts GROUP BY terminal' "
@@ -107,7 +107,7 @@ TEST_F(Records, CollectAddsEachRecordOnceAndSaysSo) {
     // A changed Data page: the store's table no longer fits; nothing is added.
     std::string definition = read_file(example);
     write("changed.json", definition.replace(definition.find("\"fieldCount\": 2"), 15, "\"fieldCount\": 1"));
-    r = run("collect " + at("changed.json") + " --into " + store + " " + at("t3/Counts.txt") + " --terminal t9");
+    r = run("collect " + at("changed.json") + " --into " + store + " " + at("t2/Counts.txt") + " --terminal t9");
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.err.find("only in the store: \"Var 2\""), std::string::npos) << r.err;
     EXPECT_EQ(shell("sqlite3 " + store + " 'SELECT count(*) FROM batches'"), "2\n");

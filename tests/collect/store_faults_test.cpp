@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <atomic>
 #include <csignal>
 #include <fstream>
 #include <sys/wait.h>
@@ -56,9 +57,9 @@ CollectResult collect(const std::filesystem::path& store, const std::filesystem:
                       const std::string& terminal, std::vector<std::string>* waited = nullptr,
                       SqliteStoreOptions options = {}) {
     std::string error;
+    if (waited) options.waiting = [waited](const std::string& line) { waited->push_back(line); };
     auto opened = open_sqlite_store(store, error, options);
     if (!opened) return CollectResult{CollectResult::Outcome::failed, 0, 0, 0, BatchKind::added, error};
-    if (waited) opened->on_waiting([waited](const std::string& line) { waited->push_back(line); });
     const RecordDecoder decoder(counts_layout());
     Delivery delivery;
     delivery.path = file;
@@ -102,13 +103,20 @@ TEST(StoreFaults, ACollectorWaitsForAnotherAndSaysSo) {
     sqlite3* other = nullptr;
     sqlite3_open(store.c_str(), &other);
     ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
-    std::thread release([other] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(1800));
+    // Let go once the waiting one has said that it waits.
+    std::atomic<bool> told{false};
+    std::thread release([other, &told] {
+        for (int i = 0; i < 6000 && !told; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
         sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
     });
     write_file(dir / "b.txt", records(1, 3));
     std::vector<std::string> waited;
-    const CollectResult r = collect(store, dir / "b.txt", "t1", &waited);
+    SqliteStoreOptions options;
+    options.waiting = [&](const std::string& line) {
+        waited.push_back(line);
+        told = true;
+    };
+    const CollectResult r = collect(store, dir / "b.txt", "t1", nullptr, options);
     release.join();
     EXPECT_EQ(r.records, 1) << r.message;
     ASSERT_EQ(waited.size(), 1u);
@@ -116,7 +124,7 @@ TEST(StoreFaults, ACollectorWaitsForAnotherAndSaysSo) {
 
     ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
     write_file(dir / "c.txt", records(1, 4));
-    const CollectResult locked = collect(store, dir / "c.txt", "t1", nullptr, {std::chrono::milliseconds(300)});
+    const CollectResult locked = collect(store, dir / "c.txt", "t1", nullptr, {std::chrono::milliseconds(300), {}});
     EXPECT_EQ(locked.outcome, CollectResult::Outcome::failed);
     EXPECT_NE(locked.message.find("locked"), std::string::npos) << locked.message;
     sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
