@@ -1,6 +1,8 @@
-// formwick-cli collect DEFINITION --into STORE.sqlite DATAFILE...: adds
-// received data files to a collection store, each file once.
+// formwick-cli collect DEFINITION --into STORE DATAFILE...: adds received
+// data files to a collection store, each record once; collect --from
+// STORE.sqlite --into SERVER moves a PC's collection into a server.
 #include "cli/collected_files.h"
+#include "cli/collection_move.h"
 #include "cli/command.h"
 #include "cli/definition_files.h"
 
@@ -11,7 +13,9 @@ namespace formwick::cli {
 namespace {
 
 constexpr const char* kUsage =
-    "DEFINITION --into STORE.sqlite DATAFILE... [--data N] [--terminal NAME | --terminal-per-folder] [--as-new]";
+    "DEFINITION --into STORE DATAFILE... [--data N] [--terminal NAME | --terminal-per-folder] [--as-new]\n"
+    "       [--schema NAME]\n"
+    "   or: formwick-cli collect --from STORE.sqlite --into postgresql://[user@]host[:port]/database [--schema NAME]";
 
 const HelpRegistration help(
     "collect",
@@ -37,8 +41,20 @@ const HelpRegistration help(
     "taken in the order they arrived (\"Counts.txt\", \"Counts (2).txt\", ..., then by\n"
     "time), and each is added whole or not at all.\n"
     "\n"
+    "The store may be a PostgreSQL server that several PCs collect into at once:\n"
+    "--into postgresql://[user@]host[:port]/database (or postgres://...), as libpq\n"
+    "reads it, with its environment variables, service files and ~/.pgpass. The same\n"
+    "tables go into the schema \"formwick\" (or --schema NAME), with numbers numeric,\n"
+    "dates date, times time. A password is never shown, even when typed into the URI.\n"
+    "With --from STORE.sqlite (and no DEFINITION or DATAFILE) every delivery of a PC's\n"
+    "store moves into the server with its rows, terminal, kind, time, hash and labels;\n"
+    "a delivery the server holds already is left out, so a second run adds nothing.\n"
+    "\n"
     "options:\n"
-    "  --into STORE             the store (created when missing)\n"
+    "  --into STORE             the store (created when missing): a file, or a server\n"
+    "  --schema NAME            the schema of a server store (default \"formwick\");\n"
+    "                           refused with a store file\n"
+    "  --from STORE.sqlite      move that store's collection into the --into store\n"
     "  --data N                 the files are data file N (1..3); without it each file is\n"
     "                           found by its name\n"
     "  --terminal NAME          the terminal the files came from\n"
@@ -64,6 +80,7 @@ bool usage(const std::string& why) { return usage_error("collect", kUsage, why);
 int run_collect(const Args& args) {
     std::vector<std::string> positional;
     CollectOptions options;
+    std::string from;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         if (!a.starts_with("--")) {
@@ -76,11 +93,18 @@ int run_collect(const Args& args) {
         if (i + 1 == args.size()) return usage("option " + a + " needs a value or is unknown"), kExitUsage;
         const std::string& v = args[++i];
         if (a == "--into") options.store = v;
+        else if (a == "--from") from = v;
         else if (a == "--data") {
             if ((options.data = parse_data_option(v, "collect")) == 0) return kExitUsage;
         } else return usage("unknown option " + a), kExitUsage;
     }
     if (options.store.empty()) return usage("needs --into STORE"), kExitUsage;
+    if (!from.empty()) {
+        if (!positional.empty()) return usage("--from moves a whole store: give no DEFINITION or DATAFILE"), kExitUsage;
+        if (options.data || !options.terminal.empty() || options.perFolder || options.asNew)
+            return usage("--from moves every delivery as it was stored: no --data, --terminal or --as-new"), kExitUsage;
+        return move_store(from, options, "collect");
+    }
     if (positional.size() < 2) return usage("needs a DEFINITION and at least one DATAFILE"), kExitUsage;
     CParameters definition;
     if (!load_definition(positional[0], definition)) return kExitRefused;
@@ -93,8 +117,8 @@ int run_collect(const Args& args) {
     return collect_files(definition, positional[0], options, files, "collect") ? kExitOk : kExitRefused;
 }
 
-const Registration reg({"collect", "DEFINITION --into STORE DATAFILE... [options]",
-                        "add received data files to a collection store (SQLite), each record once", 85, 3, 1 << 20,
+const Registration reg({"collect", "DEFINITION --into STORE DATAFILE... [options] | --from STORE.sqlite --into SERVER",
+                        "add received data files to a collection store (SQLite or PostgreSQL), each record once", 85, 2, 1 << 20,
                         run_collect});
 
 } // namespace

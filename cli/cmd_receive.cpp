@@ -23,7 +23,7 @@ namespace {
 
 constexpr const char* kUsage =
     "--port DEVICE --dir FOLDER [--baud N] [--wait SECONDS] [--definition DEF --into STORE [--terminal NAME | "
-    "--terminal-per-folder] [--as-new]]";
+    "--terminal-per-folder] [--as-new] [--schema NAME]]";
 
 const HelpRegistration help(
     "receive",
@@ -37,7 +37,9 @@ const HelpRegistration help(
     "  --wait SECONDS  how long to wait for the first file (default 60)\n"
     "  --definition DEF --into STORE\n"
     "                  then adds the data files of DEF that arrived to the collection\n"
-    "                  store STORE, as \"collect\" does; the files stay in FOLDER\n"
+    "                  store STORE, as \"collect\" does; the files stay in FOLDER.\n"
+    "                  STORE may be a PostgreSQL server (postgresql://...; --schema\n"
+    "                  NAME, default \"formwick\"), as for \"collect\"\n"
     "  --terminal NAME the terminal that sends, as the store names it; without it a\n"
     "                  delivery is added only when the store can tell it needs none\n"
     "                  (see \"collect\"): two terminals may share one cradle and port\n"
@@ -91,8 +93,9 @@ bool parse_args(const Args& args, ReceiveArgs& r) {
     if (r.port.empty()) return usage("needs --port DEVICE");
     if (r.dir.empty()) return usage("needs --dir FOLDER");
     if (r.definition.empty() != r.collect.store.empty()) return usage("--definition and --into go together");
-    if (r.collect.store.empty() && (!r.collect.terminal.empty() || r.collect.perFolder || r.collect.asNew))
-        return usage("--terminal, --terminal-per-folder and --as-new go with --definition and --into");
+    if (r.collect.store.empty() &&
+        (!r.collect.terminal.empty() || r.collect.perFolder || r.collect.asNew || !r.collect.schema.empty()))
+        return usage("--terminal, --terminal-per-folder, --as-new and --schema go with --definition and --into");
     return true;
 }
 

@@ -5,7 +5,8 @@
 #include "collect/collector.h"
 #include "collect/data_file_names.h"
 #include "collect/delivery_rules.h"
-#include "collect/sqlite_store.h"
+#include "collect/server_address.h"
+#include "collect/store_opener.h"
 
 #include <cstdio>
 #include <sys/stat.h>
@@ -50,6 +51,10 @@ int parse_terminal_option(const std::vector<std::string>& args, std::size_t& i, 
         options.perFolder = true;
     } else if (a == "--as-new") {
         options.asNew = true;
+    } else if (a == "--schema") {
+        if (i + 1 == args.size() || args[i + 1].empty())
+            return usage_error(command, usage, "--schema needs the name of a schema of the server store"), -1;
+        options.schema = args[++i];
     } else if (a == "--terminal") {
         if (i + 1 == args.size() || args[i + 1].empty())
             return usage_error(command, usage, "--terminal needs the terminal's name"), -1;
@@ -75,24 +80,24 @@ bool same_file(const std::filesystem::path& a, const std::filesystem::path& b) {
 
 bool collect_files(const CParameters& definition, const std::string& definitionPath, const CollectOptions& options,
                    const std::vector<FileToCollect>& files, const char* command) {
+    const bool server = is_server_address(options.store);
+    const std::string shown = shown_store(options.store);
     for (const FileToCollect& f : files)
-        if (same_file(options.store, f.path)) {
+        if (!server && same_file(options.store, f.path)) {
             std::fprintf(stderr, "%s: --into %s is one of the data files to collect; nothing was added\n", command,
                          options.store.c_str());
             return false;
         }
-    if (same_file(options.store, definitionPath)) {
+    if (!server && same_file(options.store, definitionPath)) {
         std::fprintf(stderr, "%s: --into %s is the definition; nothing was added\n", command, options.store.c_str());
         return false;
     }
     std::string error;
-    SqliteStoreOptions storeOptions;
-    storeOptions.waiting = [&](const std::string& line) {
-        std::fprintf(stderr, "%s: %s: %s\n", command, options.store.c_str(), line.c_str());
-    };
-    const auto opened = open_sqlite_store(options.store, error, storeOptions);
+    const auto opened = open_collection_store({options.store, options.schema}, error, [&](const std::string& line) {
+        std::fprintf(stderr, "%s: %s: %s\n", command, shown.c_str(), line.c_str());
+    });
     if (!opened) {
-        std::fprintf(stderr, "%s: %s: %s; nothing was added\n", command, options.store.c_str(), error.c_str());
+        std::fprintf(stderr, "%s: %s: %s; nothing was added\n", command, shown.c_str(), error.c_str());
         return false;
     }
     // In the order they arrived, not as given.

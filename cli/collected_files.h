@@ -27,9 +27,10 @@ struct CollectOptions {
     std::string terminal;   // --terminal NAME
     bool perFolder = false; // --terminal-per-folder: each file's folder names its terminal
     bool asNew = false;     // --as-new: add what the rules would ask about
+    std::string schema;     // --schema NAME: the schema of a server store
 };
 
-// Parses --terminal NAME, --terminal-per-folder and --as-new at args[i]
+// Parses --terminal NAME, --terminal-per-folder, --as-new and --schema NAME at args[i]
 // (moving i past a value). 1 taken, 0 not one of them, -1 a usage error
 // (said on stderr).
 int parse_terminal_option(const std::vector<std::string>& args, std::size_t& i, CollectOptions& options,

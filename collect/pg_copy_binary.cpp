@@ -1,0 +1,144 @@
+#include "collect/pg_copy_binary.h"
+
+#include <vector>
+
+namespace formwick {
+
+namespace {
+
+void put16(std::string& out, std::uint16_t v) {
+    out += static_cast<char>(v >> 8);
+    out += static_cast<char>(v & 0xFF);
+}
+
+void put32(std::string& out, std::uint32_t v) {
+    put16(out, static_cast<std::uint16_t>(v >> 16));
+    put16(out, static_cast<std::uint16_t>(v & 0xFFFF));
+}
+
+void put64(std::string& out, std::uint64_t v) {
+    put32(out, static_cast<std::uint32_t>(v >> 32));
+    put32(out, static_cast<std::uint32_t>(v & 0xFFFFFFFF));
+}
+
+int number(std::string_view s, std::size_t at, std::size_t count) {
+    int n = 0;
+    for (std::size_t i = at; i < at + count; ++i) n = n * 10 + (s[i] - '0');
+    return n;
+}
+
+// Days from 1970-01-01 of a date of the proleptic Gregorian calendar.
+std::int64_t days_from_civil(int y, int m, int d) {
+    y -= m <= 2;
+    const int era = (y >= 0 ? y : y - 399) / 400;
+    const int yoe = y - era * 400;
+    const int doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
+    const int doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+    return static_cast<std::int64_t>(era) * 146097 + doe - 719468;
+}
+
+constexpr std::int64_t kDays1970To2000 = 10957;
+
+} // namespace
+
+void copy_binary_header(std::string& out) {
+    out.append("PGCOPY\n\377\r\n\0", 11);
+    put32(out, 0); // flags
+    put32(out, 0); // header extension
+}
+
+void copy_binary_trailer(std::string& out) { put16(out, 0xFFFF); }
+
+void copy_binary_tuple(std::string& out, int fields) { put16(out, static_cast<std::uint16_t>(fields)); }
+
+void copy_binary_null(std::string& out) { put32(out, 0xFFFFFFFF); }
+
+void copy_binary_text(std::string& out, std::string_view text) {
+    const std::size_t lengthAt = out.size();
+    put32(out, 0);
+    for (char c : text) {
+        if (c == '\0') out += "\xE2\x90\x80";
+        else out += c;
+    }
+    const auto length = static_cast<std::uint32_t>(out.size() - lengthAt - 4);
+    for (int i = 0; i < 4; ++i) out[lengthAt + static_cast<std::size_t>(i)] = static_cast<char>(length >> (24 - 8 * i));
+}
+
+void copy_binary_int64(std::string& out, std::int64_t value) {
+    put32(out, 8);
+    put64(out, static_cast<std::uint64_t>(value));
+}
+
+void copy_binary_jsonb(std::string& out, std::string_view json) {
+    put32(out, static_cast<std::uint32_t>(json.size() + 1));
+    out += '\1';
+    out += json;
+}
+
+void copy_binary_numeric(std::string& out, std::string_view s) {
+    bool negative = false;
+    std::size_t i = 0;
+    if (i < s.size() && (s[i] == '+' || s[i] == '-')) negative = s[i++] == '-';
+    std::string digits;
+    long point = 0, fraction = 0, exponent = 0;
+    for (; i < s.size() && s[i] >= '0' && s[i] <= '9'; ++i) digits += s[i], ++point;
+    if (i < s.size() && s[i] == '.')
+        for (++i; i < s.size() && s[i] >= '0' && s[i] <= '9'; ++i) digits += s[i], ++fraction;
+    if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
+        ++i;
+        bool down = false;
+        if (i < s.size() && (s[i] == '+' || s[i] == '-')) down = s[i++] == '-';
+        for (; i < s.size(); ++i) exponent = exponent * 10 + (s[i] - '0');
+        if (down) exponent = -exponent;
+    }
+    // The value is 0.DIGITS x 10^point.
+    point += exponent;
+    const long scale = fraction - exponent > 0 ? fraction - exponent : 0;
+    if (point > static_cast<long>(digits.size())) digits.append(static_cast<std::size_t>(point) - digits.size(), '0');
+    std::size_t lead = 0;
+    while (lead < digits.size() && digits[lead] == '0') ++lead;
+    digits.erase(0, lead);
+    point -= static_cast<long>(lead);
+    std::vector<std::uint16_t> groups;
+    long weight = 0;
+    if (!digits.empty()) {
+        // Base 10000 digits aligned at the decimal point.
+        const long pad = ((4 - point % 4) % 4 + 4) % 4;
+        digits.insert(0, static_cast<std::size_t>(pad), '0');
+        point += pad;
+        digits.append((4 - digits.size() % 4) % 4, '0');
+        weight = point / 4 - 1;
+        for (std::size_t g = 0; g < digits.size(); g += 4) groups.push_back(static_cast<std::uint16_t>(number(digits, g, 4)));
+        while (!groups.empty() && groups.back() == 0) groups.pop_back();
+    }
+    put32(out, static_cast<std::uint32_t>(8 + 2 * groups.size()));
+    put16(out, static_cast<std::uint16_t>(groups.size()));
+    put16(out, static_cast<std::uint16_t>(static_cast<std::int16_t>(weight)));
+    put16(out, negative && !groups.empty() ? 0x4000 : 0x0000);
+    put16(out, static_cast<std::uint16_t>(scale));
+    for (std::uint16_t g : groups) put16(out, g);
+}
+
+void copy_binary_date(std::string& out, std::string_view date) {
+    const std::int64_t days = days_from_civil(number(date, 0, 4), number(date, 5, 2), number(date, 8, 2)) - kDays1970To2000;
+    put32(out, 4);
+    put32(out, static_cast<std::uint32_t>(static_cast<std::int32_t>(days)));
+}
+
+void copy_binary_time(std::string& out, std::string_view time) {
+    std::int64_t seconds = number(time, 0, 2) * 3600 + number(time, 3, 2) * 60;
+    if (time.size() == 8) seconds += number(time, 6, 2);
+    copy_binary_int64(out, seconds * 1000000);
+}
+
+std::optional<std::int64_t> pg_timestamp(std::string_view t) {
+    if (t.size() != 20 || t[4] != '-' || t[7] != '-' || t[10] != 'T' || t[13] != ':' || t[16] != ':' || t[19] != 'Z')
+        return std::nullopt;
+    for (std::size_t i : {0, 1, 2, 3, 5, 6, 8, 9, 11, 12, 14, 15, 17, 18})
+        if (t[i] < '0' || t[i] > '9') return std::nullopt;
+    const std::int64_t days = days_from_civil(number(t, 0, 4), number(t, 5, 2), number(t, 8, 2)) - kDays1970To2000;
+    const std::int64_t seconds = number(t, 11, 2) * 3600 + number(t, 14, 2) * 60 + number(t, 17, 2);
+    return (days * 86400 + seconds) * 1000000;
+}
+
+} // namespace formwick
