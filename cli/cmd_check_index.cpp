@@ -11,7 +11,7 @@
 #include "cli/definition_files.h"
 #include "runtime/app/descriptors.h"
 #include "runtime/db/index_check.h"
-#include "runtime/services/terminal.h"
+#include "runtime/run/run_context.h"
 #include "simulator/core/ramdisk/ram_disk.h"
 
 #include <cstdio>
@@ -102,7 +102,7 @@ int run_check_index(const Args& args) {
     if (!parse_layout(args, d, refused)) return refused ? kExitRefused : kExitUsage;
 
     CRamDisk disk(folder);
-    ScopedServices services(Terminal{nullptr, nullptr, nullptr, nullptr, nullptr, &disk});
+    CurrentRun run(Terminal{nullptr, nullptr, nullptr, nullptr, nullptr, &disk});
     if (ramdisk_file_size(d.file_name) < 0 || ramdisk_file_size(d.index_name) < 0) {
         std::fprintf(stderr, "check-index: cannot read %s or %s\n", data_path.string().c_str(),
                      index_path.string().c_str());

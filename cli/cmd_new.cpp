@@ -4,7 +4,7 @@
 #include "cli/command.h"
 #include "cli/definition_files.h"
 #include "cli/running_program.h"
-#include "cli/templates/app_templates.h"
+#include "appfile/app_templates.h"
 
 #include "appfile/definition_file.h"
 

@@ -5,11 +5,11 @@
 // DEFINITION and MODEL lines say what runs; the command line wins over them.
 #include "cli/command.h"
 #include "cli/definition_files.h"
-#include "cli/pcfolder/pc_folder.h"
+#include "simulator/core/pcfolder/pc_folder.h"
 #include "cli/run_ramdisk.h"
 #include "cli/testrun/test_definition.h"
 #include "runtime/app/runtime_entry.h"
-#include "runtime/run_state.h"
+#include "runtime/run/run_context.h"
 #include "simulator/core/runner/key_script_file.h"
 #include "simulator/core/runner/runtime_probe.h"
 #include "simulator/core/runner/simulated_run.h"
@@ -100,7 +100,7 @@ int run_run(const Args& args) {
     if (!ramdisk.prepare(run.ramdisk)) return kExitRefused;
     if (!run.png.empty() && !prepare_png_folder(run.png)) return kExitRefused;
 
-    RunState state;
+    RunContext state;
     if (!run.pcFolder.empty()) {
         if (!std::filesystem::is_directory(run.pcFolder)) {
             std::fprintf(stderr, "No folder %s for the PC's side of Communicate\n", run.pcFolder.c_str());
@@ -111,11 +111,11 @@ int run_run(const Args& args) {
                                               [](const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); });
     }
     RuntimeProbe values(state);
-    SimulatedRunOptions options;
+    RunOptions options;
     options.run = &state;
     options.model = run.model.value_or(script.model.value_or(TerminalModel::KTM3300));
     options.ramdisk = ramdisk.folder();
-    options.files = run.files;
+    options.hostFiles = run.files;
     options.out = &std::cout;
     options.warnings = &std::cerr;
     options.outputDir = run.png;

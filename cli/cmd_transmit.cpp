@@ -5,7 +5,6 @@
 #include "cli/command.h"
 #include "cli/progress_line.h"
 #include "cli/serial_options.h"
-#include "comm/file_bytes.h"
 #include "comm/file_sender.h"
 #include "comm/posix_transfer.h"
 
@@ -139,9 +138,9 @@ TransferEvent send_to(const TransmitArgs& t, const std::string& device, const st
 int run_transmit(const Args& args) {
     TransmitArgs t;
     if (!parse_args(args, t)) return kExitUsage;
-    std::vector<std::uint8_t> ignored;
+    std::string ignored;
     std::string error;
-    if (!read_file_bytes(t.file, ignored, error)) {
+    if (!read_file_to_send(t.file, ignored, error)) {
         std::fprintf(stderr, "Cannot read %s: %s\n", t.file.c_str(), error.c_str());
         return kExitRefused;
     }

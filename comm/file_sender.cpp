@@ -1,14 +1,24 @@
 #include "comm/file_sender.h"
 
-#include "comm/file_bytes.h"
+#include "base/whole_file.h"
 
 #include <utility>
+
+#include <sys/stat.h>
 
 namespace formwick {
 
 namespace {
 
 constexpr const char* kNoFile = "No file to send";
+
+// The modification time (whole seconds) and mode of the file at `path`;
+// empty fields when it cannot be read.
+ymodem::FileStamp file_stamp(const std::filesystem::path& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) return {};
+    return {static_cast<std::int64_t>(st.st_mtime), static_cast<std::uint32_t>(st.st_mode)};
+}
 
 TransferStatus status_of(SenderOutcome outcome) {
     switch (outcome) {
@@ -34,6 +44,20 @@ TransferStatus status_of(SenderOutcome outcome) {
 
 } // namespace
 
+bool read_file_to_send(const std::filesystem::path& path, std::string& bytes, std::string& why) {
+    std::error_code ec;
+    const auto status = std::filesystem::status(path, ec);
+    if (ec || !std::filesystem::exists(status)) {
+        why = "no such file";
+        return false;
+    }
+    if (!std::filesystem::is_regular_file(status)) {
+        why = "not a regular file";
+        return false;
+    }
+    return read_whole_file(path, bytes, why);
+}
+
 FileSender::FileSender(std::filesystem::path path, YmodemTimeouts timeouts)
     : path_(std::move(path)), timeouts_(timeouts) {}
 
@@ -47,12 +71,13 @@ bool FileSender::prepare(TransferEvent& failure) {
         failure.text = kNoFile;
         return false;
     }
-    std::vector<std::uint8_t> contents;
+    std::string bytes;
     std::string error;
-    if (!read_file_bytes(path_, contents, error)) {
+    if (!read_file_to_send(path_, bytes, error)) {
         failure.text = "Cannot read " + path_.string() + ": " + error;
         return false;
     }
+    std::vector<std::uint8_t> contents(bytes.begin(), bytes.end());
     const std::string name = path_.filename().string();
     const ymodem::FileStamp stamp = file_stamp(path_);
     if (ymodem::header_block({name, contents.size(), stamp}).empty()) {

@@ -10,6 +10,11 @@
 
 namespace formwick {
 
+// The bytes of the regular file at `path`, read whole by base's reader, as
+// a transfer sends them. False with the reason ("no such file", "not a
+// regular file", "Permission denied", ...) otherwise.
+bool read_file_to_send(const std::filesystem::path& path, std::string& bytes, std::string& why);
+
 class FileSender final : public TransferEngine {
   public:
     explicit FileSender(std::filesystem::path path, YmodemTimeouts timeouts = {});

@@ -57,7 +57,7 @@ void PortTransfer::tick(Millis now) {
     after_step();
 }
 
-void PortTransfer::link_failed(const std::string& reason) {
+void PortTransfer::port_lost(const std::string& reason) {
     if (!engine_) return;
     std::string text = "The serial port " + device_ + " failed: " + reason;
     engine_->port_lost(text);
@@ -71,7 +71,7 @@ void PortTransfer::after_step() {
     const ymodem::Bytes out = engine_->take_output();
     std::string error;
     if (!out.empty() && !link_.write(out, error)) {
-        link_failed(error);
+        port_lost(error);
         return;
     }
     if (!engine_->running()) {

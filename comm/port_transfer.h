@@ -18,7 +18,7 @@
 //
 //   receive(bytes, now)  every byte that arrives on the port
 //   tick(now)            when deadline() has passed (a timer)
-//   link_failed(reason)  when the port reports an error
+//   port_lost(reason)    when the port reports an error
 //
 // until running() turns false. Every call returns at once (but for the
 // port's own close, which lets the last bytes leave); all of them come from
@@ -29,7 +29,7 @@
 // Over an event-driven port (a window's QSerialPort): a SerialLink whose
 // open/write/close use the port, the port's data-ready signal calling
 // receive(), a single-shot timer set to deadline() after every call calling
-// tick(), and the port's error signal calling link_failed(). The command
+// tick(), and the port's error signal calling port_lost(). The command
 // line uses PosixSerialPort and drive_transfer() (posix_transfer.h); a
 // fleet is one PortTransfer per port, each on a thread of its own.
 #pragma once
@@ -55,14 +55,13 @@ class PortTransfer final : public SerialTransfer {
 
     void set_port(std::string device) { device_ = std::move(device); }
     const std::string& port() const { return device_; }
-    void set_baud(int baud) { baud_ = baud; }
     // Runs `engine`, which must outlive the transfer (or the next start).
     bool start(TransferEngine& engine, Millis now);
     void abort(Millis now) override;
 
     void receive(std::span<const std::uint8_t> bytes, Millis now) override;
     void tick(Millis now) override;
-    void link_failed(const std::string& reason) override;
+    void port_lost(const std::string& reason) override;
 
     bool running() const override { return engine_ != nullptr; }
     Millis deadline() const override;

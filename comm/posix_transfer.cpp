@@ -28,7 +28,7 @@ void drive_transfer(SerialTransfer& transfer, PosixSerialPort& port, const std::
         std::string error;
         const long n = port.read(buffer, sizeof buffer, wait, error);
         if (n < 0) {
-            transfer.link_failed(error);
+            transfer.port_lost(error);
             break;
         }
         if (n > 0) transfer.receive({buffer, static_cast<std::size_t>(n)}, steady_now());

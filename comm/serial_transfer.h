@@ -19,7 +19,7 @@ class SerialTransfer {
     virtual void abort(Millis now) = 0;
     virtual void receive(std::span<const std::uint8_t> bytes, Millis now) = 0;
     virtual void tick(Millis now) = 0;
-    virtual void link_failed(const std::string& reason) = 0;
+    virtual void port_lost(const std::string& reason) = 0;
     virtual bool running() const = 0;
     // When tick() is due; meaningful while running.
     virtual Millis deadline() const = 0;

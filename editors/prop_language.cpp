@@ -2,6 +2,7 @@
 
 #include "appfile/language_po.h"
 #include "appfile/po_file.h"
+#include "base/atomic_file.h"
 #include "editors/editor_page_ids.h"
 #include "editors/page_controls.h"
 #include "editors/text_limit_edit.h"
@@ -17,7 +18,6 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QVBoxLayout>
 
 namespace formwick {
@@ -138,11 +138,8 @@ void CPropLanguage::save() {
                                                         QStringLiteral("translations.po"));
     if (path.isEmpty()) return;
     const std::string text = language_to_po(withCells(), rt_builtin_groups());
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(text.data(), qint64(text.size())) != qint64(text.size()) ||
-        !file.commit()) {
-        context().dialogs.error(this, QStringLiteral("Cannot write %1: %2").arg(path, file.errorString()));
-    }
+    if (const FileResult written = replace_file(QFile::encodeName(path).toStdString(), text); !written)
+        context().dialogs.error(this, QStringLiteral("Cannot write %1: %2").arg(path, QString::fromStdString(written.why)));
 }
 
 void CPropLanguage::load() {

@@ -50,8 +50,6 @@ public:
     void commit(CParameters& definition) const override;
     QWidget* showPlace(const PlaceRef& place, const std::string& rule) override;
 
-    int shownLookup() const { return shown_; }
-
 private:
     struct Row {
         QLineEdit* offset;

@@ -48,8 +48,6 @@ public:
     void activate() override;
     QWidget* showPlace(const PlaceRef& place, const std::string& rule) override;
 
-    int shownMenu() const { return shown_; }
-
 private:
     // One "Data" row: a check box and the button of the variable it fills.
     struct StoreRow {

@@ -41,7 +41,7 @@ class Recording final : public SerialTransfer {
         inner_.receive(bytes, now);
     }
     void tick(Millis now) override { inner_.tick(now); }
-    void link_failed(const std::string& reason) override { inner_.link_failed(reason); }
+    void port_lost(const std::string& reason) override { inner_.port_lost(reason); }
     bool running() const override { return inner_.running(); }
     Millis deadline() const override { return inner_.deadline(); }
 

@@ -4,12 +4,13 @@
 #include "model/form.h"
 
 #include <cassert>
+#include <cctype>
 
 namespace formwick {
 
 ChoiceNames::ChoiceNames(std::string_view what, int first, std::vector<std::string> names,
-                         std::vector<std::string> shown)
-    : what_(what), first_(first), names_(std::move(names)), shown_(std::move(shown)) {
+                         std::vector<std::string> shown, Spelling spelling)
+    : what_(what), first_(first), names_(std::move(names)), shown_(std::move(shown)), spelling_(spelling) {
     assert(shown_.empty() || shown_.size() == names_.size());
 }
 
@@ -25,8 +26,21 @@ std::string ChoiceNames::label(int code) const {
 
 std::optional<int> ChoiceNames::code(std::string_view name) const {
     if (name.empty()) return std::nullopt;
+    if (spelling_ == Spelling::exact) {
+        for (std::size_t i = 0; i < names_.size(); ++i)
+            if (names_[i] == name) return first_ + static_cast<int>(i);
+        return std::nullopt;
+    }
+    const auto squeezed = [](std::string_view s) {
+        std::string out;
+        for (char c : s)
+            if (c != ' ') out += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        return out;
+    };
+    const std::string wanted = squeezed(name);
+    if (wanted.empty()) return std::nullopt;
     for (std::size_t i = 0; i < names_.size(); ++i)
-        if (names_[i] == name) return first_ + static_cast<int>(i);
+        if (!names_[i].empty() && squeezed(names_[i]) == wanted) return first_ + static_cast<int>(i);
     return std::nullopt;
 }
 
@@ -79,7 +93,7 @@ const ChoiceNames& field_ref() {
         std::vector<std::string> v;
         for (int code = 0; code < kFieldRefCount; ++code) v.emplace_back(field_ref_name_ascii(code));
         return v;
-    }());
+    }(), {}, ChoiceNames::Spelling::loose);
     return t;
 }
 

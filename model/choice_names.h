@@ -19,9 +19,13 @@ namespace formwick {
 
 class ChoiceNames {
 public:
+    // How a name is read back: as it is spelt, or in any case with its
+    // blanks left out ("look1-2" for "Look 1-2").
+    enum class Spelling { exact, loose };
+
     // `shown`, when given, holds a page's own wording, one per name.
     ChoiceNames(std::string_view what, int first, std::vector<std::string> names,
-                std::vector<std::string> shown = {});
+                std::vector<std::string> shown = {}, Spelling spelling = Spelling::exact);
 
     // What is chosen, for messages: "line type", "screen target".
     std::string_view what() const { return what_; }
@@ -31,7 +35,7 @@ public:
     std::string_view name(int code) const;
     // The name, or "code N" for a code without one (shown, never read back).
     std::string label(int code) const;
-    // The code of a name (exact spelling), or nothing.
+    // The code of a name (spelt as this list reads names), or nothing.
     std::optional<int> code(std::string_view name) const;
     // Every name, quoted and separated by commas, for "one of ..." messages.
     std::string listed() const;
@@ -44,12 +48,15 @@ private:
     int first_;
     std::vector<std::string> names_;
     std::vector<std::string> shown_;
+    Spelling spelling_;
 };
 
 namespace names {
 const ChoiceNames& line_type();      // "Nil", "Text", "Integer", ... "Aplha" ...
 const ChoiceNames& target();         // "Main menu", "Form 1".."Form 8", "Menu 1".."Menu 8"
 const ChoiceNames& start_target();   // "Form 1", "Menu 1" (shown "Form1", "Menu1")
+// Field references are read in any case, blanks left out: the one reader
+// of their names, for the definition's JSON and the key scripts alike.
 const ChoiceNames& field_ref();      // "Nil", "Var 1", "Look 1-2", "Data 3-10", "Const 1", "Term ID" ...
 const ChoiceNames& font();           // "Large", "Medium", "Custom"
 const ChoiceNames& data_file();      // "Data 1".."Data 3"

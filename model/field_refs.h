@@ -41,7 +41,6 @@ struct FieldRef {
 constexpr int lookup_field_code(int lookup, int field) { return 21 + 10 * (lookup - 1) + (field - 1); }
 // Code of field `field` (1..10) of data file `data` (1..3).
 constexpr int data_field_code(int data, int field) { return 51 + 12 * (data - 1) + (field - 1); }
-constexpr int variable_code(int n) { return n; }
 constexpr int constant_code(int n) { return kFieldRefConst1 + n - 1; }
 
 FieldRef decode_field_ref(int code);

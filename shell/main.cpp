@@ -14,6 +14,7 @@
 #include "shell/main_window.h"
 #include "shell/instance_checker.h"
 #include "shell/program_folders.h"
+#include "simulator/core/keys/key_list.h"
 #include "simulator/window/display_widget.h"
 #include "widgets/dialogs.h"
 
@@ -90,10 +91,8 @@ int read_options(const QStringList& args, Options& options) {
                 options.record = QFileInfo(v).absoluteFilePath();
             else if (a == "--ramdisk")
                 options.ramdisk = v.toStdString();
-            else if (v == "R58")
-                options.model = TerminalModel::R58;
-            else if (v == "KTM3300")
-                options.model = TerminalModel::KTM3300;
+            else if (const std::optional<TerminalModel> model = terminal_model_by_name(v.toStdString()))
+                options.model = *model;
             else
                 return usage("--model takes R58 or KTM3300");
         } else if (a.startsWith("--")) {

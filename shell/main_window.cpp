@@ -42,7 +42,7 @@ const std::vector<CFormwickDlg::Command>& CFormwickDlg::commands() {
         {"save", "Save", QKeySequence(Qt::CTRL | Qt::Key_S), &CFormwickDlg::cmd_save},
         {"save-as", "Save As...", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S), &CFormwickDlg::cmd_save_as},
         {"build", "Build Application", QKeySequence(Qt::CTRL | Qt::Key_B), &CFormwickDlg::cmd_build},
-        {"share-web", "Share as Web Page…", QKeySequence(), &CFormwickDlg::cmd_share_web},
+        {"share-web", "Share as Web Page...", QKeySequence(), &CFormwickDlg::cmd_share_web},
         {"terminal-files", "Terminal Files...", QKeySequence(Qt::CTRL | Qt::Key_F), &CFormwickDlg::cmd_terminal_files},
         {"com-port", "COM port", QKeySequence(), &CFormwickDlg::cmd_com_port},
         {"transmit", "Transmit Build Application", QKeySequence(Qt::CTRL | Qt::Key_T), &CFormwickDlg::cmd_transmit},

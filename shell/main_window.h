@@ -1,11 +1,12 @@
 // CFormwickDlg: the program's main window, the simulated terminal with the
 // generator's commands in its right-click menu (shortcuts beside them):
 //
-//   Edit | New Application, Load Build Application, Open Recent >, Save,
-//   Save As..., Build Application | Terminal Files... | Record Test, Check
-//   Screen, Check Files, Stop Recording, Run Test... | Terminal >, Zoom >,
-//   Communication > COM port, Transmit Build Application, Receive Data
-//   Files... | Help, About | Exit
+//   Edit | New Application, New from Template..., Load Build Application,
+//   Open Recent >, Save, Save As..., Build Application, Share as Web
+//   Page... | Terminal Files... | Record Test, Check Screen, Check Files,
+//   Stop Recording, Run Test... | Terminal >, Zoom >, Communication > (COM
+//   port, Transmit Build Application, Receive Data Files...) | Help, About |
+//   Exit
 //
 // It shows the definition's document (DefinitionDocument: the current
 // file, JSON or ".HIX", and the unsaved-changes mark): the title names the
@@ -18,14 +19,17 @@
 // sees in the editor.
 //
 // The commands live in files of their own: definition_commands.cpp (Edit,
-// New, Load, Save, Save As, Build, the save question), recent_files.cpp
-// (Open Recent and files handed over by a second start or a drop),
-// communication_commands.cpp (COM port, Transmit and the progress window),
-// receive_data_files.cpp (Receive Data Files),
-// help_commands.cpp (Help, About), terminal_files_command.cpp (the Terminal
-// Files window, files dropped for the RAM disk, lookup files offered),
-// live_reload.cpp (the current JSON file followed on disk), recorded_test_commands.cpp
-// (Record Test, Check Screen, Check Files, Stop Recording, Run Test).
+// New, Load, Save, Save As, Build, the save question),
+// new_from_template_command.cpp (New from Template), recent_files.cpp (Open
+// Recent and files handed over by a second start or a drop),
+// web_page_command.cpp (Share as Web Page), communication_commands.cpp (COM
+// port, Transmit and the progress window), receive_data_files.cpp (Receive
+// Data Files), help_commands.cpp (Help, About), terminal_files_command.cpp
+// (the Terminal Files window, files dropped for the RAM disk, lookup files
+// offered), pc_folder_run.cpp (the run with the PC folder as its
+// Communicate's other end), live_reload.cpp (the current JSON file followed
+// on disk), recorded_test_commands.cpp (Record Test, Check Screen, Check
+// Files, Stop Recording, Run Test).
 #pragma once
 
 #include "model/parameters.h"

@@ -1,8 +1,8 @@
 // The main window's "New from Template...": the templates with the picture
 // of their first screen; the one chosen opens as an unsaved definition and
 // its lookup file is offered for the RAM disk.
-#include "cli/templates/app_templates.h"
-#include "cli/templates/template_preview.h"
+#include "appfile/app_templates.h"
+#include "simulator/core/runner/template_preview.h"
 #include "shell/main_window.h"
 #include "shell/template_chooser.h"
 #include "widgets/dialogs.h"

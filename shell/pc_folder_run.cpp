@@ -3,7 +3,7 @@
 // delivers its data files there and Receive takes the definition's files
 // from there, as a real terminal and "Receive Data Files..." would. Without
 // a chosen folder the PC waits until the user cancels, as before.
-#include "cli/pcfolder/pc_folder.h"
+#include "simulator/core/pcfolder/pc_folder.h"
 #include "shell/main_window.h"
 #include "shell/stored_settings.h"
 

@@ -54,7 +54,6 @@ public:
     bool hide_timer_active() const { return hideTimer_.isActive(); }
     const QTimer& hide_timer() const { return hideTimer_; }
 
-    QLabel* text_label() const { return text_; }
     QProgressBar* bar() const { return bar_; }
     QPushButton* cancel_button() const { return cancel_; }
 

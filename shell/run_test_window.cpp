@@ -1,7 +1,7 @@
 #include "shell/run_test_window.h"
 
 #include "runtime/app/runtime_entry.h"
-#include "runtime/run_state.h"
+#include "runtime/run/run_context.h"
 #include "simulator/core/runner/key_script_file.h"
 #include "simulator/core/runner/runtime_probe.h"
 #include "simulator/core/runner/simulated_run.h"
@@ -125,9 +125,9 @@ void CTestRunWindow::play(const CParameters& definition, TerminalModel model, co
     player_ = std::thread([this, parsed = std::move(parsed), definitionCopy, cancelled, folder, model] {
         std::ostringstream report;
         ReportSink sink(report);
-        RunState state;
+        RunContext state;
         RuntimeProbe probe(state);
-        SimulatedRunOptions options;
+        RunOptions options;
         options.model = model;
         options.ramdisk = folder / "RAM_DISK";
         options.warnings = &report;

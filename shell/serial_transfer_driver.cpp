@@ -140,7 +140,7 @@ void SerialTransferDriver::on_error(QSerialPort::SerialPortError error) {
     // Failures to open are the transfer's to report (its open() returns them).
     if (error == QSerialPort::NoError || error == QSerialPort::TimeoutError || !port_.isOpen()) return;
     if (!transfer_.running()) return;
-    transfer_.link_failed(port_.errorString().toStdString());
+    transfer_.port_lost(port_.errorString().toStdString());
     rearm();
 }
 

@@ -42,7 +42,6 @@ public:
     int terminal() const { return terminal_; }
     void set_port(int port);
     void set_terminal(int terminal);
-    const CIniFile& ini() const { return ini_; }
 
 private:
     CIniFile ini_;

@@ -2,7 +2,7 @@
 // picture of its first screen, its name and what it does.
 #pragma once
 
-#include "cli/templates/app_templates.h"
+#include "appfile/app_templates.h"
 
 #include <QDialog>
 

@@ -1,4 +1,4 @@
-// "Share as Web Page…": the current definition, the lookup files on its RAM
+// "Share as Web Page...": the current definition, the lookup files on its RAM
 // disk and the current model, written as one HTML page that runs in any
 // browser.
 #include "runtime/app/app_state.h"

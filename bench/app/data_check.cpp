@@ -2,6 +2,7 @@
 
 #include "runtime/app/descriptors.h"
 #include "runtime/db/index_check.h"
+#include "runtime/run/run_context.h"
 #include "simulator/core/ramdisk/ram_disk.h"
 
 #include <fstream>
@@ -57,7 +58,7 @@ std::vector<std::string> check_data_file(const CParameters& p, const std::filesy
     CRamDisk disk(ramdisk);
     Terminal terminal;
     terminal.files = &disk;
-    ScopedServices installed(terminal);
+    CurrentRun run(terminal);
     for (const std::string& f : index_check(d)) findings.push_back(std::string(d.index_name) + ": " + f);
     return findings;
 }

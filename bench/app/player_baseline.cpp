@@ -1,6 +1,7 @@
 #include "bench/app/player_baseline.h"
 
 #include "bench/app/cpu_clock.h"
+#include "runtime/run/terminal_calls.h"
 #include "simulator/core/runner/headless_run.h"
 
 #include <chrono>
@@ -24,7 +25,7 @@ PlayerTimes run_player_baseline(int keys, MessageSink& sink) {
                 ++taken;
             }
         },
-        HeadlessOptions{}, sink);
+        RunOptions{}, sink);
     times.cpu = process_cpu_seconds() - cpu0;
     times.wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wall0).count();
     times.ok = r.ok && taken == keys;

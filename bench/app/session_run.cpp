@@ -3,6 +3,7 @@
 #include "bench/app/cpu_clock.h"
 #include "bench/app/timed_services.h"
 #include "runtime/app/runtime_entry.h"
+#include "runtime/run/terminal_calls.h"
 #include "simulator/core/display/stat_display.h"
 #include "simulator/core/ramdisk/ram_disk.h"
 #include "simulator/core/runner/headless_run.h"
@@ -47,7 +48,7 @@ SessionTimes run_session(const CParameters& parameters, const std::string& scrip
     TimedFiles timedFiles(disk);
     std::optional<TimedKeys> timedKeys;
 
-    HeadlessOptions options;
+    RunOptions options;
     options.display = &timedDisplay;
     options.files = &timedFiles;
 

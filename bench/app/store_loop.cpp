@@ -7,6 +7,7 @@
 #include "runtime/app/store_record.h"
 #include "runtime/app/value_fit.h"
 #include "runtime/app/values.h"
+#include "runtime/run/run_context.h"
 #include "simulator/core/ramdisk/ram_disk.h"
 
 #include <chrono>
@@ -40,7 +41,7 @@ StoreTimes run_store_loop(const CParameters& p, const std::vector<StoredRecord>&
     TimedFiles files(disk);
     Terminal terminal;
     terminal.files = &files;
-    ScopedServices installed(terminal);
+    CurrentRun run(terminal);
     runtime_take_settings(p);
     delete_index_files();
 

@@ -3,7 +3,7 @@
 // drawing, to the RAM disk and to waiting for the next key.
 #pragma once
 
-#include "runtime/services/terminal.h"
+#include "runtime/run/terminal_calls.h"
 
 #include <atomic>
 #include <chrono>

@@ -28,7 +28,7 @@ class PacedReceive final : public SerialTransfer {
         }
         inner_.tick(now);
     }
-    void link_failed(const std::string& reason) override { inner_.link_failed(reason); }
+    void port_lost(const std::string& reason) override { inner_.port_lost(reason); }
     bool running() const override { return inner_.running(); }
     Millis deadline() const override {
         return pending_.empty() ? inner_.deadline() : std::min(inner_.deadline(), pending_.front().at);

@@ -5,7 +5,7 @@
 // The 1,000,000-line case runs only when FORMWICK_BENCH_LARGE is set.
 #include "runtime/db/database.h"
 #include "runtime/db/block_cache.h"
-#include "runtime/services/terminal.h"
+#include "runtime/run/run_context.h"
 #include "simulator/core/host/terminal_host.h"
 #include "simulator/core/ramdisk/ram_disk.h"
 
@@ -79,16 +79,17 @@ DatabaseDescriptor descriptor() {
     return d;
 }
 
-void install(Data& d) {
-    Terminal t;
-    t.files = d.disk.get();
-    services_install(t);
-    db_runtime_start();
-}
+// A run of its own over the data's RAM disk, current on the bench's thread.
+struct DataRun {
+    explicit DataRun(Data& d) : run(Terminal{nullptr, nullptr, nullptr, nullptr, nullptr, d.disk.get()}) {
+        db_runtime_start();
+    }
+    CurrentRun run;
+};
 
 void BM_IndexRebuild(benchmark::State& state) {
     Data& d = data(state.range(0));
-    install(d);
+    DataRun run(d);
     IndexIoCounters before = index_io_counters();
     long long rebuilds = 0;
     for (auto _ : state) {
@@ -104,12 +105,11 @@ void BM_IndexRebuild(benchmark::State& state) {
         state.counters["levels"] = h.index.levels;
         db_close(h);
     }
-    services_uninstall();
 }
 
 void BM_OpenFindClose(benchmark::State& state) {
     Data& d = data(state.range(0));
-    install(d);
+    DataRun run(d);
     if (!fs::exists(d.folder / "LOOK1.IDX")) index_rebuild(descriptor());
     std::mt19937 rng(7);
     IndexIoCounters before = index_io_counters();
@@ -124,7 +124,6 @@ void BM_OpenFindClose(benchmark::State& state) {
     }
     state.counters["reads_per_find"] =
         static_cast<double>(index_io_counters().block_reads - before.block_reads) / static_cast<double>(finds);
-    services_uninstall();
 }
 
 // A run stopped while it rebuilds the index: the time from the stop to the

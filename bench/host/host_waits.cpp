@@ -7,6 +7,7 @@
 //  4. wall time of a day of terminal time (WAIT 86400) in the barcode
 //     dialog's 2 ms polls and in key time-outs (goal: well under 1 s).
 // usage: bench_host_waits [idle seconds, default 3]
+#include "runtime/run/terminal_calls.h"
 #include "simulator/core/host/terminal_host.h"
 #include "simulator/core/runner/headless_run.h"
 
@@ -70,7 +71,7 @@ void headless_timeouts() {
     CollectingSink sink;
     parse_key_script("WAIT 500\n", script, sink);
     int timeouts = 0;
-    HeadlessOptions options;
+    RunOptions options;
     const auto t0 = Clock::now();
     run_headless(
         script,
@@ -100,7 +101,7 @@ void headless_day(const char* name, void (*routine)()) {
     KeyScript script;
     CollectingSink sink;
     parse_key_script("WAIT 86400\n", script, sink);
-    HeadlessOptions options;
+    RunOptions options;
     const double cpu0 = process_cpu_seconds();
     const auto t0 = Clock::now();
     run_headless(script, routine, options, sink);

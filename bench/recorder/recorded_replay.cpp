@@ -68,7 +68,7 @@ int main(int argc, char** argv) {
     if (!parse_key_script(session_script(keys), session, sink)) return 1;
     TestRecording recording(RecordingStart{"stock.json", {}, TerminalModel::KTM3300, {2026, 12, 13}, {10, 0, 0}, false},
                             work / "live");
-    SimulatedRunOptions live;
+    RunOptions live;
     live.ramdisk = work / "live";
     live.listener = recording.recorder();
     live.atEnd = [&](ScreenDump& screen) { recording.check_screen(screen.readings()[0]); };
@@ -85,7 +85,7 @@ int main(int argc, char** argv) {
     if (!read_key_script_file(script, recorded, sink)) return 1;
     std::vector<double> times;
     for (int i = 0; i < runs; ++i) {
-        SimulatedRunOptions replay;
+        RunOptions replay;
         replay.ramdisk = work / ("replay" + std::to_string(i));
         const auto t0 = Clock::now();
         const HeadlessResult r = run_simulated(recorded, [&] { runtime_main(definition); }, replay, sink);

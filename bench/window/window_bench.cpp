@@ -7,6 +7,7 @@
 //     a 100,000-line lookup file (no wait inside).
 // Run it under a virtual X server (run_window_bench.sh) or on a desktop; it prints medians and the load.
 #include "appfile/definition_json.h"
+#include "runtime/run/terminal_calls.h"
 #include "simulator/core/runner/key_script_recorder.h"
 #include "simulator/window/display_widget.h"
 #include "simulator/window/stat_button.h"

@@ -2,7 +2,7 @@
 
 #include "cli/testrun/test_discovery.h"
 #include "runtime/app/runtime_entry.h"
-#include "runtime/run_state.h"
+#include "runtime/run/run_context.h"
 #include "simulator/core/runner/key_script_file.h"
 #include "simulator/core/runner/runtime_probe.h"
 #include "simulator/core/runner/simulated_run.h"
@@ -91,9 +91,9 @@ TestResult run_test_case(const fs::path& path, DefinitionCache& definitions, std
     }
 
     std::ostringstream warnings;
-    RunState state; // this test's own run: tests play side by side
+    RunContext state; // this test's own run: tests play side by side
     RuntimeProbe values(state);
-    SimulatedRunOptions options;
+    RunOptions options;
     options.run = &state;
     options.model = script.model.value_or(TerminalModel::KTM3300);
     options.ramdisk = scratch.path() / "ramdisk";

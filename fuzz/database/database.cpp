@@ -16,9 +16,8 @@
 #include "fuzz/common/memory_files.h"
 #include "runtime/db/block_cache.h"
 #include "runtime/db/database.h"
-#include "runtime/db/db_state.h"
 #include "runtime/db/index_check.h"
-#include "runtime/services/terminal.h"
+#include "runtime/run/run_context.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -92,7 +91,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (has_index) files.put(kIndex, part(2));
     Terminal terminal;
     terminal.files = &files;
-    services_install(terminal);
+    CurrentRun run(terminal); // each input a run of its own
     db_runtime_start();
     db_state().recordPosition = -1;
 
@@ -115,6 +114,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // A rebuild that succeeds leaves a sound index.
     if (index_rebuild(d) == 0) FUZZ_CHECK(sound(d));
 
-    services_uninstall();
     return 0;
 }

@@ -11,7 +11,7 @@
 //   4  a screen file in the RAM disk, for restore
 #include "fuzz/common/input_parts.h"
 #include "fuzz/common/memory_files.h"
-#include "runtime/services/terminal.h"
+#include "runtime/run/run_context.h"
 #include "simulator/core/display/screen.h"
 #include "simulator/core/display/screen_reader.h"
 #include "simulator/core/display/stat_display.h"
@@ -55,7 +55,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (parts.size() > 4) files.put(kScreenFile, part(4));
     Terminal terminal;
     terminal.files = &files;
-    services_install(terminal);
+    CurrentRun run(terminal); // each input a run of its own
 
     CStatDisplay display;
     DisplayState& state = display.state();
@@ -102,6 +102,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
     }
 
-    services_uninstall();
     return 0;
 }

@@ -1,6 +1,6 @@
 #include "runtime/app/app_state.h"
 
-#include "runtime/run_state.h"
+#include "runtime/run/run_context.h"
 
 namespace formwick {
 

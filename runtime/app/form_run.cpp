@@ -11,7 +11,7 @@
 #include "runtime/app/store_record.h"
 #include "runtime/app/value_fit.h"
 #include "runtime/app/values.h"
-#include "runtime/services/terminal.h"
+#include "runtime/run/terminal_calls.h"
 #include "runtime/text/font.h"
 #include "runtime/text/rt_printf.h"
 #include "runtime/ui/input_class.h"

@@ -7,8 +7,8 @@
 #include "runtime/app/open_database.h"
 #include "runtime/app/value_fit.h"
 #include "runtime/app/values.h"
-#include "runtime/db/db_state.h"
-#include "runtime/services/terminal.h"
+#include "runtime/run/db_state.h"
+#include "runtime/run/terminal_calls.h"
 #include "runtime/ui/message.h"
 #include "runtime/ui/texts.h"
 

@@ -4,7 +4,7 @@
 #include "runtime/app/form_run.h"
 #include "runtime/app/store_record.h"
 #include "runtime/app/values.h"
-#include "runtime/services/terminal.h"
+#include "runtime/run/terminal_calls.h"
 #include "runtime/text/font.h"
 #include "runtime/ui/list.h"
 

@@ -9,8 +9,8 @@
 #include "runtime/app/values.h"
 #include "runtime/db/block_cache.h"
 #include "runtime/pictures/pictures.h"
-#include "runtime/runtime_state.h"
-#include "runtime/services/terminal.h"
+#include "runtime/run/presentation_state.h"
+#include "runtime/run/terminal_calls.h"
 #include "runtime/ui/communicate.h"
 #include "runtime/ui/main_menu.h"
 #include "runtime/ui/menu_items.h"
@@ -133,7 +133,7 @@ void start_application(const char* format_version) {
 void runtime_take_settings(const CParameters& p) {
     app_set_parameters(&p);
     rt_state_reset();
-    RuntimeGlobals& state = rt_state();
+    PresentationState& state = rt_state();
     state.language = p.language.used ? &p.language : nullptr;
     state.menuFontType = p.language.menuFont;
     state.boxFontType = p.language.stringFont;

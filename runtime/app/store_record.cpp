@@ -4,8 +4,8 @@
 #include "runtime/app/descriptors.h"
 #include "runtime/app/open_database.h"
 #include "runtime/app/record_builder.h"
-#include "runtime/db/db_state.h"
-#include "runtime/services/terminal.h"
+#include "runtime/run/db_state.h"
+#include "runtime/run/terminal_calls.h"
 #include "runtime/ui/message.h"
 #include "runtime/ui/texts.h"
 

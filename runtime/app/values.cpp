@@ -2,7 +2,7 @@
 
 #include "model/field_refs.h"
 #include "model/text_codec.h"
-#include "runtime/run_state.h"
+#include "runtime/run/run_context.h"
 #include "runtime/runtime_version.h"
 
 #include <array>
@@ -33,7 +33,7 @@ void values_load_fixed(const CParamStartup& startup) {
     store(kFieldRefApplicationVersion, utf16_to_utf8(startup.applicationVersionText()));
 }
 
-std::string_view value_get(const RunState& run, int code) {
+std::string_view value_get(const RunContext& run, int code) {
     if (code <= 0 || code >= kFieldRefCount) return {};
     return run.values[code];
 }

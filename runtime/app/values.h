@@ -15,7 +15,7 @@
 
 namespace formwick {
 
-class RunState;
+class RunContext;
 
 inline constexpr int kValueCapacity = 100;
 
@@ -27,7 +27,7 @@ void values_load_fixed(const CParamStartup& startup);
 // The value of `code`; empty for Nil and for codes outside 0..93.
 std::string_view value_get(int code);
 // The same in a given run (a probe looking at a run from another thread).
-std::string_view value_get(const RunState& run, int code);
+std::string_view value_get(const RunContext& run, int code);
 // Stores at most 100 bytes (cut on a character boundary); ignored for Nil,
 // read-only codes and codes outside 0..93.
 void value_set(int code, std::string_view text);

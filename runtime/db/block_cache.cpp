@@ -1,13 +1,8 @@
 #include "runtime/db/block_cache.h"
 
-#include "runtime/db/db_state.h"
 #include "runtime/db/index_io.h"
 
 namespace formwick {
-
-BlockCache::BlockCache() {
-    for (BlockCacheBuffer& b : buffers) block_set_own(b.block, -1);
-}
 
 namespace {
 

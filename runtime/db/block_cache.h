@@ -9,28 +9,14 @@
 #pragma once
 
 #include "runtime/db/index.h"
+#include "runtime/run/db_state.h"
 
 #include <cstdint>
 
 namespace formwick {
 
-constexpr int BLOCK_CACHE_BUFFERS = 8;
-
-struct BlockCacheBuffer {
-    bool dirty = false;
-    int handle = -1;
-    std::uint8_t block[INDEX_BLOCK_SIZE];
-};
-
-struct BlockCache {
-    BlockCache(); // every buffer empty
-
-    BlockCacheBuffer buffers[BLOCK_CACHE_BUFFERS];
-    int last_used = 0;
-    bool cleared_since_start = false;
-};
-
-// The block cache functions work on the current run's cache (db_state.h).
+// The cache itself (BlockCache) is part of the run: runtime/run/db_state.h.
+// These functions work on the current run's cache.
 
 // The runtime calls this once at start: the next index open or create
 // clears the cache.

@@ -2,9 +2,9 @@
 #include "runtime/db/database.h"
 
 #include "runtime/db/db_internal.h"
-#include "runtime/db/db_state.h"
+#include "runtime/run/db_state.h"
 #include "runtime/db/index_io.h"
-#include "runtime/services/terminal.h"
+#include "runtime/run/terminal_calls.h"
 
 #include <cstring>
 

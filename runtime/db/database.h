@@ -42,7 +42,8 @@ enum DatabaseFlags {
     DB_DUPLICATES = 16 // duplicate keys allowed in the index
 };
 
-constexpr int DB_LINE_MAX = 1022;  // bytes of one record line
+// DB_LINE_MAX (1022, bytes of one record line) is in runtime/run/db_state.h:
+// the run keeps the shared record line.
 constexpr int DB_KEY_FIELD_MAX = 100;
 constexpr int DB_FIELDS = 10;
 

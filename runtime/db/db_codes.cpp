@@ -1,6 +1,6 @@
 #include "runtime/db/db_codes.h"
 
-#include "runtime/db/db_state.h"
+#include "runtime/run/db_state.h"
 
 #include <cstring>
 

@@ -12,6 +12,8 @@
 // last report belong to the current run (db_state.h).
 #pragma once
 
+#include "runtime/run/db_state.h"
+
 #include <string>
 
 namespace formwick {
@@ -42,20 +44,12 @@ bool db_code_names_index(int code);
 // the name. A code without a text shows as "Database error <code>."
 std::string db_error_message(int code, const char* name);
 
-// Receives each reported failure with the name its message shows.
-using DbErrorReporter = void (*)(int code, const char* name);
-
-// Installs the reporter (nullptr: back to recording only).
+// Installs the reporter (DbErrorReporter, runtime/run/db_state.h; nullptr:
+// back to recording only).
 void db_set_error_reporter(DbErrorReporter reporter);
 
 // Reports one failure: records it and passes it to the reporter.
 void db_report_error(int code, const char* name);
-
-struct DbErrorReport {
-    int code = 0;
-    std::string name;
-    std::string message;
-};
 
 // The last failure reported since db_clear_last_error().
 const DbErrorReport& db_last_error();

@@ -39,11 +39,14 @@
 // (write). Called on their own, the index_* functions return those codes.
 #pragma once
 
+#include "runtime/run/db_state.h"
+
 #include <cstdint>
 
 namespace formwick {
 
-constexpr int INDEX_BLOCK_SIZE = 1024;
+// INDEX_BLOCK_SIZE (1024) is in runtime/run/db_state.h: the run's block
+// cache holds blocks of that size.
 constexpr int INDEX_HEADER_SIZE = 1036;
 constexpr int INDEX_BLOCK_HEAD = 12;   // own position, used bytes, first child
 constexpr int INDEX_AREA_SIZE = 1012;  // entry area of a block
@@ -115,11 +118,7 @@ int index_find_exact(IndexDescriptor& index, IndexEntry& entry);
 // key exists and duplicates are not allowed (nothing changes), or -10/-11.
 int index_add(IndexDescriptor& index, const IndexEntry& entry);
 
-// Counters of block transfers, for measurements.
-struct IndexIoCounters {
-    long long block_reads = 0;
-    long long block_writes = 0;
-};
+// Counters of block transfers (runtime/run/db_state.h), for measurements.
 IndexIoCounters& index_io_counters();
 
 } // namespace formwick

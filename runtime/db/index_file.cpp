@@ -1,9 +1,9 @@
 // Index files as a whole: create, open, flush and close, block transfers
 // and allocation. The tree operations are in index_tree.cpp.
 #include "runtime/db/block_cache.h"
-#include "runtime/db/db_state.h"
+#include "runtime/run/db_state.h"
 #include "runtime/db/index_io.h"
-#include "runtime/services/terminal.h"
+#include "runtime/run/terminal_calls.h"
 
 namespace formwick {
 

@@ -47,7 +47,6 @@ inline std::int32_t entry_position(const std::uint8_t* b, int off) { return get3
 inline const char* entry_key(const std::uint8_t* b, int off) {
     return reinterpret_cast<const char*>(block_area(b) + off + 8);
 }
-inline void entry_set_child(std::uint8_t* b, int off, std::int32_t v) { put32(block_area(b) + off, v); }
 
 // The size of the entry at `off`; escape -10 when the block is not sound
 // (a key without its NUL inside the used bytes, or longer than 51).

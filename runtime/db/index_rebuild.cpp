@@ -3,7 +3,7 @@
 #include "runtime/db/db_internal.h"
 #include "runtime/db/index_io.h"
 #include "runtime/db/line_reader.h"
-#include "runtime/services/terminal.h"
+#include "runtime/run/terminal_calls.h"
 #include "runtime/text/busy.h"
 
 #include <cstring>

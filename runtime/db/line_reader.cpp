@@ -1,6 +1,6 @@
 #include "runtime/db/line_reader.h"
 
-#include "runtime/services/terminal.h"
+#include "runtime/run/terminal_calls.h"
 
 #include <cstring>
 

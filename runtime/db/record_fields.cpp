@@ -1,6 +1,6 @@
 // Cutting lines out of a data file and fields out of a line.
 #include "runtime/db/db_internal.h"
-#include "runtime/services/terminal.h"
+#include "runtime/run/terminal_calls.h"
 
 #include <cstring>
 

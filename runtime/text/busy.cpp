@@ -1,7 +1,7 @@
 #include "runtime/text/busy.h"
 
 #include "runtime/pictures/pictures.h"
-#include "runtime/run_state.h"
+#include "runtime/run/run_context.h"
 
 namespace formwick {
 
@@ -15,7 +15,7 @@ constexpr int kBusyY = 56;
 // On the timer thread, every 20 ms, with the run it animates: the timer
 // thread has no current run, so it draws through the run's own display.
 void busy_tick(void* context) {
-    RunState& run = *static_cast<RunState*>(context);
+    RunContext& run = *static_cast<RunContext*>(context);
     BusyAnimation& busy = run.busy;
     if (--busy.countdown > 0) return;
     busy.frame = busy.frame >= kHourglassFrames - 1 ? 0 : busy.frame + 1;
@@ -27,7 +27,7 @@ void busy_tick(void* context) {
 
 void busy_begin() {
     display_save(kBusyScreenFile);
-    RunState& run = current_run();
+    RunContext& run = current_run();
     run.busy.frame = 10; // past the last frame, so the first one shown is frame 0
     run.busy.countdown = kBusyTicksPerFrame;
     busy_start(busy_tick, &run);

@@ -1,15 +1,9 @@
 // The busy animation shown while an index is rebuilt: an hourglass drawn
-// at (56, 56) from the tick, over a screen saved to "WCURS.tmp".
+// at (56, 56) from the tick, over a screen saved to "WCURS.tmp". Its state
+// in a run is runtime/run/busy_state.h.
 #pragma once
 
 namespace formwick {
-
-// The animation's state in a run: written by busy_begin on the runtime
-// thread before the tick callback is installed, then only by the tick.
-struct BusyAnimation {
-    int frame = 0;
-    int countdown = 0;
-};
 
 void busy_begin();
 void busy_end();

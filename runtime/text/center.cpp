@@ -1,6 +1,6 @@
 #include "runtime/text/center.h"
 
-#include "runtime/services/terminal.h"
+#include "runtime/run/terminal_calls.h"
 #include "runtime/text/rt_printf.h"
 
 namespace formwick {

@@ -1,21 +1,21 @@
 #include "runtime/text/font.h"
 
 #include "model/wide_font.h"
-#include "runtime/runtime_state.h"
-#include "runtime/services/terminal.h"
+#include "runtime/run/presentation_state.h"
+#include "runtime/run/terminal_calls.h"
 
 namespace formwick {
 
 void rt_use_builtin_font(int font) {
     display_state().wideFont = false;
-    RuntimeGlobals& state = rt_state();
+    PresentationState& state = rt_state();
     state.wideText = false;
     display_set_font(font);
     state.displayFont = font;
 }
 
 void rt_select_font(int type) {
-    RuntimeGlobals& state = rt_state();
+    PresentationState& state = rt_state();
     const bool has_custom = state.customFont != nullptr && state.customFontSize > 0;
     if (type == kFontChoiceCustom && has_custom) {
         display_state().wideFont = false;

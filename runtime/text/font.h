@@ -1,4 +1,4 @@
-// Font choice by runtime font type (runtime/runtime_state.h): large is
+// Font choice by runtime font type (runtime/run/presentation_state.h): large is
 // built-in font 3, small built-in font 2, custom the application's font,
 // which falls back to large when the application has none.
 #pragma once

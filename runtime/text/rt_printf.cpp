@@ -1,8 +1,8 @@
 #include "runtime/text/rt_printf.h"
 
 #include "model/screen_rows.h"
-#include "runtime/runtime_state.h"
-#include "runtime/services/terminal.h"
+#include "runtime/run/presentation_state.h"
+#include "runtime/run/terminal_calls.h"
 #include "runtime/text/char_map.h"
 #include "runtime/text/format.h"
 

@@ -1,7 +1,7 @@
 #include "runtime/ui/barcode_read.h"
 
-#include "runtime/runtime_state.h"
-#include "runtime/services/terminal.h"
+#include "runtime/run/presentation_state.h"
+#include "runtime/run/terminal_calls.h"
 #include "runtime/ui/input_class.h"
 #include "runtime/ui/message.h"
 #include "runtime/ui/texts.h"

@@ -1,7 +1,7 @@
 #include "runtime/ui/bars.h"
 
 #include "runtime/pictures/pictures.h"
-#include "runtime/services/terminal.h"
+#include "runtime/run/terminal_calls.h"
 #include "runtime/text/center.h"
 #include "runtime/text/rt_printf.h"
 

@@ -1,8 +1,8 @@
 // Browse: the RAM disk's files one at a time with their sizes; "Delete"
 // (up) removes the file shown after a question, "Next" (down) goes on,
 // wrapping to the first file after the last. Folders are skipped.
-#include "runtime/runtime_state.h"
-#include "runtime/services/terminal.h"
+#include "runtime/run/presentation_state.h"
+#include "runtime/run/terminal_calls.h"
 #include "runtime/text/center.h"
 #include "runtime/text/font.h"
 #include "runtime/text/rt_printf.h"

@@ -2,8 +2,8 @@
 
 #include "model/text_codec.h"
 #include "runtime/pictures/pictures.h"
-#include "runtime/runtime_state.h"
-#include "runtime/services/terminal.h"
+#include "runtime/run/presentation_state.h"
+#include "runtime/run/terminal_calls.h"
 #include "runtime/text/center.h"
 #include "runtime/text/font.h"
 #include "runtime/text/rt_printf.h"

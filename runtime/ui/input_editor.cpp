@@ -1,6 +1,6 @@
 #include "runtime/ui/input_editor.h"
 
-#include "runtime/services/terminal.h"
+#include "runtime/run/terminal_calls.h"
 #include "runtime/text/format.h"
 #include "runtime/text/rt_printf.h"
 #include "runtime/ui/barcode_read.h"

@@ -1,6 +1,6 @@
 #include "runtime/ui/list.h"
 
-#include "runtime/services/terminal.h"
+#include "runtime/run/terminal_calls.h"
 #include "runtime/text/center.h"
 #include "runtime/text/font.h"
 #include "runtime/text/rt_printf.h"

@@ -1,7 +1,7 @@
 #include "runtime/ui/message.h"
 
-#include "runtime/run_state.h"
-#include "runtime/services/terminal.h"
+#include "runtime/run/run_context.h"
+#include "runtime/run/terminal_calls.h"
 #include "runtime/text/center.h"
 #include "runtime/text/font.h"
 #include "runtime/text/format.h"
@@ -100,7 +100,7 @@ struct ShowingBox {
 int rt_wrapped_rows(const char* text, int columns) {
     return wrap_words(text ? text : "", columns, 0, [](int, int, const std::string&, int, bool) {});
 }
-const RtShownMessage& rt_shown_message(const RunState& run) { return run.shownMessage; }
+const RtShownMessage& rt_shown_message(const RunContext& run) { return run.shownMessage; }
 
 void rt_error_beep() { sound(5, 127, TONE_400HZ, 0); }
 

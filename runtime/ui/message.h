@@ -3,6 +3,8 @@
 // kind. The covered screen is saved to "~~DISP~.TMP" and put back after.
 #pragma once
 
+#include "runtime/run/shown_message.h"
+
 #include <string>
 
 namespace formwick {
@@ -20,15 +22,9 @@ int rt_message(const char* text, int style);
 // Rows a message text needs at `columns` characters a row; the box shows
 // 128 / glyph height - 4 of them.
 int rt_wrapped_rows(const char* text, int columns);
-// The box rt_message shows while it waits for the answer, for tools that
-// look at a running terminal (key-script expectations): `style` is -1 when
-// no box shows.
-struct RtShownMessage {
-    std::string text;
-    int style = -1;
-};
-class RunState;
-const RtShownMessage& rt_shown_message(const RunState& run);
+// The box rt_message shows in `run` while it waits for the answer.
+class RunContext;
+const RtShownMessage& rt_shown_message(const RunContext& run);
 
 // The sound of a refused key: 100 ms of 400 Hz, loud.
 void rt_error_beep();

@@ -2,8 +2,8 @@
 // is read again every five seconds until a key is pressed. The PC reports
 // fixed values.
 #include "runtime/pictures/pictures.h"
-#include "runtime/runtime_state.h"
-#include "runtime/services/terminal.h"
+#include "runtime/run/presentation_state.h"
+#include "runtime/run/terminal_calls.h"
 #include "runtime/text/center.h"
 #include "runtime/text/font.h"
 #include "runtime/text/rt_printf.h"

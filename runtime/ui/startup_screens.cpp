@@ -1,9 +1,9 @@
 #include "runtime/ui/startup_screens.h"
 
 #include "runtime/pictures/pictures.h"
-#include "runtime/runtime_state.h"
+#include "runtime/run/presentation_state.h"
 #include "runtime/runtime_version.h"
-#include "runtime/services/terminal.h"
+#include "runtime/run/terminal_calls.h"
 #include "runtime/text/font.h"
 #include "runtime/text/rt_printf.h"
 

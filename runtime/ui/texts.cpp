@@ -1,6 +1,6 @@
 #include "runtime/ui/texts.h"
 
-#include "runtime/runtime_state.h"
+#include "runtime/run/presentation_state.h"
 
 #include <cstring>
 

@@ -2,8 +2,8 @@
 // by digit in place. The cursor runs over both texts as one ring, skipping
 // the separators; each digit is limited by the digit at the same place of
 // the templates "29:59:59" and "2999/19/39".
-#include "runtime/runtime_state.h"
-#include "runtime/services/terminal.h"
+#include "runtime/run/presentation_state.h"
+#include "runtime/run/terminal_calls.h"
 #include "runtime/text/center.h"
 #include "runtime/text/font.h"
 #include "runtime/text/rt_printf.h"

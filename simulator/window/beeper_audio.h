@@ -28,7 +28,6 @@ public:
 
     // Window thread.
     void play(const std::vector<ToneSegment>& sequence);
-    bool has_device() const { return available_; }
 
     // The samples of a sequence: per tone, whole periods of n samples low
     // and n high with n = 44100 / (2 x frequency); silence for frequency 0.

@@ -1,6 +1,6 @@
 // formwick-cli check-index over an index the database layer built.
 #include "runtime/db/database.h"
-#include "runtime/services/terminal.h"
+#include "runtime/run/terminal_calls.h"
 #include "simulator/core/ramdisk/ram_disk.h"
 #include "tests/support/command.h"
 #include "tests/support/temp_dir.h"

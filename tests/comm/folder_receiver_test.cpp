@@ -74,7 +74,7 @@ TEST_F(ReceivingTest, PortFailingMidFileLeavesNothing) {
     ASSERT_TRUE(start());
     say(header_block({"Data1.txt", 2000, {}}));
     say(block(1, std::string(128, 'a')));
-    transfer.link_failed("Input/output error");
+    transfer.port_lost("Input/output error");
     EXPECT_FALSE(transfer.running());
     EXPECT_EQ(recorder.events.back().status, TransferStatus::LinkError);
     EXPECT_EQ(recorder.events.back().text, "The serial port /dev/ttyTEST failed: Input/output error");

@@ -129,7 +129,7 @@ TEST_F(SendingTest, PortFailingDuringTheTransfer) {
 
     link.write_error.clear();
     ASSERT_TRUE(start());
-    transfer.link_failed("the port was closed at the other end");
+    transfer.port_lost("the port was closed at the other end");
     EXPECT_FALSE(transfer.running());
     EXPECT_EQ(observer.last().status, TransferStatus::LinkError);
     EXPECT_EQ(link.closes, 2);

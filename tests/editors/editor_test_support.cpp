@@ -4,7 +4,7 @@
 #include "appfile/definition_file.h"
 #include "appfile/definition_json.h"
 #include "runtime/app/runtime_entry.h"
-#include "runtime/runtime_state.h"
+#include "runtime/run/presentation_state.h"
 #include "simulator/core/runner/key_script.h"
 #include "simulator/core/runner/simulated_run.h"
 
@@ -74,12 +74,11 @@ std::string build_load_and_run(const CParameters& definition, const std::filesys
     KeyScript keys;
     if (!parse_key_script(script, keys, sink)) return failed("key script");
     std::ostringstream out;
-    SimulatedRunOptions options;
+    RunOptions options;
     options.ramdisk = folder / "RAM_DISK";
     options.outputDir = folder;
     options.out = &out;
     const HeadlessResult result = run_simulated(keys, [&] { runtime_main(loaded); }, options, sink);
-    rt_state_reset();
     return result.ok ? std::string() : failed("run") + "\n" + out.str();
 }
 

@@ -9,7 +9,7 @@
 #include "editors/prop_menu.h"
 #include "editors/prop_startup.h"
 #include "runtime/app/runtime_entry.h"
-#include "runtime/runtime_state.h"
+#include "runtime/run/presentation_state.h"
 #include "simulator/core/display/screen.h"
 #include "simulator/core/runner/key_script.h"
 #include "simulator/core/runner/simulated_run.h"

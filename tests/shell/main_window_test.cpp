@@ -96,7 +96,7 @@ private slots:
         QVERIFY(menu);
         QCOMPARE(menu_layout(*menu),
                  QStringList({"Edit", "-", "New Application", "New from Template...", "Load Build Application", "Open Recent >", "Save",
-                              "Save As...", "Build Application", "Share as Web Page…", "-", "Terminal Files...", "-", "Record Test",
+                              "Save As...", "Build Application", "Share as Web Page...", "-", "Terminal Files...", "-", "Record Test",
                               "Check Screen", "Check Files", "Stop Recording", "Run Test...", "-", "Terminal >",
                               "Zoom >", "Communication >", "-", "Help", "About", "-", "Exit"}));
         QCOMPARE(menu_layout(*menu->findChild<QMenu*>("communication")),

@@ -1,5 +1,6 @@
 #include "simulator/core/display/stat_display.h"
 
+#include "runtime/run/terminal_calls.h"
 #include "runtime/text/char_map.h"
 
 #include <algorithm>

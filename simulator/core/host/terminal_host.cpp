@@ -1,7 +1,7 @@
 // CTerminal: runs, the stop, the tick and the waits (see terminal_host.h).
 #include "simulator/core/host/terminal_host.h"
 
-#include "runtime/run_state.h"
+#include "runtime/run/run_context.h"
 
 #include <algorithm>
 
@@ -44,10 +44,10 @@ RunEnd CTerminal::run(const RunSetup& setup, const std::function<void()>& routin
     wake_driver();
 
     // The run's state, current on this thread for the run.
-    std::unique_ptr<RunState> own;
-    RunState* state = setup.run;
+    std::unique_ptr<RunContext> own;
+    RunContext* state = setup.run;
     if (!state) {
-        own = std::make_unique<RunState>();
+        own = std::make_unique<RunContext>();
         state = own.get();
     }
     // Undone in reverse order: the tick thread ends before the services are
@@ -269,7 +269,7 @@ void CTerminal::yield_to_page(std::unique_lock<std::mutex>& lock) {
 }
 
 // ------------------------------------------------------- virtual driving
-RuntimeState CTerminal::wait_idle(std::chrono::milliseconds limit) {
+RuntimeActivity CTerminal::wait_idle(std::chrono::milliseconds limit) {
     const auto giveUp = std::chrono::steady_clock::now() + limit;
     const bool isVirtual = clock_.is_virtual();
     std::unique_lock lock(mutex_);
@@ -279,9 +279,9 @@ RuntimeState CTerminal::wait_idle(std::chrono::milliseconds limit) {
     for (;;) {
         if (!idle()) spin_for_wake(lock);
         const bool settled = driverWake_.wait_until(lock, giveUp, idle);
-        if (!settled) return RuntimeState::busy;
-        if (phase_ == Phase::finished) return RuntimeState::finished;
-        if (wait_.forInput) return RuntimeState::waiting;
+        if (!settled) return RuntimeActivity::busy;
+        if (phase_ == Phase::finished) return RuntimeActivity::finished;
+        if (wait_.forInput) return RuntimeActivity::waiting;
         step_towards(wait_.deadline, lock); // a pause: its time passes
     }
 }

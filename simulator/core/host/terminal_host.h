@@ -56,7 +56,7 @@
 
 namespace formwick {
 
-class RunState;
+class RunContext;
 
 // A host on one thread (the terminal in a browser page): the runtime's waits
 // give the processor back to the page instead of sleeping on a condition,
@@ -78,7 +78,7 @@ public:
 // when the caller wants to look into it (a probe); null: the host makes a
 // fresh one. A state serves one run.
 struct RunSetup {
-    RunState* run = nullptr;
+    RunContext* run = nullptr;
     DisplayService* display = nullptr;
     FileService* files = nullptr;
     std::span<const KeyListEntry> keys;
@@ -92,7 +92,7 @@ enum class RunEnd {
 };
 
 // How the runtime stands, as the driver of a virtual-time run sees it.
-enum class RuntimeState {
+enum class RuntimeActivity {
     waiting,  // blocked in a service wait
     finished, // the run is over
     busy,     // still working after the driver's real-time limit
@@ -141,7 +141,7 @@ public:
     // real time, letting the virtual time of the runtime's pauses pass;
     // on a fresh terminal it first waits for the run to begin (after a run
     // has ended it reports `finished` until the next one starts).
-    RuntimeState wait_idle(std::chrono::milliseconds limit = std::chrono::seconds(10));
+    RuntimeActivity wait_idle(std::chrono::milliseconds limit = std::chrono::seconds(10));
     // Lets `ms` of virtual time pass, letting the runtime react to every
     // wake-up before time goes on (ticks that can change nothing are
     // skipped). False when the runtime stayed busy past the real-time limit

@@ -2,6 +2,9 @@
 
 #include "runtime/services/keys.h"
 
+#include <algorithm>
+#include <cctype>
+
 namespace formwick {
 
 namespace {
@@ -66,5 +69,16 @@ const KeyListEntry* find_key(std::span<const KeyListEntry> list, int code) {
 }
 
 const char* model_name(TerminalModel model) { return model == TerminalModel::R58 ? "R58" : "KTM3300"; }
+
+std::optional<TerminalModel> terminal_model_by_name(std::string_view name) {
+    for (TerminalModel m : {TerminalModel::R58, TerminalModel::KTM3300}) {
+        const std::string_view wanted = model_name(m);
+        if (name.size() == wanted.size() &&
+            std::equal(name.begin(), name.end(), wanted.begin(),
+                       [](char a, char b) { return std::toupper(static_cast<unsigned char>(a)) == b; }))
+            return m;
+    }
+    return std::nullopt;
+}
 
 } // namespace formwick

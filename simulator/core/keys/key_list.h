@@ -8,7 +8,9 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
+#include <string_view>
 
 namespace formwick {
 
@@ -41,6 +43,9 @@ std::span<const KeyListEntry> key_list(TerminalModel model);
 // The entry of kind KEY_KIND_KEY that sends `code`, or null.
 const KeyListEntry* find_key(std::span<const KeyListEntry> list, int code);
 
+// The model's name ("R58", "KTM3300"), and the model a name gives in any
+// case ("ktm3300"): how a MODEL line and every --model option read it.
 const char* model_name(TerminalModel model);
+std::optional<TerminalModel> terminal_model_by_name(std::string_view name);
 
 } // namespace formwick

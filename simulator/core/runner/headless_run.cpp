@@ -6,9 +6,9 @@
 namespace formwick {
 
 HeadlessResult run_headless(const KeyScript& script, const std::function<void()>& routine,
-                            const HeadlessOptions& options, MessageSink& sink) {
+                            const RunOptions& options, MessageSink& sink) {
     HeadlessResult result;
-    if (!check_key_script(script, options.executor.model, sink)) return result;
+    if (!check_key_script(script, options.model, sink)) return result;
 
     CTerminal terminal(ClockMode::virtual_time, options.audio);
     terminal.set_input_listener(options.listener);
@@ -17,7 +17,7 @@ HeadlessResult run_headless(const KeyScript& script, const std::function<void()>
     setup.run = options.run;
     setup.display = options.display;
     setup.files = options.files;
-    setup.keys = key_list(options.executor.model);
+    setup.keys = key_list(options.model);
     setup.barcodes = &barcodes;
 
     // What the routine threw, other than the stop; reported once it has ended.
@@ -32,9 +32,7 @@ HeadlessResult run_headless(const KeyScript& script, const std::function<void()>
         }
     });
 
-    ExecutorOptions executorOptions = options.executor;
-    if (!executorOptions.files) executorOptions.files = options.files; // EXPECT FILE reads the same RAM disk
-    ScriptExecutor executor(terminal, barcodes, executorOptions);
+    ScriptExecutor executor(terminal, barcodes, options); // EXPECT FILE reads the run's RAM disk
     const bool played = executor.execute(script, sink);
     terminal.stop();
     runtime.join();

@@ -14,15 +14,6 @@
 
 namespace formwick {
 
-struct HeadlessOptions {
-    ExecutorOptions executor;
-    RunState* run = nullptr; // the runtime's state for the run (a probe reads it); null: a fresh one
-    DisplayService* display = nullptr;
-    FileService* files = nullptr;
-    AudioOutput* audio = nullptr; // what the beeper plays into; silent when null
-    std::shared_ptr<InputListener> listener; // hears the run's input (a recorder); none when null
-};
-
 struct HeadlessResult {
     bool ok = false;               // every command ran and the routine did not fail
     RunEnd end = RunEnd::not_entered;
@@ -30,6 +21,6 @@ struct HeadlessResult {
 };
 
 HeadlessResult run_headless(const KeyScript& script, const std::function<void()>& routine,
-                            const HeadlessOptions& options, MessageSink& sink);
+                            const RunOptions& options, MessageSink& sink);
 
 } // namespace formwick

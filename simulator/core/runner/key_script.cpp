@@ -1,5 +1,6 @@
 #include "simulator/core/runner/key_script.h"
 
+#include "model/choice_names.h"
 #include "model/field_refs.h"
 #include "runtime/services/keys.h"
 #include "simulator/core/host/host_calendar.h"
@@ -162,21 +163,11 @@ std::string expect_file(const Tokens& args, ScriptCommand& cmd) {
     return usage;
 }
 
-// The field reference a name stands for ("Look 1-2", "var 3"; blanks and
-// case do not matter), or -1.
+// The field reference a name stands for, read as the definition reads it
+// (any case, blanks left out: "Look 1-2", "var 3"), or -1; "Nil" is none.
 int field_ref_by_name(std::string_view name) {
-    auto squeeze = [](std::string_view s) {
-        std::string out;
-        for (char c : s)
-            if (c != ' ') out += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-        return out;
-    };
-    const std::string wanted = squeeze(name);
-    for (int code = 1; code < kFieldRefCount; ++code) {
-        const std::string_view known = field_ref_name_ascii(code);
-        if (!known.empty() && squeeze(known) == wanted) return code;
-    }
-    return -1;
+    const std::optional<int> code = names::field_ref().code(name);
+    return code && *code != kFieldRefNil ? *code : -1;
 }
 
 std::string expect_variable(const Tokens& args, ScriptCommand& cmd) {
@@ -329,13 +320,6 @@ bool parse_setting(const Tokens& tokens, KeyScript& script, std::string& error) 
 }
 
 } // namespace
-
-std::optional<TerminalModel> terminal_model_by_name(std::string_view name) {
-    const std::string wanted = upper(name);
-    for (TerminalModel m : {TerminalModel::R58, TerminalModel::KTM3300})
-        if (wanted == model_name(m)) return m;
-    return std::nullopt;
-}
 
 std::filesystem::path script_definition_path(const KeyScript& script) {
     if (script.definition.empty()) return {};

@@ -90,9 +90,6 @@ struct KeyScript {
 // folder; empty when the script names none.
 std::filesystem::path script_definition_path(const KeyScript& script);
 
-// The model of a MODEL line or a command-line option ("R58", "ktm3300").
-std::optional<TerminalModel> terminal_model_by_name(std::string_view name);
-
 // Parses the whole text, reporting every bad line as "line N: ..." to
 // `sink`; true when there was none.
 bool parse_key_script(std::string_view text, KeyScript& script, MessageSink& sink);

@@ -7,16 +7,16 @@
 
 namespace formwick {
 
-class RunState;
+class RunContext;
 
 class RuntimeProbe final : public ExpectationProbe {
   public:
-    explicit RuntimeProbe(const RunState& run) : run_(run) {}
+    explicit RuntimeProbe(const RunContext& run) : run_(run) {}
     std::string value(int code) override;
     bool message_box(std::string& text, BoxKind& kind) override;
 
   private:
-    const RunState& run_;
+    const RunContext& run_;
 };
 
 } // namespace formwick

@@ -46,7 +46,7 @@ bool check_key_script(const KeyScript& script, TerminalModel model, MessageSink&
     return ok;
 }
 
-ScriptExecutor::ScriptExecutor(CTerminal& terminal, ScriptBarcodes& barcodes, const ExecutorOptions& options)
+ScriptExecutor::ScriptExecutor(CTerminal& terminal, ScriptBarcodes& barcodes, const RunOptions& options)
     : terminal_(terminal), barcodes_(barcodes), options_(options) {}
 
 ScriptExecutor::Handler ScriptExecutor::handler(ScriptOp op) {
@@ -91,12 +91,12 @@ bool ScriptExecutor::execute(const KeyScript& script, MessageSink& sink) {
 
 bool ScriptExecutor::settle(const ScriptCommand& cmd, MessageSink& sink, bool finishedIsFine) {
     switch (terminal_.wait_idle(options_.busyLimit)) {
-    case RuntimeState::waiting: return true;
-    case RuntimeState::finished:
+    case RuntimeActivity::waiting: return true;
+    case RuntimeActivity::finished:
         if (finishedIsFine) return true;
         sink.error(at_line(cmd) + "the run ended before this line");
         return false;
-    case RuntimeState::busy: break;
+    case RuntimeActivity::busy: break;
     }
     sink.error(at_line(cmd) + "the terminal did not wait for input within " +
                std::to_string(options_.busyLimit.count()) + " ms");
@@ -182,9 +182,9 @@ bool ScriptExecutor::do_scan(const ScriptCommand& cmd, MessageSink& sink) {
     terminal_.key_press(KEY_TRIGGER);
     bool ok = true;
     for (HostClock::Millis held = 0; ok && !barcodes_.taken() && held < kScanHoldMs; held += CTerminal::kTickMs) {
-        const RuntimeState state = terminal_.wait_idle(options_.busyLimit);
-        if (state == RuntimeState::finished || barcodes_.taken()) break;
-        ok = state == RuntimeState::waiting && terminal_.advance(CTerminal::kTickMs, options_.busyLimit);
+        const RuntimeActivity state = terminal_.wait_idle(options_.busyLimit);
+        if (state == RuntimeActivity::finished || barcodes_.taken()) break;
+        ok = state == RuntimeActivity::waiting && terminal_.advance(CTerminal::kTickMs, options_.busyLimit);
     }
     if (ok) ok = settle(cmd, sink, false);
     terminal_.set_trigger_held(false);

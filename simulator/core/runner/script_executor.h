@@ -9,6 +9,7 @@
 #include "simulator/core/runner/expectation_probe.h"
 #include "simulator/core/runner/expectation_rewrites.h"
 #include "simulator/core/runner/key_script.h"
+#include "simulator/core/runner/run_options.h"
 #include "simulator/core/runner/screen_dump.h"
 #include "simulator/core/runner/script_barcodes.h"
 
@@ -19,31 +20,13 @@
 
 namespace formwick {
 
-struct ExecutorOptions {
-    TerminalModel model = TerminalModel::KTM3300;
-    ScreenDump* screen = nullptr;          // SCREEN needs it
-    std::ostream* out = nullptr;           // printed screens and notes
-    std::ostream* warnings = nullptr;      // what the player warns of (else `out`)
-    std::filesystem::path outputDir;       // where relative SCREEN files go
-    bool numberedPngs = false;             // every printed SCREEN also saved in outputDir
-    FileService* files = nullptr;          // the RAM disk, for EXPECT FILE
-    ExpectationProbe* probe = nullptr;     // the program's values, for EXPECT VAR
-    std::chrono::milliseconds busyLimit{10000}; // real time the runtime may work without waiting
-    // Asked before each command (commands done, of how many); false cancels.
-    std::function<bool(std::size_t done, std::size_t total)> progress;
-    // Snapshot approval: when set, a failed screen or file expectation is
-    // not reported but added here with the lines that would make it hold,
-    // and the run goes on.
-    std::vector<ExpectationRewrite>* rewrites = nullptr;
-};
-
 // What needs the terminal model: keys it lacks, characters it cannot type.
 // Reports "line N: ..." for each; true when there is nothing.
 bool check_key_script(const KeyScript& script, TerminalModel model, MessageSink& sink);
 
 class ScriptExecutor {
 public:
-    ScriptExecutor(CTerminal& terminal, ScriptBarcodes& barcodes, const ExecutorOptions& options);
+    ScriptExecutor(CTerminal& terminal, ScriptBarcodes& barcodes, const RunOptions& options);
 
     // Runs the commands in order; stops at the first that fails (reported
     // to `sink`) and returns false then. Waits for the runtime to settle
@@ -93,7 +76,7 @@ private:
 
     CTerminal& terminal_;
     ScriptBarcodes& barcodes_;
-    ExecutorOptions options_;
+    RunOptions options_;
     int printedScreens_ = 0;
 };
 

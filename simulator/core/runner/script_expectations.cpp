@@ -5,8 +5,8 @@
 #include "simulator/core/runner/ramdisk_lines.h"
 #include "simulator/core/runner/screen_match.h"
 #include "simulator/core/runner/script_executor.h"
+#include "simulator/core/runner/script_quote.h"
 
-#include <cstdio>
 #include <utility>
 
 namespace formwick {
@@ -25,23 +25,6 @@ std::string quoted_list(const std::vector<std::string>& items) {
     for (const std::string& item : items)
         out += (out.empty() ? "" : ", ") + quoted(item);
     return out;
-}
-
-// A text with its control bytes and backslashes as the escapes scripts use.
-std::string escaped(const std::string& s) {
-    std::string out = "\"";
-    for (unsigned char c : s) {
-        if (c == '\r') out += "\\r";
-        else if (c == '\n') out += "\\n";
-        else if (c == '\t') out += "\\t";
-        else if (c == '\\' || c == '"') out += std::string("\\") + static_cast<char>(c);
-        else if (c < 32 || c == 127) {
-            char hex[8];
-            std::snprintf(hex, sizeof hex, "\\x%02X", c);
-            out += hex;
-        } else out += static_cast<char>(c);
-    }
-    return out + "\"";
 }
 
 std::string count_of_lines(std::size_t n) {
@@ -204,14 +187,14 @@ bool ScriptExecutor::do_expect_bytes(const ScriptCommand& cmd, MessageSink& sink
     const bool there = read_ramdisk_bytes(*options_.files, cmd.file, bytes);
     if (options_.rewrites && !(there && bytes == cmd.text)) return approve_file(cmd);
     if (!there)
-        return expectation_failed(cmd, sink, cmd.file + " to hold " + escaped(cmd.text),
+        return expectation_failed(cmd, sink, cmd.file + " to hold " + quote_script_text(cmd.text),
                                   "no file " + cmd.file + " on the RAM disk");
     if (bytes == cmd.text) return true;
     std::size_t same = 0;
     while (same < bytes.size() && same < cmd.text.size() && bytes[same] == cmd.text[same])
         ++same;
-    return expectation_failed(cmd, sink, cmd.file + " to hold " + escaped(cmd.text),
-                              escaped(bytes) + " (" + std::to_string(bytes.size()) + " bytes, the first " +
+    return expectation_failed(cmd, sink, cmd.file + " to hold " + quote_script_text(cmd.text),
+                              quote_script_text(bytes) + " (" + std::to_string(bytes.size()) + " bytes, the first " +
                                   std::to_string(same) + " as expected)");
 }
 

@@ -16,7 +16,7 @@ std::string quote_script_text(std::string_view text) {
         case '\t': out += "\\t"; continue;
         default: break;
         }
-        if (u < 32 || u >= 127) {
+        if (u < 32 || u == 127) {
             char hex[8];
             std::snprintf(hex, sizeof hex, "\\x%02X", u);
             out += hex;

@@ -10,7 +10,7 @@
 namespace formwick {
 
 HeadlessResult run_simulated(const KeyScript& script, const std::function<void()>& routine,
-                             const SimulatedRunOptions& options, MessageSink& sink) {
+                             const RunOptions& options, MessageSink& sink) {
     std::error_code ec;
     std::filesystem::create_directories(options.ramdisk, ec);
     if (ec || !std::filesystem::is_directory(options.ramdisk)) {
@@ -21,26 +21,14 @@ HeadlessResult run_simulated(const KeyScript& script, const std::function<void()
     CStatDisplay display;
     StatDisplayScreen screen(display);
     CRamDisk files(options.ramdisk);
-    if (!copy_onto_ramdisk(files, script_files(script), sink) || !copy_onto_ramdisk(files, options.files, sink))
+    if (!copy_onto_ramdisk(files, script_files(script), sink) || !copy_onto_ramdisk(files, options.hostFiles, sink))
         return {};
 
-    HeadlessOptions headless;
-    headless.executor.model = options.model;
-    headless.executor.screen = &screen;
-    headless.executor.out = options.out;
-    headless.executor.warnings = options.warnings;
-    headless.executor.outputDir = options.outputDir;
-    headless.executor.numberedPngs = options.numberedPngs;
-    headless.executor.probe = options.probe;
-    headless.executor.busyLimit = options.busyLimit;
-    headless.executor.progress = options.progress;
-    headless.executor.rewrites = options.rewrites;
-    headless.run = options.run;
-    headless.display = &display;
-    headless.files = &files;
-    headless.audio = options.audio;
-    headless.listener = options.listener;
-    const HeadlessResult result = run_headless(script, routine, headless, sink);
+    RunOptions simulated = options;
+    simulated.display = &display;
+    simulated.files = &files;
+    simulated.screen = &screen;
+    const HeadlessResult result = run_headless(script, routine, simulated, sink);
     if (options.atEnd) options.atEnd(screen);
     return result;
 }

@@ -1,7 +1,7 @@
 #include "simulator/core/session/terminal_session.h"
 
 #include "runtime/app/runtime_entry.h"
-#include "runtime/run_state.h"
+#include "runtime/run/run_context.h"
 #include "runtime/ui/communicate.h"
 
 #include <algorithm>
@@ -106,7 +106,7 @@ bool TerminalSession::wait_waiting(std::chrono::milliseconds limit) {
         if (control->ended) return false;
     }
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-    return host_.wait_idle(std::max(left, std::chrono::milliseconds(0))) == RuntimeState::waiting;
+    return host_.wait_idle(std::max(left, std::chrono::milliseconds(0))) == RuntimeActivity::waiting;
 }
 
 bool TerminalSession::running() const {
@@ -124,7 +124,7 @@ void TerminalSession::run_once(RunControl& control, const Routine& routine, std:
 
     // Each transfer asks for the protocols set last, so a PC folder chosen
     // while the run waits in its menu serves the next Communicate.
-    auto state = std::make_unique<RunState>();
+    auto state = std::make_unique<RunContext>();
     const CommProtocols pc = rt_pc_protocols();
     state->protocols.ryvo_receive = [this, pc] {
         const auto p = protocols();

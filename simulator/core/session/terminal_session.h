@@ -8,7 +8,7 @@
 // - start() stops the current run and starts the next on a new runtime
 //   thread that first waits for the old one to end: two runs never overlap,
 //   so the terminal's display, host and RAM disk serve one run at a time.
-//   Each run has a run state of its own (runtime/run_state.h), made for it;
+//   Each run has a run state of its own (runtime/run/run_context.h), made for it;
 //   its transfer protocols ask the session for those set last
 //   (set_protocols) when a transfer begins. start() itself does not wait.
 // - stop() never waits for the runtime: it marks the run stopped, sets the

@@ -5,9 +5,9 @@
 #include "runtime/app/descriptors.h"
 #include "runtime/app/runtime_entry.h"
 #include "runtime/db/index_check.h"
-#include "runtime/run_state.h"
-#include "runtime/runtime_state.h"
-#include "runtime/services/terminal.h"
+#include "runtime/run/run_context.h"
+#include "runtime/run/presentation_state.h"
+#include "runtime/run/terminal_calls.h"
 #include "simulator/core/ramdisk/ram_disk.h"
 #include "simulator/core/runner/runtime_probe.h"
 #include "simulator/core/runner/simulated_run.h"
@@ -48,11 +48,11 @@ std::string AppRun::run_routine(const std::string& script_text, const std::funct
     CollectingSink sink;
     EXPECT_TRUE(parse_key_script(script_text, script, sink)) << script_text;
     std::ostringstream out;
-    SimulatedRunOptions options;
+    RunOptions options;
     options.ramdisk = folder;
     options.outputDir = folder;
     options.out = &out;
-    RunState state;
+    RunContext state;
     RuntimeProbe probe(state);
     options.probe = &probe;
     options.run = &state;

@@ -1,4 +1,4 @@
-#include "runtime/db/db_state.h"
+#include "runtime/run/db_state.h"
 #include "runtime/db/index_io.h"
 #include "db_fixture.h"
 

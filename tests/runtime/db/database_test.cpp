@@ -1,5 +1,6 @@
 #include "db_fixture.h"
-#include "runtime/db/db_state.h"
+#include "runtime/run/db_state.h"
+#include "runtime/run/terminal_calls.h"
 
 namespace formwick::test {
 namespace {
@@ -164,16 +165,8 @@ TEST_F(DatabaseTest, QuotedKeysAndKeysLongerThanTheIndexKeeps) {
 }
 
 // Records the screen saves and restores around a rebuild.
-class ScreenLog final : public DisplayService {
+class ScreenLog final : public services_detail::NullDisplay {
 public:
-    DisplayState& state() override { return state_; }
-    void putc(int) override {}
-    void refresh() override {}
-    void glyph(int) override {}
-    void set_font(int) override {}
-    void set_custom_font(const std::uint8_t*, std::size_t) override {}
-    void line(int, int, int, int, int) override {}
-    void image(int, int, ImageView) override {}
     int save(const char* name) override {
         log += std::string("save ") + name + ";";
         int h = file_open(name, FILE_WRITE | FILE_CREATE | FILE_TRUNCATE);
@@ -184,9 +177,6 @@ public:
         return 0;
     }
     std::string log;
-
-private:
-    DisplayState state_;
 };
 
 TEST_F(DatabaseTest, ARebuildKeepsTheScreenAsItWas) {

@@ -4,9 +4,10 @@
 
 #include "runtime/db/database.h"
 #include "runtime/db/block_cache.h"
-#include "runtime/db/db_state.h"
+#include "runtime/run/db_state.h"
 #include "runtime/db/index_check.h"
-#include "runtime/services/terminal.h"
+#include "runtime/run/null_services.h"
+#include "runtime/run/terminal_calls.h"
 #include "simulator/core/ramdisk/ram_disk.h"
 #include "tests/support/temp_dir.h"
 

@@ -2,7 +2,7 @@
 // each failure must give a code with its message, and no record stored
 // before the failing operation may go missing from the data file.
 #include "db_fixture.h"
-#include "runtime/db/db_state.h"
+#include "runtime/run/db_state.h"
 
 #include <functional>
 #include <set>

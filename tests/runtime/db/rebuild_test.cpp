@@ -2,6 +2,7 @@
 // operating system, and a stop of the run during a rebuild leaves no index
 // behind and the data file as it was.
 #include "db_fixture.h"
+#include "runtime/run/terminal_calls.h"
 
 #include <random>
 

@@ -1,6 +1,7 @@
 // rt_printf's drawing rules and the centring rule, read back from a fake
 // display that remembers every glyph by position.
-#include "runtime/runtime_state.h"
+#include "runtime/run/presentation_state.h"
+#include "runtime/run/terminal_calls.h"
 #include "runtime/text/center.h"
 #include "runtime/text/font.h"
 #include "runtime/text/rt_printf.h"

@@ -1,6 +1,6 @@
 // Font choice by runtime font type, and the busy animation.
 #include "runtime/pictures/pictures.h"
-#include "runtime/runtime_state.h"
+#include "runtime/run/presentation_state.h"
 #include "runtime/text/busy.h"
 #include "runtime/text/font.h"
 #include "runtime/text/rt_printf.h"

@@ -1,7 +1,7 @@
 // Runtime screens on the simulated display and RAM disk, driven by key
 // scripts through the headless runner and checked by reading the screen's
 // text back.
-#include "runtime/run_state.h"
+#include "runtime/run/run_context.h"
 #include "runtime/text/font.h"
 #include "runtime/text/rt_printf.h"
 #include "runtime/ui/communicate.h"
@@ -60,13 +60,13 @@ protected:
         CollectingSink sink;
         ASSERT_TRUE(parse_key_script(script_text, script, sink));
         CRamDisk disk(folder);
-        HeadlessOptions options;
+        RunOptions options;
         options.run = &run;
         options.display = &display;
         options.files = &disk;
-        options.executor.screen = &screen;
-        options.executor.out = &out;
-        options.executor.outputDir = folder;
+        options.screen = &screen;
+        options.out = &out;
+        options.outputDir = folder;
         HeadlessResult result = run_headless(script, routine, options, sink);
         EXPECT_TRUE(result.ok) << (sink.messages.empty() ? std::string() : sink.messages[0]);
     }
@@ -79,7 +79,7 @@ protected:
     CStatDisplay display;
     TextScreen screen{display};
     std::ostringstream out;
-    RunState run;
+    RunContext run;
 };
 
 TEST_F(HeadlessScreens, YesNoBoxIgnoresOtherKeysAndRestoresTheScreen) {

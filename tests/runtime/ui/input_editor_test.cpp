@@ -1,4 +1,5 @@
 // The input editor: classes, key rules, barcode reads and drawing.
+#include "runtime/run/terminal_calls.h"
 #include "runtime/text/font.h"
 #include "runtime/ui/input_class.h"
 #include "runtime/ui/input_editor.h"

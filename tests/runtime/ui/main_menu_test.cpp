@@ -1,5 +1,6 @@
 // The runtime main menu.
 #include "runtime/pictures/pictures.h"
+#include "runtime/run/terminal_calls.h"
 #include "runtime/text/font.h"
 #include "runtime/ui/main_menu.h"
 

@@ -1,4 +1,5 @@
 // Runtime texts with their translations, and the message box.
+#include "runtime/run/terminal_calls.h"
 #include "runtime/text/font.h"
 #include "runtime/text/rt_printf.h"
 #include "runtime/ui/message.h"

@@ -1,5 +1,6 @@
 // The start-up and version screens and the utilities.
 #include "runtime/pictures/pictures.h"
+#include "runtime/run/terminal_calls.h"
 #include "runtime/text/font.h"
 #include "runtime/ui/startup_screens.h"
 #include "runtime/ui/utility_screens.h"

@@ -1,4 +1,5 @@
 // The simulator window driven through its real controls.
+#include "runtime/run/terminal_calls.h"
 #include "simulator/core/display/screen.h"
 #include "simulator/window/barcode_dialog.h"
 #include "simulator/window/beeper_audio.h"

@@ -1,6 +1,7 @@
 #include "fake_terminal.h"
 
 #include "model/wide_font.h"
+#include "runtime/run/terminal_calls.h"
 
 #include <algorithm>
 #include <cctype>

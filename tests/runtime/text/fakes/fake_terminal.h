@@ -5,7 +5,7 @@
 // clock and RAM disk files.
 #pragma once
 
-#include "runtime/services/terminal.h"
+#include "runtime/run/terminal_calls.h"
 
 #include <deque>
 #include <functional>

@@ -2,7 +2,7 @@
 // around each test.
 #pragma once
 
-#include "runtime/runtime_state.h"
+#include "runtime/run/presentation_state.h"
 
 #include "fake_terminal.h"
 

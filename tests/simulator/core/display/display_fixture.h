@@ -2,7 +2,7 @@
 // memory and the sounds it asks for recorded.
 #pragma once
 
-#include "runtime/services/terminal.h"
+#include "runtime/run/terminal_calls.h"
 #include "simulator/core/display/screen.h"
 #include "simulator/core/display/stat_display.h"
 

@@ -1,5 +1,6 @@
 #include "display_fixture.h"
 
+#include "runtime/run/terminal_calls.h"
 #include "simulator/core/display/screen_reader.h"
 #include "simulator/core/fonts/builtin_fonts.h"
 

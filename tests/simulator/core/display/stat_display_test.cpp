@@ -1,5 +1,6 @@
 #include "display_fixture.h"
 
+#include "runtime/run/terminal_calls.h"
 #include "simulator/core/display/font_view.h"
 
 #include <cstring>

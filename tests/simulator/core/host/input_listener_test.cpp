@@ -2,7 +2,7 @@
 // thread where it happened and with no lock of its own held.
 #include "virtual_run.h"
 
-#include "runtime/services/terminal.h"
+#include "runtime/run/terminal_calls.h"
 #include "simulator/core/host/input_listener.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,6 @@
 // The key services on the virtual clock: bursts, the time-out, wait_for,
 // unget, poll, wait_ms and the stop during every kind of wait.
+#include "runtime/run/terminal_calls.h"
 #include "virtual_run.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,6 @@
 // Alpha-mode typing: the letter cycle, the commit by pause or by another
 // key, the preview at the cursor and the alpha codes.
+#include "runtime/run/terminal_calls.h"
 #include "simulator/core/keys/multi_tap.h"
 #include "virtual_run.h"
 
@@ -73,12 +74,12 @@ TEST_F(HostAlpha, AnotherKeyCommitsAtOnceAndStaysPending) {
 }
 
 TEST_F(HostAlpha, ThePendingLetterIsDrawnAtTheCursorWithoutMovingIt) {
-    run.display.state_.cursorColumn = 4;
-    run.display.state_.cursorRow = 2;
+    run.display.state().cursorColumn = 4;
+    run.display.state().cursorRow = 2;
     run.press('2');
     run.press('2');
     EXPECT_EQ(run.display.glyphs, (std::vector<RecordingDisplay::Glyph>{{'a', 4, 2}, {'b', 4, 2}}));
-    EXPECT_EQ(run.display.state_.cursorColumn, 4);
+    EXPECT_EQ(run.display.state().cursorColumn, 4);
 }
 
 // The runtime sets its cursor by hand; a tap made while it is busy must not

@@ -1,6 +1,7 @@
 // A host on the page's one thread: the runtime's waits give the processor
 // to the page, whose events (keys, the stop) arrive during those pauses,
 // and the clock follows the page's real time.
+#include "runtime/run/terminal_calls.h"
 #include "simulator/core/host/terminal_host.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,5 @@
 // What a run sets up and leaves behind.
+#include "runtime/run/terminal_calls.h"
 #include "virtual_run.h"
 
 #include <gtest/gtest.h>
@@ -11,20 +12,20 @@ namespace {
 
 TEST(HostRun, StartsOnAClearedScreenWithoutCursorAndWithTheServicesInstalled) {
     RecordingDisplay display;
-    display.state_.cursorMode = 1;
+    display.state().cursorMode = 1;
     CTerminal terminal(ClockMode::virtual_time);
     RunSetup setup;
     setup.display = &display;
     setup.keys = key_list(TerminalModel::R58);
     bool sawOwnServices = false;
     const RunEnd end = terminal.run(setup, [&] {
-        sawOwnServices = &services().display->state() == &display.state_ && services().keys == &terminal &&
+        sawOwnServices = &services().display->state() == &display.state() && services().keys == &terminal &&
                          services().leds == &terminal.led() && services().sound == &terminal.beeper();
     });
     EXPECT_EQ(end, RunEnd::returned);
     EXPECT_TRUE(sawOwnServices);
     EXPECT_EQ(display.putcs, std::vector<int>{12});
-    EXPECT_EQ(display.state_.cursorMode, 0);
+    EXPECT_EQ(display.state().cursorMode, 0);
     EXPECT_GE(display.refreshes, 1);
     EXPECT_NE(services().keys, &terminal) << "uninstalled after the run";
 }
@@ -41,7 +42,7 @@ TEST(HostRun, AKeyPressedBetweenRunsIsDroppedByTheNextRun) {
 TEST(HostRun, AFailingRoutinePassesThroughAndTheNextRunWorks) {
     CTerminal terminal(ClockMode::real);
     EXPECT_THROW(terminal.run(RunSetup{}, [] { throw std::runtime_error("broken"); }), std::runtime_error);
-    EXPECT_EQ(terminal.wait_idle(std::chrono::milliseconds(0)), RuntimeState::finished);
+    EXPECT_EQ(terminal.wait_idle(std::chrono::milliseconds(0)), RuntimeActivity::finished);
     EXPECT_EQ(terminal.run(RunSetup{}, [] {}), RunEnd::returned);
 }
 
@@ -49,7 +50,7 @@ TEST(HostRun, ARunAfterAStopStartsAfresh) {
     CTerminal terminal(ClockMode::virtual_time);
     std::vector<int> first, second;
     std::thread one([&] { terminal.run(RunSetup{}, collect_keys(first)); });
-    EXPECT_EQ(terminal.wait_idle(), RuntimeState::waiting);
+    EXPECT_EQ(terminal.wait_idle(), RuntimeActivity::waiting);
     terminal.key_press('3');
     terminal.stop();
     one.join();
@@ -61,9 +62,9 @@ TEST(HostRun, ARunAfterAStopStartsAfresh) {
         });
     });
     started.get_future().wait();
-    EXPECT_EQ(terminal.wait_idle(), RuntimeState::waiting);
+    EXPECT_EQ(terminal.wait_idle(), RuntimeActivity::waiting);
     terminal.key_press('4');
-    EXPECT_EQ(terminal.wait_idle(), RuntimeState::waiting);
+    EXPECT_EQ(terminal.wait_idle(), RuntimeActivity::waiting);
     terminal.stop();
     two.join();
     EXPECT_EQ(second, std::vector<int>{'4'});

@@ -1,4 +1,5 @@
 // The scanner: arming modes and one read attempt against a barcode entry.
+#include "runtime/run/terminal_calls.h"
 #include "virtual_run.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 // The tick's callback slots, the real tick thread, and the calendar.
-#include "runtime/run_state.h"
+#include "runtime/run/run_context.h"
 #include "simulator/core/host/host_calendar.h"
 #include "simulator/core/host/tick_slots.h"
 #include "virtual_run.h"
@@ -17,7 +17,7 @@ void count_tick(void*) { ++gTicks; }
 // Draws through the run it was installed with, as the busy animation does:
 // the thread that ticks has no current run.
 void drawing_tick(void* context) {
-    static_cast<RunState*>(context)->services.display->refresh();
+    static_cast<RunContext*>(context)->services.display->refresh();
     ++gTicks;
 }
 

@@ -1,5 +1,7 @@
 #include "virtual_run.h"
 
+#include "runtime/run/terminal_calls.h"
+
 #include <gtest/gtest.h>
 
 namespace formwick::test {
@@ -18,8 +20,8 @@ VirtualRun::~VirtualRun() {
 }
 
 void VirtualRun::settle() {
-    const RuntimeState state = terminal.wait_idle(std::chrono::seconds(10));
-    ASSERT_NE(state, RuntimeState::busy) << "the routine did not wait";
+    const RuntimeActivity state = terminal.wait_idle(std::chrono::seconds(10));
+    ASSERT_NE(state, RuntimeActivity::busy) << "the routine did not wait";
 }
 
 void VirtualRun::press(int code) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "simulator/core/beeper/timeline_recorder.h"
+#include "runtime/run/null_services.h"
 #include "simulator/core/host/terminal_host.h"
 
 #include <functional>
@@ -12,24 +13,16 @@
 namespace formwick::test {
 
 // Records glyph and control calls; the cursor never moves on its own.
-class RecordingDisplay final : public DisplayService {
+class RecordingDisplay final : public services_detail::NullDisplay {
 public:
-    DisplayState& state() override { return state_; }
     void putc(int code) override { putcs.push_back(code); }
     void refresh() override { ++refreshes; }
-    void glyph(int code) override { glyphs.push_back({code, state_.cursorColumn, state_.cursorRow}); }
-    void set_font(int) override {}
-    void set_custom_font(const std::uint8_t*, std::size_t) override {}
-    void line(int, int, int, int, int) override {}
-    void image(int, int, ImageView) override {}
-    int save(const char*) override { return -1; }
-    int restore(const char*) override { return -1; }
+    void glyph(int code) override { glyphs.push_back({code, state().cursorColumn, state().cursorRow}); }
 
     struct Glyph {
         int code, column, row;
         bool operator==(const Glyph&) const = default;
     };
-    DisplayState state_;
     std::vector<int> putcs;
     std::vector<Glyph> glyphs;
     int refreshes = 0;

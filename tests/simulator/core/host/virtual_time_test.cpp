@@ -1,5 +1,6 @@
 // Virtual time as a driver sees it: what counts as the runtime waiting for
 // input, and time jumping over stretches where nothing can change.
+#include "runtime/run/terminal_calls.h"
 #include "virtual_run.h"
 
 #include <gtest/gtest.h>
@@ -54,7 +55,7 @@ TEST(HostSettle, ARuntimeThatOnlyPausesIsBusy) {
     VirtualRun run([] {
         for (;;) wait_ms(2);
     });
-    EXPECT_EQ(run.terminal.wait_idle(std::chrono::milliseconds(200)), RuntimeState::busy);
+    EXPECT_EQ(run.terminal.wait_idle(std::chrono::milliseconds(200)), RuntimeActivity::busy);
 }
 
 // The barcode dialog's polls are a wait for input: the driver settles there

@@ -1,5 +1,6 @@
 // The EXPECT commands of key scripts: what they find on the screen, in RAM
 // disk files and in the program's variables, and how a failure reads.
+#include "runtime/run/terminal_calls.h"
 #include "simulator/core/display/stat_display.h"
 #include "simulator/core/ramdisk/ram_disk.h"
 #include "simulator/core/runner/headless_run.h"
@@ -93,10 +94,10 @@ class HostExpect : public ::testing::Test {
         EXPECT_TRUE(parse_key_script(text, script, sink)) << text;
         CRamDisk disk(folder);
         Variables variables;
-        HeadlessOptions options;
-        options.executor.screen = &screen;
-        options.executor.probe = &variables;
-        options.executor.busyLimit = std::chrono::milliseconds(2000);
+        RunOptions options;
+        options.screen = &screen;
+        options.probe = &variables;
+        options.busyLimit = std::chrono::milliseconds(2000);
         options.files = &disk;
         const HeadlessResult r = run_headless(
             script, [&] { log_keys(variables); }, options, sink);

@@ -1,4 +1,5 @@
 // Headless runs of small test routines fed by key scripts.
+#include "runtime/run/terminal_calls.h"
 #include "simulator/core/runner/headless_run.h"
 #include "../host/virtual_run.h"
 
@@ -66,13 +67,13 @@ void run_script(ScriptRun& run, const std::string& text, const std::function<voi
                 TerminalModel model = TerminalModel::KTM3300) {
     KeyScript script;
     ASSERT_TRUE(parse_key_script(text, script, run.sink));
-    HeadlessOptions options;
-    options.executor.model = model;
-    options.executor.screen = &run.screen;
-    options.executor.out = &run.out;
-    options.executor.warnings = &run.warnings;
-    options.executor.outputDir = "/tmp/shots";
-    options.executor.busyLimit = std::chrono::milliseconds(2000);
+    RunOptions options;
+    options.model = model;
+    options.screen = &run.screen;
+    options.out = &run.out;
+    options.warnings = &run.warnings;
+    options.outputDir = "/tmp/shots";
+    options.busyLimit = std::chrono::milliseconds(2000);
     run.result = run_headless(script, routine, options, run.sink);
 }
 

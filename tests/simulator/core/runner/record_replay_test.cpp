@@ -77,7 +77,7 @@ public:
         thread_.join();
     }
 
-    void settle() { ASSERT_EQ(terminal_.wait_idle(std::chrono::seconds(20)), RuntimeState::waiting); }
+    void settle() { ASSERT_EQ(terminal_.wait_idle(std::chrono::seconds(20)), RuntimeActivity::waiting); }
 
     void perform(const Step& step) {
         settle();
@@ -193,7 +193,7 @@ TEST_P(RecordReplay, TheRecordedScriptReachesTheSameScreens) {
     ASSERT_TRUE(read_key_script_file(scriptPath, played, sink));
     EXPECT_EQ(script_definition_path(played).lexically_normal(), folder.parent_path() / "defs" / "stock.json");
     EXPECT_EQ(played.model, TerminalModel::KTM3300);
-    SimulatedRunOptions options;
+    RunOptions options;
     options.ramdisk = folder / "replay";
     std::vector<std::string> replayedEnd;
     options.atEnd = [&](ScreenDump& screen) { replayedEnd = screen.readings()[0]; };

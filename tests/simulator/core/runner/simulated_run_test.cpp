@@ -1,4 +1,5 @@
 // A whole simulated terminal driven by a script: screen, RAM disk, beeper.
+#include "runtime/run/terminal_calls.h"
 #include "simulator/core/beeper/timeline_recorder.h"
 #include "simulator/core/runner/simulated_run.h"
 
@@ -31,7 +32,7 @@ protected:
     }
 
     std::filesystem::path folder;
-    SimulatedRunOptions options;
+    RunOptions options;
     std::ostringstream out;
     TimelineRecorder heard;
     CollectingSink sink;

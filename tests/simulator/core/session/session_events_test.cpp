@@ -1,5 +1,6 @@
 // News from a run reaches the observer on the session's own thread, with
 // no lock of the display or the host held.
+#include "runtime/run/terminal_calls.h"
 #include "session_observer_log.h"
 #include "tests/support/temp_dir.h"
 

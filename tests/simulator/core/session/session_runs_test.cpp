@@ -1,4 +1,5 @@
 // Runs of a session: one at a time, each with the services to itself.
+#include "runtime/run/terminal_calls.h"
 #include "runtime/ui/communicate.h"
 #include "session_observer_log.h"
 #include "tests/support/temp_dir.h"

@@ -1,5 +1,6 @@
 // The stop of a session: kept when early, quick when the run waits, and
 // never a wait for the window thread.
+#include "runtime/run/terminal_calls.h"
 #include "session_observer_log.h"
 #include "tests/support/temp_dir.h"
 

@@ -5,7 +5,7 @@
 // runs share no state.
 #include "appfile/definition_json.h"
 #include "runtime/app/runtime_entry.h"
-#include "runtime/run_state.h"
+#include "runtime/run/run_context.h"
 #include "simulator/core/runner/runtime_probe.h"
 #include "simulator/core/runner/simulated_run.h"
 #include "tests/support/files.h"
@@ -43,11 +43,11 @@ Played play(const TerminalCase& terminal, const fs::path& ramdisk) {
     CollectingSink sink;
     EXPECT_TRUE(parse_key_script(terminal.script, script, sink));
     std::ostringstream out;
-    RunState state;
+    RunContext state;
     RuntimeProbe probe(state);
-    SimulatedRunOptions options;
+    RunOptions options;
     options.ramdisk = ramdisk;
-    options.files = {kExamples / "Articles.txt"};
+    options.hostFiles = {kExamples / "Articles.txt"};
     options.out = &out;
     options.probe = &probe;
     options.run = &state;

@@ -1,22 +1,28 @@
-#include "runtime/run_state.h"
+#include "runtime/run/run_context.h"
+
+#include <cstdio>
+#include <cstdlib>
 
 namespace formwick {
 
 namespace {
 
 // The one current-run pointer: set only by ScopedRun, on the run's thread.
-thread_local RunState* current = nullptr;
+thread_local RunContext* current = nullptr;
 
-RunState& thread_own_run() {
-    thread_local RunState own;
-    return own;
+[[noreturn]] void no_current_run() {
+    std::fputs("formwick: the runtime was called on a thread with no current run; the caller must make "
+               "a RunContext current (ScopedRun) first\n",
+               stderr);
+    std::fflush(stderr);
+    std::abort();
 }
 
 } // namespace
 
-RunState::RunState() { uninstall(); }
+RunContext::RunContext() { uninstall(); }
 
-void RunState::install(const Terminal& t) {
+void RunContext::install(const Terminal& t) {
     services.display = t.display ? t.display : &nullDisplay_;
     services.keys = t.keys ? t.keys : &nullKeys_;
     services.clock = t.clock ? t.clock : &nullClock_;
@@ -25,17 +31,22 @@ void RunState::install(const Terminal& t) {
     services.files = t.files ? t.files : &nullFiles_;
 }
 
-RunState& current_run() { return current ? *current : thread_own_run(); }
+RunContext& current_run() {
+    if (!current) no_current_run();
+    return *current;
+}
 
-ScopedRun::ScopedRun(RunState& run) : previous_(current) { current = &run; }
+bool has_current_run() { return current != nullptr; }
+
+ScopedRun::ScopedRun(RunContext& run) : previous_(current) { current = &run; }
 
 ScopedRun::~ScopedRun() { current = previous_; }
 
-// The accessors of the layers, each over the current run.
+// The accessors of the parts, each over the current run.
 const Terminal& services() { return current_run().services; }
 void services_install(const Terminal& terminal) { current_run().install(terminal); }
 void services_uninstall() { current_run().uninstall(); }
-RuntimeGlobals& rt_state() { return current_run().presentation; }
+PresentationState& rt_state() { return current_run().presentation; }
 DbRunState& db_state() { return current_run().db; }
 CommProtocols& rt_protocols() { return current_run().protocols; }
 

@@ -5,7 +5,7 @@
 // settings (custom font, texts, start-up record, data files) and sets the
 // three configured font types. Every pointer may be null: the presentation
 // then falls back to its built-in texts and fonts. It is part of the run's
-// state (runtime/run_state.h) and only the run's thread touches it.
+// context (run_context.h) and only the run's thread touches it.
 #pragma once
 
 #include "model/data_file.h"
@@ -21,7 +21,7 @@ namespace formwick {
 // Font types are the model's font choices: Large is built-in font 3
 // (8 x 16), Medium built-in font 2 (6 x 12), Custom the application's font.
 
-struct RuntimeGlobals {
+struct PresentationState {
     // The application's custom font image; null or empty when it has none.
     const std::uint8_t* customFont = nullptr;
     std::size_t customFontSize = 0;
@@ -43,9 +43,9 @@ struct RuntimeGlobals {
 };
 
 // The current run's presentation state.
-RuntimeGlobals& rt_state();
+PresentationState& rt_state();
 
 // Back to a state with no application settings (between runs and tests).
-inline void rt_state_reset() { rt_state() = RuntimeGlobals{}; }
+inline void rt_state_reset() { rt_state() = PresentationState{}; }
 
 } // namespace formwick

@@ -18,7 +18,7 @@
 namespace formwick::cli {
 
 // The network protocols of a run whose PC side is `folder`, for the
-// `protocols` of its RunState; the serial one stays the PC's. The folder and
+// `protocols` of its RunContext; the serial one stays the PC's. The folder and
 // the names it takes are copied: each run's protocols are its own.
 // `told` (on the run's thread) hears a line a file: where it was stored, or
 // why it was not, for the person at the PC.

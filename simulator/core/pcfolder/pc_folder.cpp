@@ -1,9 +1,9 @@
-#include "cli/pcfolder/pc_folder.h"
+#include "simulator/core/pcfolder/pc_folder.h"
 
 #include "base/whole_file.h"
 #include "comm/folder_sink.h"
 #include "model/text_codec.h"
-#include "runtime/services/terminal.h"
+#include "runtime/run/terminal_calls.h"
 #include "runtime/text/rt_printf.h"
 #include "runtime/ui/communicate.h"
 

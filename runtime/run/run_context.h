@@ -1,16 +1,19 @@
-// RunState: everything one run of the runtime keeps between calls, in one
-// object, the way one interpreter state holds a whole interpreter.
+// RunContext: everything one run of the runtime keeps between calls, in
+// one object, the way one interpreter state holds a whole interpreter. Each
+// part has a small header of its own beside this one; the features above
+// reach their part through its accessor.
 //
-// A host makes one RunState per run and makes it current on the run's own
+// A host makes one RunContext per run and makes it current on the run's own
 // thread (ScopedRun) before it calls the runtime; the runtime reaches it
 // only through current_run() and the accessors built on it (services(),
 // rt_state(), app_parameters(), value_get(), db_state(), ...). Nothing of a
 // run is process-wide, so several runs live in one process at once: the
 // terminal in the window, Run Test beside it, tests side by side.
 //
-// A thread with no current run works on a state of its own, made on its
-// first use and kept for the thread's life (unit tests that call one
-// routine rely on it); it is never shared with another thread.
+// There is no hidden fallback: every entry point (a command, a window, a
+// bench, a fuzz target, a test) makes its run and makes it current. A call
+// into the runtime on a thread with no current run stops the program with
+// a message saying so, in every build type.
 //
 // Threads: who may touch what.
 //
@@ -35,23 +38,24 @@
 
 #include "model/field_refs.h"
 #include "model/parameters.h"
-#include "runtime/db/db_state.h"
-#include "runtime/runtime_state.h"
-#include "runtime/services/terminal.h"
-#include "runtime/text/busy.h"
-#include "runtime/ui/communicate.h"
-#include "runtime/ui/message.h"
+#include "runtime/run/busy_state.h"
+#include "runtime/run/comm_protocols.h"
+#include "runtime/run/db_state.h"
+#include "runtime/run/null_services.h"
+#include "runtime/run/presentation_state.h"
+#include "runtime/run/shown_message.h"
+#include "runtime/run/terminal_calls.h"
 
 #include <array>
 #include <string>
 
 namespace formwick {
 
-class RunState {
+class RunContext {
 public:
-    RunState();
-    RunState(const RunState&) = delete;
-    RunState& operator=(const RunState&) = delete;
+    RunContext();
+    RunContext(const RunContext&) = delete;
+    RunContext& operator=(const RunContext&) = delete;
 
     // Installs the terminal's services for this run; null members get the
     // quiet null services of this state.
@@ -60,7 +64,7 @@ public:
     void uninstall() { install(Terminal{}); }
 
     Terminal services;             // never holds a null member
-    RuntimeGlobals presentation;   // fonts, texts and settings of the presentation
+    PresentationState presentation; // fonts, texts and settings of the presentation
     const CParameters* parameters = nullptr; // the definition being run, or null
     int gotoState = -1;            // the state a failed lookup asks for, or -1
     std::array<std::string, kFieldRefCount> values; // every field reference's value
@@ -78,20 +82,41 @@ private:
     services_detail::NullFiles nullFiles_;
 };
 
-// The calling thread's current run (or the thread's own state, see above).
-RunState& current_run();
+// The calling thread's current run. With none, it writes what went wrong
+// to the standard error and aborts: a runtime call outside a run is a
+// fault of its caller, never something to go on from.
+RunContext& current_run();
+
+// Whether the calling thread has a current run.
+bool has_current_run();
 
 // Makes `run` current on this thread for the object's life, then puts back
 // the run that was current before.
 class ScopedRun {
 public:
-    explicit ScopedRun(RunState& run);
+    explicit ScopedRun(RunContext& run);
     ~ScopedRun();
     ScopedRun(const ScopedRun&) = delete;
     ScopedRun& operator=(const ScopedRun&) = delete;
 
 private:
-    RunState* previous_;
+    RunContext* previous_;
+};
+
+// A run of its own for an entry point that calls the runtime directly (a
+// command, a bench, a fuzz target, a test): made, made current on this
+// thread and given `terminal`'s services for the object's life.
+class CurrentRun {
+public:
+    explicit CurrentRun(const Terminal& terminal = Terminal{}) : current_(run_) { run_.install(terminal); }
+    CurrentRun(const CurrentRun&) = delete;
+    CurrentRun& operator=(const CurrentRun&) = delete;
+
+    RunContext& context() { return run_; }
+
+private:
+    RunContext run_;
+    ScopedRun current_;
 };
 
 } // namespace formwick

@@ -1,4 +1,4 @@
-#include "cli/templates/template_preview.h"
+#include "simulator/core/runner/template_preview.h"
 
 #include "runtime/app/runtime_entry.h"
 #include "simulator/core/runner/simulated_run.h"
@@ -14,7 +14,7 @@ std::string first_screen_pixels(const CParameters& definition) {
     std::string folder = (fs::temp_directory_path(ec) / "formwick-preview-XXXXXX").string();
     if (ec || !mkdtemp(folder.data())) return {};
     std::string pixels;
-    SimulatedRunOptions options;
+    RunOptions options;
     options.ramdisk = folder;
     options.atEnd = [&](ScreenDump& screen) { pixels = screen.pixel_view(); };
     CollectingSink sink;

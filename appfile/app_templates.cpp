@@ -1,4 +1,4 @@
-#include "cli/templates/app_templates.h"
+#include "appfile/app_templates.h"
 
 #include "appfile/definition_file.h"
 #include "base/whole_file.h"
