@@ -74,9 +74,12 @@ public:
 
 // What a run is given: the display and files of the simulated terminal, its
 // key list, and where barcodes come from. Null display or files fall back
-// to the quiet null services. `run` is the runtime's state for this run
-// when the caller wants to look into it (a probe); null: the host makes a
-// fresh one. A state serves one run.
+// to the quiet null services. `run` is the runtime's context for this run
+// when the caller wants to look into it (a probe, the PC folder's
+// protocols); null: the host makes a fresh one. A context serves one run.
+// Every way a run starts (the window's session, the headless runner, the
+// web terminal) fills one of these and calls CTerminal::run, which makes
+// the context current on the run's thread.
 struct RunSetup {
     RunContext* run = nullptr;
     DisplayService* display = nullptr;
