@@ -59,7 +59,7 @@ with tempfile.TemporaryDirectory() as work:
                 for i in range(per):
                     n += 1
                     f.write("%013d;%06d\r\n" % (8712345000000 + (n * 7919) % (ARTICLES + 500), n % 13 + 1))
-            subprocess.run([cli, "collect", definition, "--into", store, "--terminal", "T%02d" % t,
+            subprocess.run([cli, "collect", definition, "--into", store, "--terminal", "T%02d" % t, "--as-new",
                             os.path.join(folder, "Counts.txt")], check=True, stdout=subprocess.DEVNULL)
     page = os.path.join(work, "report.html")
     runs = []
