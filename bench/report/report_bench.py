@@ -27,7 +27,7 @@ def timed(command):
     _, status, usage = os.wait4(child.pid, 0)
     if status != 0:
         sys.exit(f"{command} failed ({status})")
-    return time.perf_counter() - start, usage.ru_maxrss
+    return time.perf_counter() - start, usage.ru_maxrss, usage.ru_utime + usage.ru_stime
 
 
 with tempfile.TemporaryDirectory() as work:
@@ -68,6 +68,7 @@ with tempfile.TemporaryDirectory() as work:
                            "--expected", "Ordered", "-o", page]))
     seconds = statistics.median(r[0] for r in runs)
     memory = max(r[1] for r in runs)
+    processor = statistics.median(r[2] for r in runs)
     size = os.path.getsize(page)
-    print(f"report of {n} records: {seconds:.2f} s (goal < 2 s), page {size / 1e6:.2f} MB (goal < 2 MB), "
+    print(f"report of {n} records: {seconds:.2f} s (goal < 2 s; processor {processor:.2f} s), page {size / 1e6:.2f} MB (goal < 2 MB), "
           f"peak {memory / 1024:.0f} MiB, load {load()}")
