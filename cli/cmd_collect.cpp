@@ -3,6 +3,7 @@
 // STORE.sqlite --into SERVER moves a PC's collection into a server.
 #include "cli/collected_files.h"
 #include "cli/collection_move.h"
+#include "cli/collected_lookups.h"
 #include "cli/command.h"
 #include "cli/definition_files.h"
 
@@ -14,7 +15,7 @@ namespace {
 
 constexpr const char* kUsage =
     "DEFINITION --into STORE DATAFILE... [--data N] [--terminal NAME | --terminal-per-folder] [--as-new]\n"
-    "       [--schema NAME]\n"
+    "       [--lookup [N=]FILE]... [--schema NAME]\n"
     "   or: formwick-cli collect --from STORE.sqlite --into postgresql://[user@]host[:port]/database [--schema NAME]";
 
 const HelpRegistration help(
@@ -57,6 +58,12 @@ const HelpRegistration help(
     "  --from STORE.sqlite      move that store's collection into the --into store\n"
     "  --data N                 the files are data file N (1..3); without it each file is\n"
     "                           found by its name\n"
+    "  --lookup [N=]FILE        store a lookup file as the terminals were loaded with it\n"
+    "                           (lookup N, or the lookup of its name), before the data\n"
+    "                           files: each version is kept with the time it was stored,\n"
+    "                           and the report counts against the latest one before a\n"
+    "                           delivery; may be given more than once, and without\n"
+    "                           DATAFILEs\n"
     "  --terminal NAME          the terminal the files came from\n"
     "  --terminal-per-folder    each file came from the terminal its folder is named\n"
     "                           after (counts/T1/Counts.txt is terminal T1)\n"
@@ -81,6 +88,7 @@ int run_collect(const Args& args) {
     std::vector<std::string> positional;
     CollectOptions options;
     std::string from;
+    std::vector<std::string> lookups; // --lookup FILE or N=FILE
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         if (!a.starts_with("--")) {
@@ -94,18 +102,21 @@ int run_collect(const Args& args) {
         const std::string& v = args[++i];
         if (a == "--into") options.store = v;
         else if (a == "--from") from = v;
+        else if (a == "--lookup") lookups.push_back(v);
         else if (a == "--data") {
             if ((options.data = parse_data_option(v, "collect")) == 0) return kExitUsage;
         } else return usage("unknown option " + a), kExitUsage;
     }
     if (options.store.empty()) return usage("needs --into STORE"), kExitUsage;
     if (!from.empty()) {
-        if (!positional.empty()) return usage("--from moves a whole store: give no DEFINITION or DATAFILE"), kExitUsage;
+        if (!positional.empty() || !lookups.empty())
+            return usage("--from moves a whole store: give no DEFINITION, DATAFILE or --lookup"), kExitUsage;
         if (options.data || !options.terminal.empty() || options.perFolder || options.asNew)
             return usage("--from moves every delivery as it was stored: no --data, --terminal or --as-new"), kExitUsage;
         return move_store(from, options, "collect");
     }
-    if (positional.size() < 2) return usage("needs a DEFINITION and at least one DATAFILE"), kExitUsage;
+    if (positional.size() < 2 && (positional.empty() || lookups.empty()))
+        return usage("needs a DEFINITION and at least one DATAFILE or --lookup"), kExitUsage;
     CParameters definition;
     if (!load_definition(positional[0], definition)) return kExitRefused;
     std::vector<FileToCollect> files;
@@ -114,7 +125,11 @@ int run_collect(const Args& args) {
     // none of them stops the command before anything is added.
     for (const FileToCollect& f : files)
         if (data_file_of(definition, {f.path}, options.data, "collect") < 0) return kExitUsage;
-    return collect_files(definition, positional[0], options, files, "collect") ? kExitOk : kExitRefused;
+    if (!check_lookup_specs(definition, lookups, "collect")) return kExitUsage;
+    // Lookups first: a delivery of this run is counted against them.
+    const bool lookupsStored = collect_lookup_files(definition, lookups, options.store, "collect");
+    if (files.empty()) return lookupsStored ? kExitOk : kExitRefused;
+    return collect_files(definition, positional[0], options, files, "collect") && lookupsStored ? kExitOk : kExitRefused;
 }
 
 const Registration reg({"collect", "DEFINITION --into STORE DATAFILE... [options] | --from STORE.sqlite --into SERVER",

@@ -5,7 +5,9 @@
 #include "cli/collected_files.h"
 #include "cli/command.h"
 #include "cli/definition_files.h"
+#include "collect/data_file_names.h"
 #include "collect/records_table.h"
+#include "collect/records_workbook.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -16,7 +18,7 @@ namespace formwick::cli {
 namespace {
 
 constexpr const char* kUsage =
-    "DEFINITION DATAFILE... [--data N] [--format csv|tsv|jsonl] [--header labels|names] [--separator CHAR] [--bom] "
+    "DEFINITION DATAFILE... [--data N] [--format csv|tsv|jsonl|xlsx] [--header labels|names] [--separator CHAR] [--bom] "
     "[-o OUT]";
 
 const HelpRegistration help(
@@ -40,8 +42,11 @@ const HelpRegistration help(
     "  --data N           the files are data file N (1..3); without it each file is\n"
     "                     found by its name (\"Data1 (2).txt\" counts as Data1.txt)\n"
     "  --format F         csv (default; RFC 4180, lines end in CR LF), tsv (tab,\n"
-    "                     backslash and line ends written as \\t \\\\ \\r \\n) or jsonl\n"
-    "                     (one JSON object a line, keys the names)\n"
+    "                     backslash and line ends written as \\t \\\\ \\r \\n), jsonl\n"
+    "                     (one JSON object a line, keys the names) or xlsx (an Excel\n"
+    "                     workbook, needs -o: labelled header, numbers as numbers,\n"
+    "                     dates as dates, barcodes as text; past 1,048,575 records\n"
+    "                     the table goes on in further sheets)\n"
     "  --header H         labels (default: the labels people read) or names (the\n"
     "                     stable column names, for scripts)\n"
     "  --separator CHAR   the CSV separator, e.g. ';' for spreadsheets that take the\n"
@@ -63,6 +68,7 @@ struct RecordsArgs {
     std::vector<std::string> files;
     int data = 0;
     TableOptions table;
+    bool workbook = false; // --format xlsx
 };
 
 bool usage(const std::string& why) { return usage_error("records", kUsage, why); }
@@ -90,9 +96,11 @@ bool parse_args(const Args& args, RecordsArgs& r) {
         const std::string& v = args[++i];
         if (a == "--data") {
             if ((r.data = parse_data_option(v, "records")) == 0) return false;
+        } else if (a == "--format" && v == "xlsx") {
+            r.workbook = true;
         } else if (a == "--format") {
             const auto format = table_format_named(v);
-            if (!format) return usage("--format takes csv, tsv or jsonl, not '" + v + "'");
+            if (!format) return usage("--format takes csv, tsv, jsonl or xlsx, not '" + v + "'");
             r.table.format = *format;
         } else if (a == "--header") {
             if (v != "labels" && v != "names") return usage("--header takes labels or names, not '" + v + "'");
@@ -109,6 +117,7 @@ bool parse_args(const Args& args, RecordsArgs& r) {
     if (positional.size() < 2) return usage("needs a DEFINITION and at least one DATAFILE");
     r.definition = positional[0];
     r.files.assign(positional.begin() + 1, positional.end());
+    if (r.workbook && r.out.empty()) return usage("--format xlsx needs -o FILE.xlsx");
     return true;
 }
 
@@ -170,11 +179,21 @@ int run_records(const Args& args) {
     if (index < 0) return kExitUsage;
 
     const RecordDecoder decoder(definition, index);
-    TableOutput output;
-    if (!output.open(r.out)) return kExitRefused;
     std::vector<RecordsSource> sources;
     for (const std::string& file : r.files) sources.push_back({file, file});
     StderrSink misfits;
+    if (r.workbook) {
+        std::string error;
+        const RecordsTableResult written = write_records_workbook(decoder, sources, collection_table_name(definition, index),
+                                                                  r.out, misfits, error);
+        if (!written.written) {
+            std::fprintf(stderr, "records: %s\n", error.c_str());
+            return kExitRefused;
+        }
+        return written.complete ? kExitOk : kExitRefused;
+    }
+    TableOutput output;
+    if (!output.open(r.out)) return kExitRefused;
     const RecordsTableResult written = write_records_table(
         decoder, sources, r.table, [&output](std::string& batch) { return output.write(batch); }, misfits);
     if (!written.written || !output.finish()) return kExitRefused;

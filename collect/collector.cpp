@@ -34,17 +34,8 @@ std::string new_delivery_id() {
 }
 
 std::vector<TableColumn> record_table_columns(const RecordDecoder& decoder) {
-    // Names as the decoder gives them; the date and time it appends are of
-    // their own kind.
-    std::vector<TableColumn> out;
-    const auto& names = decoder.columns();
-    const std::size_t fields = static_cast<std::size_t>(decoder.layout().fieldCount());
-    for (std::size_t i = 0; i < names.size(); ++i) {
-        TableColumn c{names[i], names[i], ColumnKind::text};
-        if (i >= fields) c.kind = names[i] == "time" ? ColumnKind::time : ColumnKind::date;
-        out.push_back(std::move(c));
-    }
-    return out;
+    // The decoder's columns: names, the labels people read, and their kinds.
+    return decoder.table_columns();
 }
 
 DataTable data_table_of(const CParameters& definition, int index, const RecordDecoder& decoder) {
@@ -151,7 +142,7 @@ CollectResult collect_delivery(CollectionStore& store, const RecordDecoder& deco
 
 CollectResult collect_data_file(CollectionStore& store, const CParameters& definition, int index,
                                 const Delivery& delivery, MessageSink& misfits) {
-    const RecordDecoder decoder(definition.dataFiles[static_cast<std::size_t>(index)]);
+    const RecordDecoder decoder(definition, index);
     return collect_delivery(store, decoder, data_table_of(definition, index, decoder), delivery_mode(definition, index),
                             delivery, misfits);
 }

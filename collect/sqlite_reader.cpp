@@ -1,5 +1,7 @@
 #include "collect/sqlite_reader.h"
 
+#include "collect/sqlite_schema.h"
+
 #include <sqlite3.h>
 
 #include <algorithm>
@@ -243,6 +245,10 @@ private:
     bool add_lookup_inside(const StoredLookup& lookup, const std::vector<std::vector<std::string>>& rows,
                            const std::string& file, const std::string& sha256, const std::string& storedAt,
                            long long& version, bool& added) {
+        // A lookup stored first makes the file a collection store, so the
+        // deliveries that follow go into it.
+        std::string error;
+        if (!sqlite::ensure_store_tables(db_, error)) return LookupStore::fail(error);
         if (!exec("CREATE TABLE IF NOT EXISTS lookup_versions (id INTEGER PRIMARY KEY, lookup_table TEXT NOT NULL, "
                   "file TEXT NOT NULL, sha256 TEXT NOT NULL, stored_at TEXT NOT NULL, records INTEGER NOT NULL);"
                   "CREATE TABLE IF NOT EXISTS lookup_labels (lookup_table TEXT NOT NULL, position INTEGER NOT NULL, "

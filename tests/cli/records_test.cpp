@@ -64,7 +64,7 @@ TEST_F(Records, UsageAndUnknownFiles) {
         std::string args, err;
     } cases[] = {
         {example + " " + at("notes.txt"), "is none of the definition's data files (Counts.txt, Data2.txt, Data3.txt)"},
-        {example + " " + files + " --format xml", "--format takes csv, tsv or jsonl"},
+        {example + " " + files + " --format xml", "--format takes csv, tsv, jsonl or xlsx"},
         {example + " " + files + " --separator ab", "--separator takes one character"},
         {example + " " + files + " --data 4", "--data takes 1, 2 or 3"},
     };

@@ -1,4 +1,5 @@
 #include "collect/sqlite_reader.h"
+#include "collect/sqlite_store.h"
 #include "report/collection_summary.h"
 
 #include "tests/support/temp_dir.h"
@@ -12,7 +13,7 @@
 namespace formwick {
 namespace {
 
-// A store of the collection's format: three terminals counting over three
+// A store made through the store interface: three terminals counting over three
 // days, T3 keeping its data as snapshots (only its latest counts), and a
 // lookup file of articles with their ordered quantities, stored in two
 // versions of which the later one applies.
@@ -20,29 +21,17 @@ class SummaryStore : public ::testing::Test {
 protected:
     void SetUp() override {
         path_ = dir_ / "counts.db";
-        ASSERT_EQ(sqlite3_open(path_.c_str(), &db_), SQLITE_OK);
-        exec("BEGIN");
-        exec("CREATE TABLE batches (id INTEGER PRIMARY KEY, data_table TEXT NOT NULL, terminal TEXT NOT NULL, "
-             "terminal_known TEXT NOT NULL, kind TEXT NOT NULL, file TEXT NOT NULL, size INTEGER NOT NULL, mtime INTEGER, "
-             "sha256 TEXT NOT NULL, delivery_id TEXT NOT NULL, received_at TEXT NOT NULL, records INTEGER NOT NULL, "
-             "first_byte INTEGER NOT NULL, lines INTEGER NOT NULL);"
-             "CREATE TABLE labels (data_table TEXT NOT NULL, position INTEGER NOT NULL, name TEXT NOT NULL, "
-             "label TEXT NOT NULL, kind TEXT NOT NULL, PRIMARY KEY (data_table, position));"
-             "INSERT INTO labels VALUES ('Counts', 0, 'Var 1', 'Article', 'text'), ('Counts', 1, 'Var 2', 'Quantity', "
-             "'number'), ('Counts', 2, 'date', 'date', 'date');"
-             "CREATE TABLE Counts (\"Var 1\" TEXT, \"Var 2\" NUMERIC, date TEXT, batch INTEGER, file TEXT, line INTEGER, "
-             "terminal TEXT, received_at TEXT)");
-        // terminal, kind, received, rows of (article, quantity, date)
-        batch("T1", "new", "2026-12-01T16:00:00Z", {{"0004711", "5", "2026-12-01"}, {"0000815", "2", "2026-12-01"}});
-        batch("T1", "tail", "2026-12-02T16:00:00Z", {{"0004711", "3", "2026-12-02"}, {"0009999", "1", "2026-12-02"}});
-        batch("T2", "new", "2026-12-02T17:00:00Z", {{"0004711", "4", "2026-12-02"}, {"0000815", "", "2026-12-02"}});
-        batch("T3", "snapshot", "2026-12-02T18:00:00Z", {{"0000042", "9", "2026-12-02"}});
-        batch("T3", "snapshot", "2026-12-03T18:00:00Z", {{"0000042", "7", "2026-12-03"}, {"0004711", "1", "2026-12-03"}});
-        exec("COMMIT");
-        sqlite3_close(db_);
-        db_ = nullptr;
-
         std::string error;
+        store_ = open_sqlite_store(path_, error);
+        ASSERT_TRUE(store_) << error;
+        // terminal, kind, received, rows of (article, quantity, date)
+        batch("T1", BatchKind::added, "2026-12-01T16:00:00Z", {{"0004711", "5", "2026-12-01"}, {"0000815", "2", "2026-12-01"}});
+        batch("T1", BatchKind::tail, "2026-12-02T16:00:00Z", {{"0004711", "3", "2026-12-02"}, {"0009999", "1", "2026-12-02"}});
+        batch("T2", BatchKind::added, "2026-12-02T17:00:00Z", {{"0004711", "4", "2026-12-02"}, {"0000815", "", "2026-12-02"}});
+        batch("T3", BatchKind::snapshot, "2026-12-02T18:00:00Z", {{"0000042", "9", "2026-12-02"}});
+        batch("T3", BatchKind::snapshot, "2026-12-03T18:00:00Z", {{"0000042", "7", "2026-12-03"}, {"0004711", "1", "2026-12-03"}});
+        store_.reset();
+
         auto lookups = open_sqlite_lookup_store(path_, error);
         ASSERT_TRUE(lookups) << error;
         const StoredLookup articles{"lookup_Articles",
@@ -64,25 +53,29 @@ protected:
                                         version, added));
         EXPECT_FALSE(added); // the same file again is no new version
     }
-    void TearDown() override {
-        if (db_) sqlite3_close(db_);
-    }
-
-    void exec(const std::string& sql) {
-        char* message = nullptr;
-        ASSERT_EQ(sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, &message), SQLITE_OK) << (message ? message : "");
-    }
-    void batch(const std::string& terminal, const std::string& kind, const std::string& received,
+    // One delivery added through the store interface, as collect adds it.
+    void batch(const std::string& terminal, BatchKind kind, const std::string& received,
                const std::vector<std::vector<std::string>>& rows) {
-        ++batches_;
-        exec("INSERT INTO batches VALUES (" + std::to_string(batches_) + ", 'Counts', '" + terminal + "', 'named', '" + kind +
-             "', 'Counts.txt', 10, NULL, '" + std::string(64, '0') + "', '', '" + received + "', " +
-             std::to_string(rows.size()) + ", 0, 0)");
-        int line = 0;
-        for (const auto& r : rows)
-            exec("INSERT INTO Counts VALUES ('" + r[0] + "', " + (r[1].empty() ? "NULL" : r[1]) + ", '" + r[2] + "', " +
-                 std::to_string(batches_) + ", 'Counts.txt', " + std::to_string(++line) + ", '" + terminal + "', '" +
-                 received + "')");
+        const DataTable table{"Counts",
+                              {{"Var 1", "Article", ColumnKind::text},
+                               {"Var 2", "Quantity", ColumnKind::number},
+                               {"date", "date", ColumnKind::date}},
+                              ""};
+        std::vector<StoredDelivery> earlier;
+        ASSERT_TRUE(store_->begin_delivery(table, earlier)) << store_->error();
+        NewBatch b;
+        b.terminal = terminal;
+        b.terminalKnown = TerminalKnown::named;
+        b.kind = kind;
+        b.file = "Counts.txt";
+        b.size = 10 * static_cast<long long>(++batches_);
+        b.sha256 = std::string(63, '0') + std::to_string(batches_);
+        b.receivedAt = received;
+        long long id = 0;
+        ASSERT_TRUE(store_->add_batch(b, id)) << store_->error();
+        long long line = 0;
+        for (const auto& r : rows) ASSERT_TRUE(store_->add_row(r, ++line)) << store_->error();
+        ASSERT_TRUE(store_->finish_delivery(static_cast<long long>(rows.size()))) << store_->error();
     }
 
     // A figure of the store by SQL, as a number.
@@ -108,7 +101,7 @@ protected:
 
     testing::TempDir dir_{"summary"};
     std::filesystem::path path_;
-    sqlite3* db_ = nullptr;
+    std::unique_ptr<CollectionStore> store_;
     int batches_ = 0;
 };
 
