@@ -3,6 +3,7 @@
 #include "base/whole_file.h"
 #include "cli/definition_files.h"
 #include "collect/lookup_file.h"
+#include "collect/server_address.h"
 #include "collect/sha256.h"
 #include "collect/sqlite_reader.h"
 
@@ -66,6 +67,13 @@ bool check_lookup_specs(const CParameters& definition, const std::vector<std::st
 bool collect_lookup_files(const CParameters& definition, const std::vector<std::string>& specs, const std::string& store,
                           const char* command) {
     if (specs.empty()) return true;
+    // Lookup versions are kept in a store file only; a server store takes
+    // the deliveries but not yet the lookups.
+    if (is_server_address(store)) {
+        std::fprintf(stderr, "%s: --lookup is kept in a store file (.sqlite) only; %s is a server\n", command,
+                     without_password(store).c_str());
+        return false;
+    }
     std::string error;
     auto lookups = open_sqlite_lookup_store(store, error);
     if (!lookups) {
