@@ -18,6 +18,14 @@ namespace formwick::cli {
 
 int data_file_of(const CParameters& definition, const std::vector<std::string>& files, int option,
                  const char* command) {
+    for (const std::string& file : files) {
+        std::error_code ec;
+        if (std::filesystem::is_directory(file, ec)) {
+            std::fprintf(stderr, "%s: %s is a folder, not a data file; give the data files in it\n", command,
+                         file.c_str());
+            return -1;
+        }
+    }
     if (option >= 1 && option <= kDataFileCount) return option - 1;
     int found = -1;
     for (const std::string& file : files) {
@@ -71,9 +79,10 @@ namespace {
 
 // Whether `a` and `b` name the same file (or would, once created).
 bool same_file(const std::filesystem::path& a, const std::filesystem::path& b) {
-    std::error_code ec;
+    std::error_code ec, ea, eb;
     if (std::filesystem::exists(a, ec) && std::filesystem::exists(b, ec)) return std::filesystem::equivalent(a, b, ec);
-    return std::filesystem::weakly_canonical(a, ec) == std::filesystem::weakly_canonical(b, ec);
+    const auto ca = std::filesystem::weakly_canonical(a, ea), cb = std::filesystem::weakly_canonical(b, eb);
+    return !ea && !eb && ca == cb;
 }
 
 } // namespace

@@ -12,8 +12,8 @@ namespace formwick::cli {
 
 // The data file (0..2) that every file of `files` is: data file `option`
 // (1..3) when one was given, else found by the files' names. -1, with the
-// reason on stderr, when a file is none of them or they are not all the
-// same one.
+// reason on stderr, when a file is a folder or none of them, or they are
+// not all the same one.
 int data_file_of(const CParameters& definition, const std::vector<std::string>& files, int option,
                  const char* command);
 

@@ -124,8 +124,8 @@ TEST_F(Records, CollectRefusesWhatItCannotTake) {
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.err.find("is the definition"), std::string::npos) << r.err;
     r = run("collect " + example + " --into " + at("store.sqlite") + " --data 1 " + at("t1") + " --terminal t1");
-    EXPECT_EQ(r.status, 1);
-    EXPECT_NE(r.err.find("t1: not added: it is a folder, not a data file"), std::string::npos) << r.err;
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.err.find(at("t1") + " is a folder, not a data file"), std::string::npos) << r.err;
     r = run("collect " + example + " --into " + at("t1") + " " + at("t1/Counts.txt") + " --terminal t1");
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.err.find("it is a folder, not a store file"), std::string::npos) << r.err;

@@ -323,3 +323,10 @@ TEST_F(Store, TablesFormwickNeverWritesAreRefusedAndLeftAsTheyAre) {
         EXPECT_EQ(formwick::testing::read_file(storeFile), before);
     }
 }
+
+TEST_F(Store, AFolderGivenAsADataFileIsNamedAFolder) {
+    std::filesystem::create_directories(dir / "Counts.txt");
+    const CollectResult r = collect("Counts.txt", "t");
+    EXPECT_EQ(r.outcome, CollectResult::Outcome::failed);
+    EXPECT_EQ(r.message, "Counts.txt: not added: it is a folder, not a data file");
+}
