@@ -30,7 +30,10 @@ QStringList column(QTableWidget* table, int c);
 QStringList row(QTableWidget* table, int r);
 
 // The texts of a menu's actions, "-" for separators, submenus with ">".
+// A menu's items as the user reads them ("-" a separator, " >" a submenu),
+// without their mnemonic marks.
 QStringList menu_layout(const QMenu& menu);
+QString without_mnemonic(QString text);
 QAction* action(QWidget* menu, const char* name);
 
 // Points COM`number` among the serial port links at `device` (replacing an
