@@ -7,7 +7,12 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QLayout>
+#include <QScreen>
+#include <QStyle>
 #include <QTimer>
+
+#include <algorithm>
 
 namespace formwick {
 
@@ -65,6 +70,12 @@ CEditorSheet::CEditorSheet(CParameters& definition, CDialogs& dialogs, QWidget* 
     onAccept = [this] { return commitAll(); };
     setActivePage(0);
     refreshProblems();
+    // The sheet keeps the size it opens at while pages are filled and
+    // findings come and go: a page whose texts arrive when it is first shown
+    // makes do with the room there is, and the user may still resize it.
+    layout()->setSizeConstraint(QLayout::SetNoConstraint);
+    setMinimumSize(minimumSizeHint());
+    resize(sizeHint());
 }
 
 CEditorSheet::~CEditorSheet() { qApp->removeEventFilter(this); }
@@ -125,8 +136,32 @@ bool CEditorSheet::commitAll() {
     return true;
 }
 
+QPoint place_beside(const QRect& anchor, QSize size, const QRect& available) {
+    constexpr int kGap = 8;
+    const int right = anchor.right() + 1 + kGap;
+    const int left = anchor.left() - kGap - size.width();
+    int x;
+    if (right + size.width() <= available.right() + 1)
+        x = right;
+    else if (left >= available.left())
+        x = left;
+    else
+        x = available.right() + 1 - anchor.right() >= anchor.left() - available.left() ? right : left;
+    x = std::clamp(x, available.left(), std::max(available.left(), available.right() + 1 - size.width()));
+    const int y = std::clamp(anchor.top(), available.top(), std::max(available.top(), available.bottom() + 1 - size.height()));
+    return {x, y};
+}
+
 bool edit_definition(CParameters& definition, CDialogs& dialogs, QWidget* parent) {
     CEditorSheet sheet(definition, dialogs, parent);
+    if (parent && parent->isVisible() && parent->screen()) {
+        sheet.adjustSize();
+        // The frame the window system adds is not known before the sheet is
+        // shown: a title bar's worth is kept free.
+        const int frame = sheet.style()->pixelMetric(QStyle::PM_TitleBarHeight);
+        const QSize outer = sheet.size() + QSize(0, frame);
+        sheet.move(place_beside(parent->frameGeometry(), outer, parent->screen()->availableGeometry()));
+    }
     return sheet.exec() == QDialog::Accepted;
 }
 

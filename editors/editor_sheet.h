@@ -68,7 +68,14 @@ private:
 };
 
 // Opens the sheet modally on `definition`; true when it was closed with OK
-// (the definition then holds the committed pages).
+// (the definition then holds the committed pages). It opens beside
+// `parent` (the terminal) where the screen has room, else where it fits
+// best without covering more of it than it must.
 bool edit_definition(CParameters& definition, CDialogs& dialogs, QWidget* parent = nullptr);
+
+// Where a window of `size` (its frame) goes beside `anchor` (a frame) inside
+// `available`: right of it when there is room, else left of it, else the
+// side with more room, pushed inside the area; level with its top.
+QPoint place_beside(const QRect& anchor, QSize size, const QRect& available);
 
 } // namespace formwick

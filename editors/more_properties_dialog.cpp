@@ -166,14 +166,10 @@ void CDlgMore::connectStores() {
     storeCheck(alwaysShowLine_, more_.alwaysShowLine);
 
     // Initial value, prefix and suffix are code-page text; the mark is UTF-8.
-    connect(initialText_, &QLineEdit::editingFinished, this,
-            [this] { more_.setInitialTextText(to_u16(initialText_->text())); });
-    connect(prefix_, &QLineEdit::editingFinished, this,
-            [this] { more_.setPrefixText(to_u16(prefix_->text())); });
-    connect(suffix_, &QLineEdit::editingFinished, this,
-            [this] { more_.setSuffixText(to_u16(suffix_->text())); });
-    connect(mark_, &QLineEdit::editingFinished, this,
-            [this] { more_.setInputMarkText(to_u16(mark_->text())); });
+    store_as_typed(initialText_, this, [this] { more_.setInitialTextText(to_u16(initialText_->text())); });
+    store_as_typed(prefix_, this, [this] { more_.setPrefixText(to_u16(prefix_->text())); });
+    store_as_typed(suffix_, this, [this] { more_.setSuffixText(to_u16(suffix_->text())); });
+    store_as_typed(mark_, this, [this] { more_.setInputMarkText(to_u16(mark_->text())); });
 
     connect(initialVariable_, &QPushButton::clicked, this,
             [this] { chooseVariable(initialVariable_, more_.initialVariable, false); });

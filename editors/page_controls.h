@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QIcon>
+#include <QLineEdit>
 #include <QString>
 #include <QStringList>
 
@@ -23,6 +24,15 @@ namespace formwick {
 
 class ChoiceNames;
 class CIconButton;
+
+// Stores `edit`'s text into the working copy as the user types it and when
+// the field is left, so the sheet's checks see what is typed at once. Only
+// for stores that leave the control as it is; a store that mends the text
+// (pads it, asks about it) stays on leaving the field.
+template <class Store> void store_as_typed(QLineEdit* edit, QObject* context, Store store) {
+    QObject::connect(edit, &QLineEdit::textEdited, context, store);
+    QObject::connect(edit, &QLineEdit::editingFinished, context, store);
+}
 
 // Wide text of the model <-> the controls' text.
 QString to_qstring(const std::u16string& text);

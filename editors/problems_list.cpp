@@ -50,8 +50,12 @@ CProblemsList::CProblemsList(QWidget* parent) : QWidget(parent) {
     list_->setWordWrap(true);
     list_->setAlternatingRowColors(true);
     list_->setIconSize(QSize(16, 16));
-    // About four findings high: the pages keep most of the room.
+    // About four findings high: the pages keep most of the room. The list and
+    // the summary keep their size whatever they show, so the sheet never
+    // changes its size under the user's hands.
     list_->setFixedHeight(list_->fontMetrics().lineSpacing() * 8 + 8);
+    summary_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    summary_->setFixedHeight(summary_->fontMetrics().lineSpacing() * 2 + 4);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 4, 0, 0);
     layout->setSpacing(2);
@@ -77,9 +81,8 @@ void CProblemsList::setFindings(Findings findings) {
         item->setToolTip(item_text(f));
     }
     if (current >= 0 && current < list_->count()) list_->setCurrentRow(current);
-    // Without findings the summary line says so and the list gives its room
-    // back to the pages.
-    list_->setVisible(!findings_.list.empty());
+    // Without findings the summary line says so above the empty list.
+    list_->setEnabled(!findings_.list.empty());
     summary_->setText(problems_summary(findings_));
 }
 

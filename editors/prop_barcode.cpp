@@ -69,8 +69,7 @@ CPropBarcode::CPropBarcode(EditorContext& context) : CPropPage(kPageBarcode, con
     connect(timeout_, &QComboBox::activated, this, [this](int index) {
         if (index >= 0 && index <= 4) barcode_.readTimeout = static_cast<std::uint8_t>(index);
     });
-    connect(systemSettings_, &QLineEdit::editingFinished, this,
-            [this] { barcode_.setSystemSettingsText(to_u16(systemSettings_->text())); });
+    store_as_typed(systemSettings_, this, [this] { barcode_.setSystemSettingsText(to_u16(systemSettings_->text())); });
 }
 
 void CPropBarcode::loadWorkingCopy(const CParameters& definition) {

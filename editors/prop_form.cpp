@@ -114,6 +114,9 @@ void CPropForm::buildRow(int i, QGridLayout* grid, int gridRow) {
 
     for (QComboBox* list : {r.type, r.input, r.lookup})
         connect(list, &QComboBox::activated, this, [this, i] { rowChanged(i); });
+    // The prompt as typed; leaving it applies the row's rules as well.
+    connect(r.prompt, &QLineEdit::textEdited, this,
+            [this, i] { form().lines[i].setPromptText(to_u16(rows_[i].prompt->text())); });
     connect(r.prompt, &QLineEdit::editingFinished, this, [this, i] { rowChanged(i); });
     connect(r.minimum, &QLineEdit::editingFinished, this,
             [this, i] { limitEdited(i, rows_[i].minimum, form().lines[i].minimum); });

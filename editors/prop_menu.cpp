@@ -80,8 +80,7 @@ CPropMenu::CPropMenu(EditorContext& context) : CPropPage(kPageMenu, context) {
         itemsLayout->addWidget(new QLabel(QStringLiteral("#%1").arg(i + 1), this), i + 1, 0);
         itemsLayout->addWidget(itemNames_[i], i + 1, 1);
         itemsLayout->addWidget(itemNext_[i], i + 1, 2);
-        connect(itemNames_[i], &QLineEdit::editingFinished, this,
-                [this, i] { menu().setItemName(i, to_u16(itemNames_[i]->text())); });
+        store_as_typed(itemNames_[i], this, [this, i] { menu().setItemName(i, to_u16(itemNames_[i]->text())); });
         connect(itemNext_[i], &QComboBox::activated, this, [this, i](int index) {
             if (index >= 0) menu().items[i].next = static_cast<std::uint8_t>(index);
         });
@@ -116,8 +115,7 @@ CPropMenu::CPropMenu(EditorContext& context) : CPropPage(kPageMenu, context) {
         menu().useHeader = checked ? 1 : 0;
         updateEnabled();
     });
-    connect(header_, &QLineEdit::editingFinished, this,
-            [this] { menu().setHeaderText(to_u16(header_->text())); });
+    store_as_typed(header_, this, [this] { menu().setHeaderText(to_u16(header_->text())); });
     connect(saveOnNext_, &QCheckBox::clicked, this, [this](bool checked) {
         menu().saveOnNext = checked ? 1 : 0;
         updateEnabled();

@@ -51,8 +51,7 @@ CPropStartup::CPropStartup(EditorContext& context) : CPropPage(kPageStartup, con
         limit_utf8_edit(splashLines_[i], kTextBytes<decltype(CSplashLines::text)>, true);
         linesLayout->addWidget(new QLabel(QStringLiteral("#%1").arg(i + 1), splashGroup), i, 0);
         linesLayout->addWidget(splashLines_[i], i, 1);
-        connect(splashLines_[i], &QLineEdit::editingFinished, this,
-                [this, i] { startup_.setSplashLine(i, to_u16(splashLines_[i]->text())); });
+        store_as_typed(splashLines_[i], this, [this, i] { startup_.setSplashLine(i, to_u16(splashLines_[i]->text())); });
     }
     loadImage_ = make_button(splashGroup, kStartLoadImage, "Load Image");
     clearImage_ = make_button(splashGroup, kStartClearImage, "Clear Image");
@@ -140,8 +139,7 @@ CPropStartup::CPropStartup(EditorContext& context) : CPropPage(kPageStartup, con
         limit_utf8_edit(constants_[i], kTextBytes<Text<85>>, true);
         constantsLayout->addWidget(new QLabel(QStringLiteral("#%1").arg(i + 1), constantsGroup), i, 0);
         constantsLayout->addWidget(constants_[i], i, 1);
-        connect(constants_[i], &QLineEdit::editingFinished, this,
-                [this, i] { startup_.setConstant(i, to_u16(constants_[i]->text())); });
+        store_as_typed(constants_[i], this, [this, i] { startup_.setConstant(i, to_u16(constants_[i]->text())); });
     }
     protocol_ = make_choice_list(this, kStartProtocol, names::protocol());
 
@@ -185,6 +183,9 @@ CPropStartup::CPropStartup(EditorContext& context) : CPropPage(kPageStartup, con
     on_choice(brightness_, this, [this](int i) { startup_.brightness = static_cast<std::uint8_t>(i + 1); });
     on_choice(backlightTime_, this, [this](int i) { startup_.backlightTime = static_cast<std::uint8_t>(i); });
     on_choice(deleteData_, this, [this](int i) { startup_.deleteData = static_cast<std::uint8_t>(i); });
+    // As typed, the checks see the text itself; leaving the field pads it.
+    connect(terminalId_, &QLineEdit::textEdited, this,
+            [this] { startup_.setTerminalIdText(to_u16(terminalId_->text())); });
     connect(terminalId_, &QLineEdit::editingFinished, this, [this] {
         startup_.setTerminalIdText(format_terminal_id(to_u16(terminalId_->text())));
         terminalId_->setText(to_qstring(startup_.terminalIdText()));
@@ -195,10 +196,9 @@ CPropStartup::CPropStartup(EditorContext& context) : CPropPage(kPageStartup, con
         startup_.lockUtilities = checked ? 1 : 0;
         updateEnabled();
     });
-    connect(password_, &QLineEdit::editingFinished, this,
-            [this] { startup_.setPasswordText(to_u16(password_->text())); });
-    connect(applicationVersion_, &QLineEdit::editingFinished, this,
-            [this] { startup_.setApplicationVersionText(to_u16(applicationVersion_->text())); });
+    store_as_typed(password_, this, [this] { startup_.setPasswordText(to_u16(password_->text())); });
+    store_as_typed(applicationVersion_, this,
+                   [this] { startup_.setApplicationVersionText(to_u16(applicationVersion_->text())); });
     on_choice(protocol_, this, [this](int i) {
         if (i <= 1) startup_.protocol = static_cast<std::uint8_t>(i);
     });

@@ -1,6 +1,7 @@
 // The main window's commands that change or write the definition: Edit,
 // New Application, Load Build Application, Save, Save As, Build
 // Application, and the save question before New, Load and Exit.
+#include "checks/json_places.h"
 #include "editors/editor_sheet.h"
 #include "shell/main_window.h"
 #include "widgets/dialogs.h"
@@ -33,9 +34,20 @@ QString joined(const std::vector<std::string>& messages) {
 
 } // namespace
 
+// The question, then which file it is about.
+QString CFormwickDlg::save_question() const {
+    const QString& path = document_.file().path;
+    const QString which = !path.isEmpty()
+                              ? QStringLiteral("Changes to \"%1\" are not saved.").arg(QFileInfo(path).fileName())
+                          : document_.name() == QLatin1String("application")
+                              ? QStringLiteral("The new application is not saved yet.")
+                              : QStringLiteral("The new application \"%1\" is not saved yet.").arg(document_.name());
+    return QString::fromLatin1(kSaveQuestion) + QStringLiteral("\n\n") + which;
+}
+
 bool CFormwickDlg::ask_save() {
     if (!document_.dirty()) return true;
-    switch (dialogs_.question(this, QString::fromLatin1(kMainWindowTitle), QString::fromLatin1(kSaveQuestion))) {
+    switch (dialogs_.question(this, QString::fromLatin1(kMainWindowTitle), save_question())) {
     case DialogAnswer::Cancel: return false;
     case DialogAnswer::Yes:
         // To the current file when there is one; a name is asked only when
@@ -77,11 +89,26 @@ void CFormwickDlg::cmd_load() {
     document_.set_dirty(false);
 }
 
+QString refused_reasons(const QString& path, const std::vector<std::string>& messages) {
+    QStringList lines;
+    const std::string file = path.toStdString();
+    for (const std::string& m : messages) {
+        // A message naming the file itself says why after the name.
+        const std::string why = m.rfind(file + ": ", 0) == 0 ? m.substr(file.size() + 2) : m;
+        lines << QString::fromStdString(in_editor_words(why));
+    }
+    return lines.join(u'\n');
+}
+
+QString refused_file_text(const QString& path, const std::vector<std::string>& messages) {
+    return QStringLiteral("\"%1\" cannot be loaded:\n").arg(QFileInfo(path).fileName()) + refused_reasons(path, messages);
+}
+
 bool CFormwickDlg::load_file(const QString& path) {
     CollectingSink sink;
     // A refused file leaves the definition, and the run on it, as they were.
     if (!document_.load(path, sink)) {
-        dialogs_.error(this, joined(sink.messages));
+        dialogs_.error(this, refused_file_text(path, sink.messages));
         return false;
     }
     offer_lookup_files();
@@ -127,12 +154,18 @@ bool CFormwickDlg::build_application() {
 
 // "<file>[*] – Formwick for R58 and KTM3300", with " (recording)" after the
 // file name (or after the program's name when there is no file) while a
-// test is being recorded.
+// test is being recorded. The caption above the face says the same where
+// the user sees it: the file, "*" while it has unsaved changes, and
+// " (recording)".
 void CFormwickDlg::update_title() {
     const QString title = QString::fromLatin1(kMainWindowTitle);
     const QString mark = recording() ? QStringLiteral(" (recording)") : QString();
     const QString& current = document_.file().path;
     setWindowFilePath(current);
+    const QString shownName = !current.isEmpty()                                  ? QFileInfo(current).fileName()
+                              : document_.name() != QLatin1String("application") ? document_.name()
+                                                                                  : QStringLiteral("New application");
+    set_caption(shownName + (document_.dirty() ? QStringLiteral("*") : QString()) + mark);
     if (current.isEmpty()) {
         setWindowModified(false);
         setWindowTitle(title + mark);

@@ -8,6 +8,14 @@
 
 namespace formwick {
 
+QString definition_stem(const QString& path) {
+    const QString name = QFileInfo(path).fileName();
+    for (const QLatin1StringView suffix : {QLatin1StringView(".fwk.json"), QLatin1StringView(".json")})
+        if (name.endsWith(suffix, Qt::CaseInsensitive) && name.size() > suffix.size())
+            return name.left(name.size() - suffix.size());
+    return QFileInfo(path).completeBaseName().isEmpty() ? name : QFileInfo(path).completeBaseName();
+}
+
 DefinitionDocument::DefinitionDocument(CParameters& definition, StoredSettings& settings, QObject* parent)
     : QObject(parent), definition_(definition), settings_(settings), watcher_(new DefinitionWatcher(this)) {
     connect(watcher_, &DefinitionWatcher::changed, this, &DefinitionDocument::changedOnDisk);
@@ -21,6 +29,7 @@ void DefinitionDocument::set_dirty(bool dirty) {
 }
 
 void DefinitionDocument::set_file(const QString& path, DefinitionFormat format) {
+    unsavedName_.clear();
     file_.path = path.isEmpty() ? QString() : QFileInfo(path).absoluteFilePath();
     file_.format = format;
     if (!file_.path.isEmpty()) settings_.add_recent_file(file_.path);
@@ -56,9 +65,10 @@ bool DefinitionDocument::load(const QString& path, MessageSink& messages) {
 
 void DefinitionDocument::adopt(const QString& path, DefinitionFormat format) { set_file(path, format); }
 
-void DefinitionDocument::start_unsaved(CParameters&& started) {
+void DefinitionDocument::start_unsaved(CParameters&& started, const QString& name) {
     replace_with(std::move(started));
     set_file(QString(), DefinitionFormat::Json);
+    unsavedName_ = name;
     set_dirty(true);
 }
 
@@ -102,7 +112,8 @@ QString DefinitionDocument::folder() const {
 }
 
 QString DefinitionDocument::name() const {
-    return file_.path.isEmpty() ? QStringLiteral("application") : QFileInfo(file_.path).baseName();
+    if (!file_.path.isEmpty()) return definition_stem(file_.path);
+    return unsavedName_.isEmpty() ? QStringLiteral("application") : unsavedName_;
 }
 
 QStringList DefinitionDocument::recent_files() const { return settings_.recent_files(); }

@@ -24,6 +24,10 @@
 
 namespace formwick {
 
+// A definition file's name without its extension: "stock" for
+// "stock.fwk.json", "stock.json" and "STOCK.HIX"; other dots stay.
+QString definition_stem(const QString& path);
+
 class DefinitionWatcher;
 class MessageSink;
 class StoredSettings;
@@ -57,8 +61,9 @@ public:
     // The definition (already read) came from `path`.
     void adopt(const QString& path, DefinitionFormat format);
     // `started` (a template) becomes the definition: no file yet, and
-    // unsaved, so closing asks to save it.
-    void start_unsaved(CParameters&& started);
+    // unsaved, so closing asks to save it. A file written from it is
+    // suggested under `name` (the template's).
+    void start_unsaved(CParameters&& started, const QString& name = QString());
     // Writes the current file in its own format; false without one.
     bool save(MessageSink& messages);
     // Writes `path` in `format`; it becomes the current file.
@@ -77,7 +82,8 @@ public:
     // folder used last.
     QString folder() const;
     // The name a file written from the definition is suggested under: the
-    // current file's name without its extensions, else "application".
+    // current file's name without its extension (".fwk.json", ".json",
+    // ".HIX"), else the template's it was started from, else "application".
     QString name() const;
 
     // Most recent first.
@@ -102,6 +108,7 @@ private:
     CParameters& definition_;
     StoredSettings& settings_;
     CurrentFile file_;
+    QString unsavedName_; // the template's, while there is no file
     bool dirty_ = false;
     DefinitionWatcher* watcher_;
 };

@@ -28,10 +28,8 @@ void CFormwickDlg::reload_current_file() {
         return;
     CollectingSink sink;
     if (!document_.reload(sink)) {
-        QStringList why;
-        for (const std::string& m : sink.messages) why << QString::fromStdString(m);
         show_notice(QStringLiteral("%1 was not loaded again; the terminal keeps running the definition it had.\n%2")
-                        .arg(name, why.join(u'\n')));
+                        .arg(name, refused_reasons(current.path, sink.messages)));
         return;
     }
     show_notice(QStringLiteral("%1 loaded again.").arg(name));

@@ -113,7 +113,7 @@ bool read_start_definition(const QString& path, CParameters& definition, Definit
     if (read_definition(path.toStdString(), definition, sink, &format)) return true;
     const std::string file = path.toStdString();
     for (const std::string& m : sink.messages)
-        std::fprintf(stderr, "%s\n", (m.rfind(file, 0) == 0 ? m : file + ": " + m).c_str());
+        std::fprintf(stderr, "%s: %s\n", file.c_str(), refused_reasons(path, {m}).toLocal8Bit().constData());
     return false;
 }
 

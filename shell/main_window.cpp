@@ -35,20 +35,20 @@ constexpr const char* kTransferQuestion = "A transfer to the terminal is under w
 // shortcuts work anywhere in the window and are shown in the menu.
 const std::vector<CFormwickDlg::Command>& CFormwickDlg::commands() {
     static const std::vector<Command> table{
-        {"edit", "Edit", QKeySequence(Qt::CTRL | Qt::Key_E), &CFormwickDlg::cmd_edit},
-        {"new", "New Application", QKeySequence(Qt::CTRL | Qt::Key_N), &CFormwickDlg::cmd_new},
-        {"new-template", "New from Template...", QKeySequence(), &CFormwickDlg::cmd_new_from_template},
-        {"load", "Load Build Application", QKeySequence(Qt::CTRL | Qt::Key_O), &CFormwickDlg::cmd_load},
-        {"save", "Save", QKeySequence(Qt::CTRL | Qt::Key_S), &CFormwickDlg::cmd_save},
-        {"save-as", "Save As...", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S), &CFormwickDlg::cmd_save_as},
-        {"build", "Build Application", QKeySequence(Qt::CTRL | Qt::Key_B), &CFormwickDlg::cmd_build},
-        {"share-web", "Share as Web Page...", QKeySequence(), &CFormwickDlg::cmd_share_web},
-        {"terminal-files", "Terminal Files...", QKeySequence(Qt::CTRL | Qt::Key_F), &CFormwickDlg::cmd_terminal_files},
-        {"com-port", "COM port", QKeySequence(), &CFormwickDlg::cmd_com_port},
-        {"transmit", "Transmit Build Application", QKeySequence(Qt::CTRL | Qt::Key_T), &CFormwickDlg::cmd_transmit},
-        {"receive", "Receive Data Files...", QKeySequence(), &CFormwickDlg::cmd_receive_data_files},
-        {"help", "Help", QKeySequence(), &CFormwickDlg::cmd_help},
-        {"about", "About", QKeySequence(), &CFormwickDlg::cmd_about},
+        {"edit", "Edit", QKeySequence(Qt::CTRL | Qt::Key_E), &CFormwickDlg::cmd_edit, 'E'},
+        {"new", "New Application", QKeySequence(Qt::CTRL | Qt::Key_N), &CFormwickDlg::cmd_new, 'N'},
+        {"new-template", "New from Template...", QKeySequence(), &CFormwickDlg::cmd_new_from_template, 'm'},
+        {"load", "Load Build Application", QKeySequence(Qt::CTRL | Qt::Key_O), &CFormwickDlg::cmd_load, 'L'},
+        {"save", "Save", QKeySequence(Qt::CTRL | Qt::Key_S), &CFormwickDlg::cmd_save, 'S'},
+        {"save-as", "Save As...", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S), &CFormwickDlg::cmd_save_as, 'v'},
+        {"build", "Build Application", QKeySequence(Qt::CTRL | Qt::Key_B), &CFormwickDlg::cmd_build, 'B'},
+        {"share-web", "Share as Web Page...", QKeySequence(), &CFormwickDlg::cmd_share_web, 'W'},
+        {"terminal-files", "Terminal Files...", QKeySequence(Qt::CTRL | Qt::Key_F), &CFormwickDlg::cmd_terminal_files, 'F'},
+        {"com-port", "COM port", QKeySequence(), &CFormwickDlg::cmd_com_port, 'C'},
+        {"transmit", "Transmit Build Application", QKeySequence(Qt::CTRL | Qt::Key_T), &CFormwickDlg::cmd_transmit, 'T'},
+        {"receive", "Receive Data Files...", QKeySequence(), &CFormwickDlg::cmd_receive_data_files, 'R'},
+        {"help", "Help", QKeySequence(), &CFormwickDlg::cmd_help, 'H'},
+        {"about", "About", QKeySequence(), &CFormwickDlg::cmd_about, 'A'},
     };
     return table;
 }
@@ -104,6 +104,7 @@ CFormwickDlg::CFormwickDlg(CParameters& definition, StoredSettings& settings, CD
     connect(&document_, &DefinitionDocument::replaced, this, &CFormwickDlg::restart_run);
     connect(&document_, &DefinitionDocument::stateChanged, this, &CFormwickDlg::update_title);
     connect(&document_, &DefinitionDocument::changedOnDisk, this, &CFormwickDlg::reload_current_file);
+    update_title();
 }
 
 CFormwickDlg::~CFormwickDlg() = default;
@@ -131,6 +132,7 @@ void CFormwickDlg::restart_run() {
 void CFormwickDlg::cmd_select_model(TerminalModel model) {
     if (!end_recording_with_question()) return;
     settings_.set_terminal_model(model);
+    set_status_line(QString()); // said for the run before
     change_model(model);
 }
 
@@ -141,13 +143,13 @@ void CFormwickDlg::zoom_chosen(int zoom) {
 // The stored zoom stays: on a larger screen the window opens at it again.
 void CFormwickDlg::zoom_reduced(int wanted, int shown) {
     show_notice(QStringLiteral("At %1 % the terminal would not fit this screen, so it is shown at %2 %.")
-                    .arg(wanted * 100)
-                    .arg(shown * 100));
+                    .arg(wanted)
+                    .arg(shown));
 }
 
 void CFormwickDlg::show_notice(const QString& text) {
     notice_->setText(text);
-    const int margin = 8 * zoom();
+    const int margin = 8 * zoom() / 100;
     notice_->setFixedWidth(width() - 2 * margin);
     notice_->adjustSize();
     notice_->move(margin, height() / 2 - notice_->height() / 2);
@@ -164,7 +166,7 @@ void CFormwickDlg::on_run_failed(const QString& message) {
 QAction* CFormwickDlg::menu_item(QMenu& menu, const char* id) {
     for (const Command& c : commands()) {
         if (std::strcmp(c.id, id) != 0) continue;
-        auto* a = new QAction(QString::fromUtf8(c.text), &menu);
+        auto* a = new QAction(with_mnemonic(QString::fromUtf8(c.text), c.mnemonic), &menu);
         a->setObjectName(QString::fromLatin1(c.id));
         // Shown in the menu; the window's own action takes the key.
         a->setShortcut(c.shortcut);
@@ -197,7 +199,7 @@ void CFormwickDlg::fill_context_menu(QMenu& menu) {
                                menu_item(menu, "share-web"), separator(), menu_item(menu, "terminal-files"), separator()});
     add_test_commands(menu, first);
 
-    auto* communication = new QMenu(QStringLiteral("Communication"), &menu);
+    auto* communication = new QMenu(QStringLiteral("Communicat&ion"), &menu);
     communication->setObjectName(QStringLiteral("communication"));
     communication->addAction(menu_item(*communication, "com-port"));
     QAction* transmit = menu_item(*communication, "transmit");

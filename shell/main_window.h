@@ -50,6 +50,8 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
+#include <vector>
 
 class QLabel;
 
@@ -61,6 +63,17 @@ struct WindowTestRecording;
 
 inline constexpr const char* kMainWindowTitle = "Formwick for R58 and KTM3300";
 inline constexpr const char* kSaveQuestion = "Save and Build current program?";
+// Said once, when the simulated terminal's Communicate runs Xaplink while a
+// receive folder is chosen.
+inline constexpr const char* kXaplinkStatus =
+    "The simulated terminal delivers into the receive folder over Ryvo only; Xaplink waits for a real terminal. "
+    "Choose \"Ryvo\" as the communication protocol on the Startup page.";
+// Why a definition file was refused, naming the file, with a place in the
+// file given as the editor shows it: "\"stock.json\" cannot be loaded:\n
+// Startup page, Program starts from: ... (in the file: startup.startTarget)".
+QString refused_file_text(const QString& path, const std::vector<std::string>& messages);
+// The reasons alone, one a line.
+QString refused_reasons(const QString& path, const std::vector<std::string>& messages);
 // How often a file that arrives while a dialog is open tries again.
 inline constexpr int kBusyRetryMs = 500;
 
@@ -141,6 +154,8 @@ public:
     // Asks to save when dirty; false when the command must stop. "No" keeps
     // the changes marked until the command replaces them.
     bool ask_save();
+    // The text of that question, naming the file it is about.
+    QString save_question() const;
 
 protected:
     void fill_context_menu(QMenu& menu) override;
@@ -157,6 +172,7 @@ private:
         const char* text;
         QKeySequence shortcut;
         void (CFormwickDlg::*run)();
+        char mnemonic; // the letter underlined in the menu
     };
     static const std::vector<Command>& commands();
     QAction* menu_item(QMenu& menu, const char* id);
@@ -169,6 +185,8 @@ private:
     // The terminal's Communicate from now on: into the receive folder when
     // one was chosen, else the PC waits.
     void connect_pc_folder();
+    // The status line's word on Xaplink, once in the window's life.
+    void tell_xaplink_delivers_nothing();
     // Build: false when no file was chosen.
     bool build_application();
     // Loads `path`; false (said why) when it is refused.
@@ -218,6 +236,7 @@ private:
     // Definition files whose lookup files were offered already.
     QSet<QString> offered_;
     bool offerLookupFiles_ = true;
+    bool xaplinkTold_ = false;
 };
 
 } // namespace formwick

@@ -53,7 +53,7 @@ bool CFormwickDlg::open_template(const AppTemplate& t) {
         dialogs_.error(this, QString::fromStdString(sink.messages.empty() ? std::string() : sink.messages.front()));
         return false;
     }
-    document_.start_unsaved(std::move(loaded)); // the run restarts on it
+    document_.start_unsaved(std::move(loaded), QString::fromStdString(t.name)); // the run restarts on it
     offer_lookup_files_in(QString::fromStdString(t.folder.string()), QString::fromStdString(t.name));
     return true;
 }

@@ -2,10 +2,13 @@
 // the user has chosen a receive folder, Transmit on the simulated terminal
 // delivers its data files there and Receive takes the definition's files
 // from there, as a real terminal and "Receive Data Files..." would. Without
-// a chosen folder the PC waits until the user cancels, as before.
+// a chosen folder the PC waits until the user cancels, as before. Xaplink,
+// the serial protocol, still only waits; the first time it does with a
+// folder chosen, the status line says why nothing arrives there.
 #include "simulator/core/pcfolder/pc_folder.h"
 #include "shell/main_window.h"
 #include "shell/stored_settings.h"
+#include "runtime/ui/communicate.h"
 
 #include <QFile>
 
@@ -23,10 +26,22 @@ void CFormwickDlg::connect_pc_folder() {
         QMetaObject::invokeMethod(this, [this, text = QString::fromStdString(line)] { show_notice(text); },
                                   Qt::QueuedConnection);
     };
-    session().set_protocols(cli::pc_folder_protocols(QFile::encodeName(folder).toStdString(), definition_, told));
+    CommProtocols protocols = cli::pc_folder_protocols(QFile::encodeName(folder).toStdString(), definition_, told);
+    protocols.xaplink = [this, pc = rt_pc_protocols().xaplink] {
+        QMetaObject::invokeMethod(this, [this] { tell_xaplink_delivers_nothing(); }, Qt::QueuedConnection);
+        return pc();
+    };
+    session().set_protocols(std::move(protocols));
+}
+
+void CFormwickDlg::tell_xaplink_delivers_nothing() {
+    if (xaplinkTold_) return;
+    xaplinkTold_ = true;
+    set_status_line(QString::fromLatin1(kXaplinkStatus));
 }
 
 void CFormwickDlg::run_definition() {
+    set_status_line(QString()); // said for the run before
     connect_pc_folder();
     start_run(definition_);
 }

@@ -31,7 +31,7 @@ void CFormwickDlg::started_with(const QString& path, DefinitionFormat format) {
 }
 
 void CFormwickDlg::add_recent_menu(QMenu& menu, QAction* before) {
-    auto* recent = new QMenu(QStringLiteral("Open Recent"), &menu);
+    auto* recent = new QMenu(QStringLiteral("&Open Recent"), &menu);
     recent->setObjectName(QStringLiteral("recent"));
     const QStringList files = document_.recent_files();
     for (qsizetype i = 0; i < files.size(); ++i) {

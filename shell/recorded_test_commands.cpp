@@ -27,14 +27,15 @@ struct TestCommand {
     const char* shortcut; // empty: none
     void (CFormwickDlg::*command)();
     bool whileRecording;  // enabled only while recording (else only while not)
+    char mnemonic;        // the letter underlined in the menu
 };
 
 constexpr TestCommand kTestCommands[] = {
-    {"record-test", "Record Test", "Ctrl+R", &CFormwickDlg::cmd_record_test, false},
-    {"check-screen", "Check Screen", "Ctrl+K", &CFormwickDlg::cmd_check_screen, true},
-    {"check-files", "Check Files", "", &CFormwickDlg::cmd_check_files, true},
-    {"stop-recording", "Stop Recording", "", &CFormwickDlg::cmd_stop_recording, true},
-    {"run-test", "Run Test...", "Ctrl+Shift+R", &CFormwickDlg::cmd_run_test, false},
+    {"record-test", "Record Test", "Ctrl+R", &CFormwickDlg::cmd_record_test, false, 'R'},
+    {"check-screen", "Check Screen", "Ctrl+K", &CFormwickDlg::cmd_check_screen, true, 'k'},
+    {"check-files", "Check Files", "", &CFormwickDlg::cmd_check_files, true, 'C'},
+    {"stop-recording", "Stop Recording", "", &CFormwickDlg::cmd_stop_recording, true, 'p'},
+    {"run-test", "Run Test...", "Ctrl+Shift+R", &CFormwickDlg::cmd_run_test, false, 'u'},
 };
 
 // How long "Screen check N added" stays on the face.
@@ -78,7 +79,7 @@ void CFormwickDlg::install_test_shortcuts() {
 
 void CFormwickDlg::add_test_commands(QMenu& menu, QAction* before) {
     for (const TestCommand& c : kTestCommands) {
-        auto* a = new QAction(QString::fromLatin1(c.text), &menu);
+        auto* a = new QAction(with_mnemonic(QString::fromLatin1(c.text), c.mnemonic), &menu);
         a->setObjectName(QString::fromLatin1(c.id));
         if (*c.shortcut) a->setShortcut(QKeySequence(QString::fromLatin1(c.shortcut)));
         a->setEnabled(recording() == c.whileRecording);
@@ -91,8 +92,21 @@ void CFormwickDlg::add_test_commands(QMenu& menu, QAction* before) {
 }
 
 // ------------------------------------------------------------ recording
+// A definition with unsaved changes is offered to be saved first: the
+// test names the file, and plays what is on disk.
 void CFormwickDlg::cmd_record_test() {
-    if (!recording()) start_recording();
+    if (recording()) return;
+    if (document_.dirty()) {
+        switch (dialogs_.question(this, QStringLiteral("Record Test"), QString::fromLatin1(kSaveBeforeRecordingQuestion))) {
+        case DialogAnswer::Cancel: return;
+        case DialogAnswer::No: break;
+        case DialogAnswer::Yes:
+            cmd_save();
+            if (document_.dirty()) return; // the save was cancelled or failed
+            break;
+        }
+    }
+    start_recording();
 }
 
 void CFormwickDlg::start_recording(const QString& save_to) {
@@ -119,7 +133,7 @@ void CFormwickDlg::start_recording(const QString& save_to) {
     mark->adjustSize();
     // Above the display's right edge, clear of the LED and the keys.
     const QRect display = display_widget() ? display_widget()->geometry() : QRect(0, mark->height() * 2, width(), 0);
-    mark->move(display.right() - mark->width(), std::max(0, display.top() - mark->height() - 6 * zoom()));
+    mark->move(display.right() - mark->width(), std::max(0, display.top() - mark->height() - 6 * zoom() / 100));
     mark->show();
     testRecording_->mark = mark;
     update_title();
@@ -156,7 +170,7 @@ void CFormwickDlg::show_check_added(const QString& text) {
     label->adjustSize();
     const QRect display = display_widget() ? display_widget()->geometry() : rect();
     label->move(display.center().x() - label->width() / 2,
-                std::min(height() - label->height(), display.bottom() + 4 * zoom()));
+                std::min(height() - label->height(), display.bottom() + 4 * zoom() / 100));
     label->show();
     testRecording_->checkAdded = label;
     QTimer::singleShot(kCheckAddedMs, label, &QObject::deleteLater);
@@ -170,11 +184,12 @@ void CFormwickDlg::cmd_check_files() {
 }
 
 // The suggested name: "<definition>-test<N>.keys" beside the definition
-// (else in the last folder used), with the first free N.
+// ("stock-test1.keys" beside "stock.fwk.json"; else in the last folder
+// used), with the first free N.
 QString CFormwickDlg::suggested_test_path() const {
     const QFileInfo definition(test_definition_file());
     const QString folder = definition.fileName().isEmpty() ? dialog_folder() : definition.absolutePath();
-    const QString stem = definition.fileName().isEmpty() ? QStringLiteral("Application") : definition.completeBaseName();
+    const QString stem = definition.fileName().isEmpty() ? document_.name() : definition_stem(definition.filePath());
     return QString::fromStdString(next_test_path(folder.toStdString(), stem.toStdString()).string());
 }
 
@@ -193,7 +208,13 @@ bool CFormwickDlg::save_recording(const QString& path) {
     std::string error;
     const bool saved = testRecording_->test->save(path.toStdString(), error);
     if (!saved) dialogs_.error(this, QString::fromStdString(error));
+    const bool told = !testRecording_->saveTo.isEmpty(); // a start with --record asks nothing
     end_recording();
+    if (saved && !told && document_.dirty()) {
+        const QString file = test_definition_file().isEmpty() ? QStringLiteral("the definition")
+                                                              : u'"' + QFileInfo(test_definition_file()).fileName() + u'"';
+        dialogs_.information(this, QStringLiteral("Stop Recording"), QString::fromLatin1(kSavedAgainstUnsavedText).arg(file));
+    }
     return saved;
 }
 

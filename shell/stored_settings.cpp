@@ -1,5 +1,7 @@
 #include "shell/stored_settings.h"
 
+#include "simulator/window/zoom_fit.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QSettings>
@@ -9,6 +11,7 @@ namespace formwick {
 namespace {
 
 constexpr const char* kZoomKey = "Window/Zoom";
+constexpr const char* kZoomPercentKey = "Window/ZoomPercent";
 constexpr const char* kLastFolderKey = "Files/LastFolder";
 constexpr const char* kRecentKey = "Files/Recent";
 constexpr const char* kProgressX = "Settings/X";
@@ -30,11 +33,21 @@ QVariant StoredSettings::value(const QString& key, const QVariant& fallback) con
 void StoredSettings::set_value(const QString& key, const QVariant& value) { profile().setValue(key, value); }
 
 int StoredSettings::zoom() const {
-    const int z = value(QString::fromLatin1(kZoomKey), 1).toInt();
-    return z >= 1 && z <= 3 ? z : 1;
+    const int times = value(QString::fromLatin1(kZoomKey), 1).toInt();
+    if (times < 1 || times > 3) return 100;
+    const int percent = value(QString::fromLatin1(kZoomPercentKey), 0).toInt();
+    if (percent / 100 == times && is_offered_zoom(percent)) return percent;
+    return times * 100;
 }
 
-void StoredSettings::set_zoom(int zoom) { set_value(QString::fromLatin1(kZoomKey), zoom); }
+void StoredSettings::set_zoom(int percent) {
+    if (!is_offered_zoom(percent)) return;
+    set_value(QString::fromLatin1(kZoomKey), percent / 100);
+    if (percent % 100 == 0)
+        profile().remove(QString::fromLatin1(kZoomPercentKey));
+    else
+        set_value(QString::fromLatin1(kZoomPercentKey), percent);
+}
 
 QString StoredSettings::last_folder() const {
     const QString folder = value(QString::fromLatin1(kLastFolderKey)).toString();

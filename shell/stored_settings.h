@@ -53,8 +53,12 @@ public:
     CFormwickConfig& config() { return config_; }
 
     // The profile.
-    int zoom() const;                   // 1, 2 or 3
-    void set_zoom(int zoom);
+    // The zoom in percent (100, 140, 200 or 300). It is kept as the whole
+    // number of times ("Window/Zoom": 1, 2 or 3, which every version reads)
+    // and, for a zoom between them, as percent beside it; a whole number
+    // that no longer matches the percent (an older version changed it) wins.
+    int zoom() const;
+    void set_zoom(int percent);
     QString last_folder() const;        // an existing folder, or the home folder
     void set_last_folder_of(const QString& file);
     std::optional<QPoint> progress_position() const;

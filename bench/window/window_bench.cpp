@@ -89,7 +89,7 @@ int main(int argc, char** argv) {
     if (!definition_from_json(text.str(), definition, sink)) return 1;
 
     CTerminalDialog window(ramdisk.path().toStdString());
-    window.set_zoom(1);
+    window.set_zoom(100);
     window.apply_skin(TerminalModel::KTM3300);
     window.show();
     window.start_run(definition);

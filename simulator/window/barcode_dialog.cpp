@@ -1,5 +1,7 @@
 #include "simulator/window/barcode_dialog.h"
 
+#include "simulator/window/trigger_hold.h"
+
 #include <QDialogButtonBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -8,7 +10,8 @@
 
 namespace formwick {
 
-CDlgReadBarcode::CDlgReadBarcode(int max_length, QWidget* parent) : QDialog(parent) {
+CDlgReadBarcode::CDlgReadBarcode(int max_length, QWidget* parent, TriggerHold* trigger)
+    : QDialog(parent), trigger_(trigger) {
     setObjectName("barcode");
     setWindowTitle("Read barcode dialog");
     setWindowFlag(Qt::WindowStaysOnTopHint);
@@ -26,6 +29,7 @@ CDlgReadBarcode::CDlgReadBarcode(int max_length, QWidget* parent) : QDialog(pare
     // Typed digits go into the field at once, without a click first.
     edit_->setFocus();
     edit_->installEventFilter(this);
+    for (QWidget* button : buttons->findChildren<QWidget*>()) button->installEventFilter(this);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     // OK, Cancel, Escape and the close button all end here.
@@ -37,11 +41,22 @@ CDlgReadBarcode::CDlgReadBarcode(int max_length, QWidget* parent) : QDialog(pare
     });
 }
 
-// The space bar that opened the dialog may still be held: its repeats
-// arrive here and must not fill the field with spaces. A space typed
-// on purpose still goes in.
+// The space bar that opened the dialog may still be held: while the
+// terminal holds its trigger, the key's presses and release are the
+// trigger's, whatever their repeat mark says (an X server may repeat a held
+// key as unmarked release and press pairs), so no space reaches the field
+// or clicks a button. A space typed once the trigger is up goes in.
 bool CDlgReadBarcode::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == edit_ && event->type() == QEvent::KeyPress) {
+    const bool keyEvent = event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease;
+    if (keyEvent && trigger_ && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Space && trigger_->held()) {
+        if (event->type() == QEvent::KeyPress)
+            trigger_->press();
+        else if (!static_cast<QKeyEvent*>(event)->isAutoRepeat())
+            trigger_->release();
+        return true;
+    }
+    // Without a terminal's trigger to ask, only the repeats marked as such are dropped.
+    if (!trigger_ && event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
         if (key->key() == Qt::Key_Space && key->isAutoRepeat()) return true;
     }

@@ -2,8 +2,10 @@
 // field under "Enter barcode", OK and Cancel; it opens empty, on top. OK
 // gives the text (at most the field's length plus one characters, so a too
 // long entry is still refused by the scanner), Cancel gives nothing. The
-// field has the keyboard at once; the space bar still held as the trigger
-// (its repeats) types nothing into it.
+// field has the keyboard at once. While the terminal holds its trigger, the
+// space bar is the trigger's: its presses (repeats, marked or not) never
+// reach the field and its release lets the trigger up; a space typed while
+// the trigger is up goes into the field.
 #pragma once
 
 #include <QDialog>
@@ -14,10 +16,13 @@ class QLineEdit;
 
 namespace formwick {
 
+class TriggerHold;
+
 class CDlgReadBarcode final : public QDialog {
     Q_OBJECT
 public:
-    CDlgReadBarcode(int max_length, QWidget* parent);
+    // `trigger` (when given) outlives the dialog.
+    CDlgReadBarcode(int max_length, QWidget* parent, TriggerHold* trigger = nullptr);
     QString text() const;
     // Closes without an answer: the run that asked has ended.
     void close_quietly();
@@ -31,6 +36,7 @@ signals:
 
 private:
     QLineEdit* edit_;
+    TriggerHold* trigger_;
 };
 
 } // namespace formwick

@@ -1,8 +1,12 @@
 #include "simulator/window/display_widget.h"
 
+#include "runtime/services/records.h"
 #include "simulator/core/display/screen.h"
+#include "simulator/window/zoom_fit.h"
 
 #include <QPainter>
+
+#include <algorithm>
 
 namespace formwick {
 
@@ -22,7 +26,17 @@ bool DisplayWidget::setup_from_skin(const KeyListEntry& entry, const TerminalSki
     // A screen not yet drawn takes the new colour at once; drawn pixels keep
     // theirs until the next run clears the screen.
     display_.set_background(background);
-    setGeometry(box);
+    // Where the face's display area is smaller than the screen's pixels at
+    // a whole-number scale (140 %), the display grows around its centre
+    // into a dark frame, over the face's own frame of it.
+    const int side = kScreenWidth * display_scale(skin.zoom);
+    frame_ = side > box.width() || side > box.height() ? std::max(2, skin.zoom / 50) : 0;
+    if (frame_ == 0) {
+        setGeometry(box);
+    } else {
+        const int outer = side + 2 * frame_;
+        setGeometry(QRect(box.center().x() + 1 - outer / 2, box.center().y() + 1 - outer / 2, outer, outer));
+    }
     show();
     update();
     return true;
@@ -42,7 +56,8 @@ void DisplayWidget::paintEvent(QPaintEvent*) {
     }
     QPainter painter(this);
     painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
-    painter.drawImage(rect(), image);
+    if (frame_ > 0) painter.fillRect(rect(), QColor(0x1c, 0x23, 0x20));
+    painter.drawImage(rect().adjusted(frame_, frame_, -frame_, -frame_), image);
     shown_ = std::move(image);
     if (frame != shownFrame_) {
         shownFrame_ = frame;

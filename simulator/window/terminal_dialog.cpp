@@ -57,15 +57,22 @@ private:
 
 CTerminalDialog::CTerminalDialog(const std::filesystem::path& ramdisk, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), bridge_(std::make_unique<Bridge>(this)),
-      session_(std::make_unique<TerminalSession>(ramdisk, bridge_.get())) {
+      session_(std::make_unique<TerminalSession>(ramdisk, bridge_.get())),
+      trigger_(new TriggerHold(*session_, this)) {
     setObjectName("102");
     setWindowTitle("Formwick");
     setFocusPolicy(Qt::StrongFocus);
     setToolTip(keyboard_help());
+    // The space bar let go: the trigger on the face comes up with it.
+    connect(trigger_, &TriggerHold::releasedUp, this, [this] {
+        for (CStatButton* key : keys_)
+            if (key->code() == KEY_TRIGGER) key->set_pressed(false);
+    });
 }
 
 CTerminalDialog::~CTerminalDialog() {
     // The run ends before the children it draws into go.
+    delete trigger_;
     session_.reset();
 }
 
@@ -89,15 +96,20 @@ QRect CTerminalDialog::available_area() const {
 
 bool CTerminalDialog::apply_skin(TerminalModel model) {
     free_skin();
-    zoom_ = fitting_zoom(skin_size(model), wantedZoom_, available_area().size());
+    const QSize face = skin_size(model);
+    const int caption = caption_.height(zoomed(face, wantedZoom_).width(), wantedZoom_);
+    zoom_ = fitting_zoom(face, wantedZoom_, available_area().size(), caption);
     skin_ = load_skin(model, zoom_);
     if (!skin_.valid()) {
         update();
         return false;
     }
-    setFixedSize(skin_.face.size());
-    setMask(outline_region(skin_.face));
     build_children();
+    // The new children sit on the face, below the caption shown so far.
+    for (QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (child == led_ || child == display_ || std::find(keys_.begin(), keys_.end(), child) != keys_.end())
+            child->move(child->pos() + QPoint(0, faceTop_));
+    lay_out();
     // The new toggle key starts up, so alpha mode starts off with it.
     session_->set_alpha_mode(false);
     // A face grown at the screen's edge moves back onto the screen.
@@ -109,6 +121,33 @@ bool CTerminalDialog::apply_skin(TerminalModel model) {
     update();
     if (zoom_ != wantedZoom_) zoom_reduced(wantedZoom_, zoom_);
     return true;
+}
+
+void CTerminalDialog::lay_out() {
+    if (!skin_.valid()) return;
+    const int top = caption_.height(skin_.face.width(), zoom_);
+    // Every child sits on the face (the keys, the display, notices): they
+    // move with it.
+    for (QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (!child->isWindow()) child->move(child->pos() + QPoint(0, top - faceTop_));
+    faceTop_ = top;
+    setFixedSize(skin_.face.width(), skin_.face.height() + top);
+    QRegion shape = outline_region(skin_.face).translated(0, top);
+    if (top > 0) shape += QRegion(0, 0, skin_.face.width(), top);
+    setMask(shape);
+    update();
+}
+
+void CTerminalDialog::set_caption(const QString& title) {
+    if (caption_.title == title) return;
+    caption_.title = title;
+    lay_out();
+}
+
+void CTerminalDialog::set_status_line(const QString& status) {
+    if (caption_.status == status) return;
+    caption_.status = status;
+    lay_out();
 }
 
 void CTerminalDialog::build_children() {
@@ -145,8 +184,11 @@ void CTerminalDialog::build_children() {
 }
 
 bool CTerminalDialog::set_zoom(int zoom) {
-    if (zoom < kMinZoom || zoom > kMaxZoom) return false;
-    if (skin_.valid() && !zoom_fits(skin_size(skin_.model), zoom, available_area().size())) return false;
+    if (!is_offered_zoom(zoom)) return false;
+    if (skin_.valid()) {
+        const QSize face = skin_size(skin_.model);
+        if (!zoom_fits(face, zoom, available_area().size(), caption_.height(zoomed(face, zoom).width(), zoom))) return false;
+    }
     wantedZoom_ = zoom;
     if (zoom == zoom_) return true;
     zoom_ = zoom;
@@ -191,6 +233,13 @@ void CTerminalDialog::on_key_released(int, int, int code) {
 }
 
 void CTerminalDialog::keyPressEvent(QKeyEvent* event) {
+    // Shift+F10 opens the menu as the keyboard's Menu key does.
+    if (event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier) {
+        const QPoint at(width() / 2, faceTop_ + height() / 4);
+        QContextMenuEvent menuEvent(QContextMenuEvent::Keyboard, at, mapToGlobal(at), event->modifiers());
+        contextMenuEvent(&menuEvent);
+        return;
+    }
     const KeyboardKey k = keyboard_key(event->key(), event->text());
     if (k.code < 0) {
         QWidget::keyPressEvent(event);
@@ -202,9 +251,9 @@ void CTerminalDialog::keyPressEvent(QKeyEvent* event) {
     }
     CStatButton* key = key_with_code(k.code);
     if (!key) return; // not on this model's keypad (F4 on the R58)
-    if (event->isAutoRepeat() && k.code == KEY_TRIGGER) return; // held, not repeated
+    // The trigger held is one press, however the keyboard repeats it.
+    if (k.code == KEY_TRIGGER && !trigger_->press()) return;
     key->set_pressed(true);
-    if (k.code == KEY_TRIGGER) session_->set_trigger_held(true);
     session_->key_press(k.code);
 }
 
@@ -214,14 +263,17 @@ void CTerminalDialog::keyReleaseEvent(QKeyEvent* event) {
         QWidget::keyReleaseEvent(event);
         return;
     }
+    if (k.code == KEY_TRIGGER) {
+        trigger_->release(); // up once no repeat follows
+        return;
+    }
     if (CStatButton* key = key_with_code(k.code)) key->set_pressed(false);
-    if (k.code == KEY_TRIGGER) session_->set_trigger_held(false);
 }
 
 // ------------------------------------------------------------- barcode
 void CTerminalDialog::open_barcode_dialog(int max_length) {
     close_barcode_dialog();
-    auto* dialog = new CDlgReadBarcode(max_length, this);
+    auto* dialog = new CDlgReadBarcode(max_length, this, trigger_);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     connect(dialog, &CDlgReadBarcode::answered, this, [this](std::optional<QString> text) {
         release_trigger();
@@ -248,14 +300,15 @@ void CTerminalDialog::close_barcode_dialog() {
 void CTerminalDialog::release_trigger() {
     for (CStatButton* key : keys_)
         if (key->code() == KEY_TRIGGER) key->set_pressed(false);
-    session_->set_trigger_held(false);
+    trigger_->release_now();
 }
 
 // ------------------------------------------------------------- the face
 void CTerminalDialog::paintEvent(QPaintEvent*) {
     if (!skin_.valid()) return;
     QPainter p(this);
-    p.drawImage(0, 0, skin_.face);
+    caption_.paint(p, QRect(0, 0, width(), faceTop_), zoom_);
+    p.drawImage(0, faceTop_, skin_.face);
 }
 
 // The face drags the whole terminal: by the window system when it can,
@@ -279,6 +332,14 @@ void CTerminalDialog::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 // ---------------------------------------------------------- context menu
+QString with_mnemonic(const QString& text, char letter) {
+    const qsizetype at = text.indexOf(QChar::fromLatin1(letter));
+    if (at < 0) return text;
+    QString marked = text;
+    marked.insert(at, u'&');
+    return marked;
+}
+
 void CTerminalDialog::contextMenuEvent(QContextMenuEvent* event) { show_context_menu(event->globalPos()); }
 
 void CTerminalDialog::show_context_menu(const QPoint& global) {
@@ -292,9 +353,9 @@ void CTerminalDialog::show_context_menu(const QPoint& global) {
 }
 
 void CTerminalDialog::fill_context_menu(QMenu& menu) {
-    QMenu* terminal = menu.addMenu("Terminal");
+    QMenu* terminal = menu.addMenu("&Terminal");
     for (TerminalModel m : {TerminalModel::R58, TerminalModel::KTM3300}) {
-        QAction* a = terminal->addAction(model_name(m));
+        QAction* a = terminal->addAction(QString("&") + model_name(m));
         a->setObjectName(QString("model-") + model_name(m));
         a->setCheckable(true);
         const bool current = skin_.valid() && skin_.model == m;
@@ -302,19 +363,23 @@ void CTerminalDialog::fill_context_menu(QMenu& menu) {
         a->setEnabled(!current);
         connect(a, &QAction::triggered, this, [this, m] { model_chosen(m); });
     }
-    QMenu* zoom = menu.addMenu("Zoom");
+    QMenu* zoom = menu.addMenu("&Zoom");
     const QSize face = skin_.valid() ? skin_size(skin_.model) : QSize();
-    for (int z = kMinZoom; z <= kMaxZoom; ++z) {
-        QAction* a = zoom->addAction(QString("%1 %").arg(z * 100));
-        a->setObjectName(QString("zoom-%1").arg(z * 100));
+    for (const int z : offered_zooms()) {
+        // Mnemonics: 1, 4, 2 and 3.
+        QString label = QString("%1 %").arg(z);
+        label.insert(z == 140 ? 1 : 0, u'&');
+        QAction* a = zoom->addAction(label);
+        a->setObjectName(QString("zoom-%1").arg(z));
         a->setCheckable(true);
         a->setChecked(z == zoom_);
         // Greyed out where the face would not fit this screen.
-        a->setEnabled(z == kMinZoom || !face.isValid() || zoom_fits(face, z, available_area().size()));
+        a->setEnabled(z == kMinZoom || !face.isValid() ||
+                      zoom_fits(face, z, available_area().size(), caption_.height(zoomed(face, z).width(), z)));
         connect(a, &QAction::triggered, this, [this, z] { zoom_chosen(z); });
     }
     menu.addSeparator();
-    QAction* exit = menu.addAction("Exit");
+    QAction* exit = menu.addAction("E&xit");
     exit->setObjectName("exit");
     connect(exit, &QAction::triggered, this, &QWidget::close);
 }

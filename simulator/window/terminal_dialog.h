@@ -1,8 +1,10 @@
 // CTerminalDialog: the terminal on the desktop. A frameless window shaped
 // like the chosen model's face (magenta in the skin is see-through), with
 // the display, the LED and the keys as children where the mask puts them,
-// dragged by its face, zoomed as a whole (100, 200 or 300 %) and never
-// larger than the screen's available area.
+// dragged by its face, zoomed as a whole (100, 140, 200 or 300 %) and never
+// larger than the screen's available area. A window that sets a caption
+// shows it above the face (TerminalCaption): the face and its children move
+// down to make room, and a press on the caption drags the terminal too.
 //
 // It owns the simulator session that runs the application; it starts, stops
 // and restarts runs only through it. News from the run arrives posted from
@@ -16,7 +18,9 @@
 #include "simulator/core/session/terminal_session.h"
 #include "simulator/window/barcode_dialog.h"
 #include "simulator/window/beeper_audio.h"
+#include "simulator/window/terminal_caption.h"
 #include "simulator/window/terminal_skin.h"
+#include "simulator/window/trigger_hold.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -33,6 +37,10 @@ class CStatButton;
 class CStatLed;
 class DisplayWidget;
 
+// `text` with `letter` (its first occurrence) marked as the menu item's
+// mnemonic; `text` unchanged when it does not hold the letter.
+QString with_mnemonic(const QString& text, char letter);
+
 class CTerminalDialog : public QWidget {
     Q_OBJECT
 public:
@@ -47,10 +55,17 @@ public:
     void start_run(const CParameters& definition);
     // Stops the run, shows the other model and starts the run again on it.
     void change_model(TerminalModel model);
-    // 1, 2 or 3 times; a zoom at which the face does not fit the screen is
-    // refused (false). Before a skin is shown any zoom is taken; the face
-    // then shows at the largest zoom up to it that fits, on every model.
+    // In percent, one of offered_zooms(); a zoom at which the face does not
+    // fit the screen is refused (false). Before a skin is shown any offered
+    // zoom is taken; the face then shows at the largest zoom up to it that
+    // fits, on every model.
     bool set_zoom(int zoom);
+    // The caption above the face and its status line (empty: none).
+    void set_caption(const QString& title);
+    void set_status_line(const QString& status);
+    const TerminalCaption& caption() const { return caption_; }
+    // Where the face starts: the caption's height.
+    int face_top() const { return faceTop_; }
 
     int zoom() const { return zoom_; }
     TerminalModel model() const { return skin_.model; }
@@ -100,13 +115,19 @@ private:
     // release went to the dialog).
     void release_trigger();
     void build_children();
+    // Sizes the window for the face and the caption, shapes it and moves
+    // the children down with the face.
+    void lay_out();
 
     std::unique_ptr<Bridge> bridge_;
     std::unique_ptr<TerminalSession> session_;
+    TriggerHold* trigger_;
     BeeperAudio beeper_;
     TerminalSkin skin_;
-    int zoom_ = 1;       // shown
-    int wantedZoom_ = 1; // asked for; shown where the face fits the screen
+    int zoom_ = 100;       // shown, in percent
+    int wantedZoom_ = 100; // asked for; shown where the face fits the screen
+    TerminalCaption caption_;
+    int faceTop_ = 0;
     std::vector<CStatButton*> keys_;
     CStatLed* led_ = nullptr;
     DisplayWidget* display_ = nullptr;

@@ -1,5 +1,7 @@
 #include "simulator/window/terminal_skin.h"
 
+#include "simulator/window/zoom_fit.h"
+
 #include <QImageReader>
 #include <QString>
 
@@ -21,7 +23,8 @@ QImage load_picture(const QString& name, int zoom) {
     QImage image(name);
     if (image.isNull()) return image;
     image = image.convertToFormat(QImage::Format_RGB32);
-    if (zoom > 1) image = image.scaled(image.size() * zoom, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+    if (zoom != 100)
+        image = image.scaled(zoomed(image.size(), zoom), Qt::IgnoreAspectRatio, Qt::FastTransformation);
     return image;
 }
 
@@ -41,11 +44,12 @@ TerminalSkin load_skin(TerminalModel model, int zoom) {
     const QString stem = skin_stem(model);
     TerminalSkin skin;
     skin.model = model;
+    skin.zoom = zoom;
     skin.face = load_picture(stem + "face.png", zoom);
     skin.pressed = load_picture(stem + "pressed.png", zoom);
     skin.mask = load_picture(stem + "mask.png", zoom);
     if (!skin.valid() || skin.face.size() != skin.mask.size() || skin.pressed.size() != skin.mask.size())
-        return TerminalSkin{model, {}, {}, {}};
+        return TerminalSkin{model, {}, {}, {}, zoom};
     return skin;
 }
 

@@ -1,4 +1,5 @@
 // Places read back from their words: every form of place the checks write.
+#include "checks/json_places.h"
 #include "checks/places.h"
 
 #include <gtest/gtest.h>
@@ -42,4 +43,35 @@ TEST(ParsePlace, ReadsEveryPlaceTheChecksWrite) {
         EXPECT_EQ(ref.item, c.item);
         EXPECT_EQ(ref.part, c.part);
     }
+}
+
+// A place of the JSON format in the editor's words: the page, the form,
+// menu or file, the line, item or field, and the control's label.
+TEST(JsonPlaces, NameThePlaceAsTheEditorShowsIt) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"startup.startTarget", "Startup page, Program starts from"},
+        {"startup.splashLines[3]", "Startup page, Splash screen line 4"},
+        {"forms[1].lines[2].minimum", "Form page, Form 2, line 3, Min"},
+        {"forms[0].lines[9].more.prefix", "Form page, Form 1, line 10, More, prefix"},
+        {"forms[7].nextTarget", "Form page, Form 8, Next"},
+        {"menus[2].items[0].name", "Menu page, Menu 3, item 1, Name"},
+        {"dataFiles[0].fields[4].fieldSize", "Data page, Data 1, field 5, Field size"},
+        {"lookups[1].fileName", "Lookup page, Lookup 2, Filename"},
+        {"language.messageTexts[24]", "Language page, message 25"},
+        {"eanUpcCode39.eanUpcOptions", "EAN / UPC and Code 39 page, ean upc options"},
+        {"forms", "Form page"},
+        {"format", ""},
+        {"startup[2]", ""},
+        {"forms[x].name", ""},
+        {"", ""},
+    };
+    for (const auto& [path, place] : cases) EXPECT_EQ(editor_place_of_json_path(path), place) << path;
+}
+
+TEST(JsonPlaces, PutAReadersMessageInTheEditorsWords) {
+    EXPECT_EQ(in_editor_words("startup.startTarget: \"Menu 9\" is not a start"),
+              "Startup page, Program starts from: \"Menu 9\" is not a start (in the file: startup.startTarget)");
+    // Messages without a place of the editor stay as they are.
+    for (const char* kept : {"version: missing", "Not valid JSON: parse error at line 3", "/tmp/a.json: no such file", "plain"})
+        EXPECT_EQ(in_editor_words(kept), kept);
 }

@@ -7,9 +7,12 @@
 #include "editors/prop_data.h"
 #include "editors/prop_form.h"
 #include "editors/prop_menu.h"
+#include "editors/prop_startup.h"
+#include "editors/editor_page_ids.h"
 #include "tests/editors/editor_test_support.h"
 #include "widgets/dialogs.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -87,6 +90,79 @@ private slots:
         // And broken again.
         type_into(control<QWidget>(f.page, form_row_id(2, kColMin)), QStringLiteral("30"));
         QTRY_VERIFY(row_of(f.sheet->problems()->list(), QStringLiteral("Form 2, line 3: ")) >= 0);
+    }
+
+    // The checks run on the text as it is typed, before the field is left;
+    // a store made on leaving (the Terminal ID's padding) waits for that.
+    void theChecksSeeTextAsItIsTyped() {
+        SheetOnPage f;
+        f.open(kPageForm, [](CParameters& d) {
+            d.forms[0].lines[0].dataType = kLineText;
+            d.forms[0].lines[0].variable = 1;
+        });
+        f.sheet->show();
+        QVERIFY(QTest::qWaitForWindowActive(f.sheet.get()));
+        auto* prompt = control<QLineEdit>(f.page, form_row_id(0, kColPrompt));
+        prompt->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), prompt);
+        QTest::keyClicks(prompt, QStringLiteral("A prompt far too long to fit"));
+        const QString cut = QStringLiteral("Form 1, line 1: The prompt has");
+        QTRY_VERIFY(row_of(f.sheet->problems()->list(), cut) >= 0);
+        QCOMPARE(QApplication::focusWidget(), prompt); // still typing
+        QTest::keyClick(prompt, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(prompt, QStringLiteral("Article:"));
+        QTRY_COMPARE(row_of(f.sheet->problems()->list(), cut), -1);
+
+        QVERIFY(f.sheet->showPage(kPageStartup));
+        auto* id = control<QLineEdit>(f.sheet->pageById(kPageStartup), kStartTerminalId);
+        id->setFocus();
+        id->selectAll();
+        QTest::keyClicks(id, QStringLiteral("12"));
+        QCOMPARE(id->text(), QStringLiteral("12")); // not padded while typing
+        QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+        QApplication::sendEvent(id, &out);
+        QCOMPARE(id->text(), QStringLiteral("000012"));
+    }
+
+    // Pages and findings come and go; the sheet keeps its size.
+    void theSheetKeepsItsSize() {
+        SheetOnPage f;
+        f.open(kPageStartup);
+        f.sheet->show();
+        QVERIFY(QTest::qWaitForWindowExposed(f.sheet.get()));
+        const QSize size = f.sheet->size();
+        for (int id : {kPageForm, kPageMenu, kPageData, kPageLanguage, kPageLookup, kPageStartup}) {
+            QVERIFY(f.sheet->showPage(id));
+            QCoreApplication::processEvents();
+            QVERIFY2(f.sheet->size() == size, qPrintable(QStringLiteral("page %1: %2 x %3").arg(id).arg(f.sheet->width()).arg(f.sheet->height())));
+        }
+        min_above_max(f.definition);
+        CScriptedDialogs dialogs;
+        CEditorSheet withFindings(f.definition, dialogs);
+        withFindings.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&withFindings));
+        QVERIFY(withFindings.problems()->findings().errors() > 0);
+        QCOMPARE(withFindings.size(), size);
+        f.sheet->problems()->setFindings(withFindings.problems()->findings());
+        QCoreApplication::processEvents();
+        QCOMPARE(f.sheet->size(), size);
+    }
+
+    // Beside the terminal where the screen has room: right, else left, else
+    // the side with more room, kept on the screen.
+    void theSheetOpensBesideTheTerminal() {
+        const QRect screen(0, 0, 1920, 1080);
+        const QSize sheet(900, 700);
+        const struct {
+            QRect terminal;
+            QPoint at;
+        } cases[]{
+            {{100, 50, 231, 600}, {339, 50}},    // room on the right
+            {{1400, 50, 231, 600}, {492, 50}},   // only on the left
+            {{850, 500, 231, 600}, {0, 380}}, // neither: the wider side, kept on the screen
+            {{-50, 0, 231, 600}, {189, 0}},
+        };
+        for (const auto& c : cases) QCOMPARE(place_beside(c.terminal, sheet, screen), c.at);
     }
 
     void okIsNeverRefusedForAFinding() {

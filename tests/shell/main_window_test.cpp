@@ -16,6 +16,8 @@
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QFileDialog>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -101,6 +103,20 @@ private slots:
                               "Zoom >", "Communication >", "-", "Help", "About", "-", "Exit"}));
         QCOMPARE(menu_layout(*menu->findChild<QMenu*>("communication")),
                  QStringList({"COM port", "Transmit Build Application", "Receive Data Files..."}));
+        // Each item of a menu has a mnemonic of its own.
+        QList<QMenu*> menus = menu->findChildren<QMenu*>();
+        menus.prepend(menu);
+        for (const QMenu* m : menus) {
+            QSet<QChar> letters;
+            for (const QAction* a : m->actions()) {
+                if (a->isSeparator() || m->objectName() == QLatin1String("recent")) continue;
+                const qsizetype at = a->text().indexOf(u'&');
+                QVERIFY2(at >= 0 && at + 1 < a->text().size(), qPrintable(a->text()));
+                const QChar letter = a->text()[at + 1].toLower();
+                QVERIFY2(!letters.contains(letter), qPrintable(a->text()));
+                letters.insert(letter);
+            }
+        }
         const std::vector<std::pair<const char*, const char*>> keys{
             {"edit", "Ctrl+E"},  {"new", "Ctrl+N"},   {"load", "Ctrl+O"},           {"save", "Ctrl+S"},
             {"save-as", "Ctrl+Shift+S"}, {"build", "Ctrl+B"}, {"terminal-files", "Ctrl+F"}, {"transmit", "Ctrl+T"},
@@ -118,7 +134,7 @@ private slots:
             if (!a->shortcut().isEmpty()) {
                 const QString key = a->shortcut().toString(QKeySequence::NativeText);
                 QVERIFY2(tip.count(key), qPrintable(key));
-                QCOMPARE(tip.at(key), a->text());
+                QCOMPARE(tip.at(key), without_mnemonic(a->text()));
             }
         for (const char* key : {"Ctrl+R", "Ctrl+K", "Ctrl+Shift+R", "Ctrl+Q"}) QVERIFY2(tip.count(key), key);
         QVERIFY(!menu->findChild<QMenu*>("recent")->isEnabled()); // nothing recent yet
@@ -140,8 +156,8 @@ private slots:
         QVERIFY(read_text(f.path("Formwick.CFG")).find("TERMINAL=1\r\n") != std::string::npos);
         QCOMPARE(f.window->model(), TerminalModel::KTM3300);
         action(f.open_menu(), "zoom-200")->trigger();
-        QCOMPARE(f.window->zoom(), 2);
-        QCOMPARE(f.settings->zoom(), 2);
+        QCOMPARE(f.window->zoom(), 200);
+        QCOMPARE(f.settings->zoom(), 200);
     }
 
     void exit_yes_then_cancelled_save_keeps_the_window() {
@@ -153,7 +169,8 @@ private slots:
         QVERIFY(f.window->document().dirty());
         QCOMPARE(f.dialogs->shown.size(), std::size_t(2));
         QCOMPARE(f.dialogs->shown[0].kind, QStringLiteral("question"));
-        QCOMPARE(f.dialogs->shown[0].text, QStringLiteral("Save and Build current program?"));
+        QCOMPARE(f.dialogs->shown[0].text,
+                 QStringLiteral("Save and Build current program?\n\nThe new application is not saved yet."));
         QCOMPARE(f.dialogs->shown[1].kind, QStringLiteral("save"));
         // Cancel keeps it too; No closes without building.
         f.dialogs->answers = {DialogAnswer::Cancel};
@@ -188,6 +205,8 @@ private slots:
         f.dialogs->answers = {DialogAnswer::Yes};
         action(f.open_menu(), "new")->trigger();
         QCOMPARE(f.dialogs->shown.size(), std::size_t(1)); // the question only
+        QCOMPARE(f.dialogs->shown[0].text,
+                 QStringLiteral("Save and Build current program?\n\nChanges to \"stock.json\" are not saved."));
         QCOMPARE(prompt(read_back(f.path("stock.json"))), QStringLiteral("Changed"));
         QCOMPARE(prompt(*f.definition), prompt(CParameters()));
         QVERIFY(f.window->document().file().path.isEmpty());
@@ -204,7 +223,8 @@ private slots:
         f.dialogs->shown.clear();
         f.dialogs->answers = {DialogAnswer::Cancel};
         QVERIFY(!f.window->close());
-        QCOMPARE(f.shown("question"), QStringList{QStringLiteral("Save and Build current program?")});
+        QCOMPARE(f.shown("question"),
+                 QStringList{QStringLiteral("Save and Build current program?\n\nThe new application is not saved yet.")});
     }
 
     // With a JSON definition as the current file, Build writes the
@@ -432,6 +452,30 @@ private slots:
         QCOMPARE(QFileInfo(choice.path).fileName(), QStringLiteral("stock.HIX"));
     }
 
+    // A refused definition is named, and so is the place as the editor
+    // shows it, with the place in the file after it.
+    void a_refused_file_names_itself_and_the_place_in_the_editor() {
+        write_definition_file("bad.json", "Bad");
+        QFile file(f.path("bad.json"));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QJsonObject root = QJsonDocument::fromJson(file.readAll()).object();
+        file.close();
+        QJsonObject startup = root.value("startup").toObject();
+        startup.insert("startTarget", "Menu 9");
+        root.insert("startup", startup);
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(QJsonDocument(root).toJson());
+        file.close();
+        QVERIFY(f.open_window());
+        f.window->open_file(f.path("bad.json"));
+        QCOMPARE(f.shown("error").size(), 1);
+        const QString text = f.shown("error").back();
+        QVERIFY2(text.startsWith("\"bad.json\" cannot be loaded:\nStartup page, Program starts from: \"Menu 9\""),
+                 qPrintable(text));
+        QVERIFY2(text.endsWith("(in the file: startup.startTarget)"), qPrintable(text));
+        QCOMPARE(prompt(*f.definition), prompt(CParameters()));
+    }
+
     void open_recent_opens_and_a_gone_file_is_taken_off() {
         write_definition_file("a.json", "A");
         write_definition_file("b.json", "B");
@@ -440,8 +484,8 @@ private slots:
         QFile::remove(f.path("a.json"));
         QVERIFY(f.open_window());
         QMenu* recent = f.open_menu()->findChild<QMenu*>("recent");
-        QCOMPARE(menu_layout(*recent), QStringList({"&1 b.json  (" + f.folder->path() + ")",
-                                                    "&2 a.json  (" + f.folder->path() + ")"}));
+        QCOMPARE(menu_layout(*recent), QStringList({"1 b.json  (" + f.folder->path() + ")",
+                                                    "2 a.json  (" + f.folder->path() + ")"}));
         action(recent, "recent-2")->trigger();
         QCOMPARE(f.shown("error").back(), f.path("a.json") +
                                               " no longer exists.\nIt is taken off the list of recent files.");
@@ -543,33 +587,34 @@ private slots:
     }
 
     // The test screen is 1920 x 1200: the KTM3300 fits at 200 % (1132 px
-    // tall), not at 300 %; the R58 only at 100 % (1250 px at 200 %).
+    // tall and the caption), not at 300 %; the R58 at 140 % (1250 px at 200 %).
     void the_window_never_outgrows_the_screen() {
-        f.settings->set_zoom(3);
+        f.settings->set_zoom(300);
         QVERIFY(f.open_window(1));
-        QCOMPARE(f.window->zoom(), 2);
+        QCOMPARE(f.window->zoom(), 200);
         QVERIFY(f.window->notice()->isVisible());
         QCOMPARE(f.window->notice()->text(),
                  QStringLiteral("At 300 % the terminal would not fit this screen, so it is shown at 200 %."));
-        QCOMPARE(f.settings->zoom(), 3); // a larger screen opens at 300 % again
+        QCOMPARE(f.settings->zoom(), 300); // a larger screen opens at 300 % again
         QMenu* menu = f.open_menu();
         QVERIFY(action(menu, "zoom-200")->isEnabled() && action(menu, "zoom-200")->isChecked());
         QVERIFY(!action(menu, "zoom-300")->isEnabled());
         action(menu, "model-R58")->trigger();
-        QCOMPARE(f.window->zoom(), 1);
-        QCOMPARE(f.window->size(), QSize(220, 625));
+        QCOMPARE(f.window->zoom(), 140);
+        QCOMPARE(f.window->size(), QSize(308, 875 + f.window->face_top()));
         QVERIFY(f.window->notice()->text().startsWith(QStringLiteral("At 300 % ")));
         menu = f.open_menu();
         QVERIFY(action(menu, "zoom-100")->isEnabled());
+        QVERIFY(action(menu, "zoom-140")->isEnabled() && action(menu, "zoom-140")->isChecked());
         QVERIFY(!action(menu, "zoom-200")->isEnabled() && !action(menu, "zoom-300")->isEnabled());
         // A zoom asked for anyway is refused and not remembered.
-        QVERIFY(!f.window->set_zoom(2));
-        QCOMPARE(f.window->zoom(), 1);
+        QVERIFY(!f.window->set_zoom(200));
+        QCOMPARE(f.window->zoom(), 140);
         for (QWidget* w : {static_cast<QWidget*>(f.window.get()), static_cast<QWidget*>(menu)})
             QVERIFY(w->frameGeometry().height() <= w->screen()->availableGeometry().height());
         // Back on the KTM3300 the zoom asked for last (200 %) fits again.
         action(menu, "model-KTM3300")->trigger();
-        QCOMPARE(f.window->zoom(), 2);
+        QCOMPARE(f.window->zoom(), 200);
     }
 
     // Without a compositor (thin clients, remote desktops) a translucent

@@ -47,6 +47,13 @@ private slots:
                              "    Orders.txt\nThey lie beside goods-receiving. Copy them onto the terminal?"});
         QVERIFY(QFileInfo::exists(f.ramdisk("Orders.txt")));
         QTRY_VERIFY_WITH_TIMEOUT(f.screen_shows("Goods receiving"), 20000);
+        // Until it is saved it carries the template's name: in the caption,
+        // the save question and the name Save As suggests.
+        QCOMPARE(f.window->caption().title, QStringLiteral("goods-receiving*"));
+        QVERIFY(f.window->save_question().endsWith(QStringLiteral("The new application \"goods-receiving\" is not saved yet.")));
+        f.window->cmd_save_as(); // cancelled
+        QCOMPARE(f.dialogs->shown.back().kind, QStringLiteral("save"));
+        QCOMPARE(QFileInfo(f.dialogs->shown.back().text).fileName(), QStringLiteral("goods-receiving.fwk.json"));
     }
 
     void cancel_keeps_the_definition() {

@@ -3,6 +3,7 @@
 // its data file there (beside a file of the same name, never over it) and
 // deletes it from the terminal only then, telling on the face where it went.
 #include "runtime/services/keys.h"
+#include "shell/main_window.h"
 #include "shell_fixture.h"
 
 #include <QLabel>
@@ -56,6 +57,37 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(f.window->notice()->text(), "Data1.txt arrived as " + f.path("pc/Data1 (2).txt"), 20000);
         QVERIFY(f.window->notice()->isVisible());
         QTRY_VERIFY_WITH_TIMEOUT(!QFileInfo::exists(f.ramdisk("Data1.txt")), 20000);
+    }
+
+    // Xaplink only waits for a terminal on a cable: the status line says
+    // once why nothing reaches the receive folder.
+    void xaplink_says_once_that_only_ryvo_delivers() {
+        f.definition->startup.protocol = 0; // Xaplink
+        QVERIFY(QDir(f.folder->path()).mkdir("pc"));
+        f.settings->set_receive_folder(f.path("pc"));
+        QVERIFY(f.open_window());
+        TerminalSession& s = f.window->session();
+        QVERIFY(waits_at("Input"));
+        QVERIFY(f.window->caption().status.isEmpty());
+        const int top = f.window->face_top();
+        s.key_press(KEY_DOWN);
+        QVERIFY(waits_at("Communicate"));
+        s.key_press(KEY_ENTER);
+        QTRY_COMPARE_WITH_TIMEOUT(f.window->caption().status, QString::fromLatin1(kXaplinkStatus), 20000);
+        QVERIFY(f.window->face_top() > top); // the line has room above the face
+        s.key_press(KEY_CLEAR);
+        QVERIFY(waits_at("User aborted"));
+        QVERIFY(QDir(f.path("pc")).isEmpty());
+        // Said once: a later run and Xaplink again leave the line empty.
+        f.window->session().stop();
+        f.window->cmd_select_model(TerminalModel::R58);
+        QVERIFY(waits_at("Input"));
+        QVERIFY(f.window->caption().status.isEmpty());
+        s.key_press(KEY_DOWN);
+        QVERIFY(waits_at("Communicate"));
+        s.key_press(KEY_ENTER);
+        QTest::qWait(300);
+        QVERIFY(f.window->caption().status.isEmpty());
     }
 };
 

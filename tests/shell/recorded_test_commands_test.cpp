@@ -118,6 +118,8 @@ private slots:
         QCOMPARE(mark->text(), QString::fromUtf8(kRecordingMarkText));
         // The title keeps the file's name and says that it records.
         QCOMPARE(f.window->windowTitle(), QStringLiteral("stock.json[*] (recording) \u2013 Formwick for R58 and KTM3300"));
+        // The caption above the face says it where the window has no frame.
+        QCOMPARE(f.window->caption().title, QStringLiteral("stock.json (recording)"));
         menu = f.open_menu();
         QVERIFY(!action(menu, "record-test")->isEnabled() && !action(menu, "run-test")->isEnabled());
         QVERIFY(action(menu, "check-screen")->isEnabled() && action(menu, "check-files")->isEnabled() &&
@@ -130,6 +132,52 @@ private slots:
         QVERIFY(added[0]->isVisible());
         QCOMPARE(added[0]->text(), QStringLiteral("Screen check 3 added"));
         QVERIFY(f.window->grab().save(f.path("recording.png")));
+    }
+
+    // A test plays the file on disk: with unsaved changes, Record Test
+    // offers to save first, and a test saved against changes still not
+    // saved says so. Tests are named after the definition without its
+    // extension ("stock-test1.keys" beside "stock.fwk.json").
+    void recording_unsaved_changes_offers_to_save_them_first() {
+        const std::string json = read_text(QStringLiteral(FORMWICK_EXAMPLES "/stock.json"));
+        CollectingSink sink;
+        QVERIFY(definition_from_json(json, *f.definition, sink));
+        write_text(f.path("stock.fwk.json"), json);
+        QVERIFY(f.open_window(setting_of_model(TerminalModel::KTM3300)));
+        f.window->started_with(f.path("stock.fwk.json"), DefinitionFormat::Json);
+        f.window->document().set_dirty(true);
+        QCOMPARE(f.window->caption().title, QStringLiteral("stock.fwk.json*"));
+
+        f.dialogs->answers = {DialogAnswer::Cancel};
+        f.window->cmd_record_test();
+        QVERIFY(!f.window->recording());
+        QCOMPARE(f.shown("question").back(), QString::fromLatin1(kSaveBeforeRecordingQuestion));
+
+        // No: it records what the window shows, and says so when saved.
+        f.dialogs->answers = {DialogAnswer::No};
+        f.window->cmd_record_test();
+        QVERIFY(f.window->recording());
+        QCOMPARE(f.window->caption().title, QStringLiteral("stock.fwk.json* (recording)"));
+        f.dialogs->fileNames = {f.path("stock-test1.keys")};
+        f.window->cmd_stop_recording();
+        QCOMPARE(f.dialogs->shown.back().kind, QStringLiteral("information"));
+        QCOMPARE(f.dialogs->shown[f.dialogs->shown.size() - 2].text, f.path("stock-test1.keys")); // suggested
+        QVERIFY2(f.dialogs->shown.back().text.contains("\"stock.fwk.json\" as it is on disk"),
+                 qPrintable(f.dialogs->shown.back().text));
+        QVERIFY(QFileInfo::exists(f.path("stock-test1.keys")));
+
+        // Yes: saved first; the test then needs no word.
+        f.dialogs->answers = {DialogAnswer::Yes};
+        f.window->cmd_record_test();
+        QVERIFY(f.window->recording());
+        QVERIFY(!f.window->document().dirty());
+        QCOMPARE(f.window->caption().title, QStringLiteral("stock.fwk.json (recording)"));
+        const std::size_t before = f.dialogs->shown.size();
+        f.dialogs->fileNames = {f.path("stock-test2.keys")};
+        f.window->cmd_stop_recording();
+        QCOMPARE(f.dialogs->shown.size(), before + 1); // the save dialog only
+        QCOMPARE(f.dialogs->shown.back().text, f.path("stock-test2.keys"));
+        QVERIFY(QFileInfo::exists(f.path("stock-test2.keys")));
     }
 
     void a_recorded_test_replays_green_and_turns_red_on_a_changed_prompt() {

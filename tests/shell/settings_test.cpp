@@ -73,11 +73,23 @@ private slots:
 
     void profile_values_through_the_one_owner() {
         StoredSettings& s = *f.settings;
-        QCOMPARE(s.zoom(), 1);
-        s.set_zoom(3);
-        QCOMPARE(s.zoom(), 3);
+        QCOMPARE(s.zoom(), 100);
+        s.set_zoom(300);
+        QCOMPARE(s.zoom(), 300);
+        QCOMPARE(s.value("Window/Zoom").toInt(), 3);
         s.set_value("Window/Zoom", 7); // out of range reads as 100 %
-        QCOMPARE(s.zoom(), 1);
+        QCOMPARE(s.zoom(), 100);
+        // 140 % is kept as 1 time, which older versions read as 100 %, and
+        // as percent beside it.
+        s.set_zoom(140);
+        QCOMPARE(s.value("Window/Zoom").toInt(), 1);
+        QCOMPARE(s.zoom(), 140);
+        s.set_value("Window/Zoom", 2); // an older version chose 200 % since
+        QCOMPARE(s.zoom(), 200);
+        s.set_zoom(200);
+        QCOMPARE(s.value("Window/ZoomPercent"), QVariant());
+        s.set_zoom(125); // not offered: nothing changes
+        QCOMPARE(s.zoom(), 200);
         QCOMPARE(s.last_folder(), QDir::homePath());
         s.set_last_folder_of(f.path("x.json"));
         QCOMPARE(s.last_folder(), QFileInfo(f.folder->path()).absoluteFilePath());

@@ -78,10 +78,18 @@ QStringList headers(QTableView* view) {
     return texts;
 }
 
+QString without_mnemonic(QString text) {
+    text.replace(QStringLiteral("&&"), QStringLiteral("\x01"));
+    text.remove(u'&');
+    return text.replace(QStringLiteral("\x01"), QStringLiteral("&"));
+}
+
 QStringList menu_layout(const QMenu& menu) {
     QStringList items;
-    for (QAction* a : menu.actions())
-        items << (a->isSeparator() ? QStringLiteral("-") : a->menu() ? a->text() + " >" : a->text());
+    for (QAction* a : menu.actions()) {
+        const QString text = without_mnemonic(a->text());
+        items << (a->isSeparator() ? QStringLiteral("-") : a->menu() ? text + " >" : text);
+    }
     return items;
 }
 

@@ -33,7 +33,10 @@ QStringList row(QTableView* view, int r);
 QStringList headers(QTableView* view);
 
 // The texts of a menu's actions, "-" for separators, submenus with ">".
+// A menu's items as the user reads them ("-" a separator, " >" a submenu),
+// without their mnemonic marks.
 QStringList menu_layout(const QMenu& menu);
+QString without_mnemonic(QString text);
 QAction* action(QWidget* menu, const char* name);
 
 // Points COM`number` among the serial port links at `device` (replacing an

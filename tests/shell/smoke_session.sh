@@ -26,11 +26,17 @@ under() {
   eval "$(xdotool getmouselocation --shell)"
   echo "$WINDOW"
 }
-[ "$(under 2 2)" != "$wid" ] || fail "the see-through corner of the face catches the pointer"
-[ "$(under 115 210)" = "$wid" ] || fail "the face does not catch the pointer"
+# The caption above the face (it names the file) takes the window's top; the
+# KTM3300 face is 566 pixels high below it.
+eval "$(xdotool getwindowgeometry --shell "$wid")"
+top=$((HEIGHT - 566))
+[ "$top" -gt 0 ] || fail "no caption above the face"
+[ "$(under 115 $((top / 2)))" = "$wid" ] || fail "the caption does not catch the pointer"
+[ "$(under 2 $((top + 2)))" != "$wid" ] || fail "the see-through corner of the face catches the pointer"
+[ "$(under 115 $((top + 210)))" = "$wid" ] || fail "the face does not catch the pointer"
 
-# The DOWN key of the KTM3300 face sits at 159..211 x 252..286.
-xdotool mousemove --window "$wid" 185 269 click 1
+# The DOWN key of the KTM3300 face sits at 159..211 x 252..286 of the face.
+xdotool mousemove --window "$wid" 185 $((top + 269)) click 1
 changed=
 for _ in $(seq 400); do
   sleep 0.05

@@ -41,7 +41,7 @@ int main(int argc, char** argv) {
     QTemporaryDir ramdisk;
     for (TerminalModel model : {TerminalModel::R58, TerminalModel::KTM3300}) {
         CTerminalDialog window(ramdisk.path().toStdString());
-        window.set_zoom(1);
+        window.set_zoom(100);
         if (!window.apply_skin(model)) return 1;
         window.show();
         window.start_run(definition);

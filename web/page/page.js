@@ -235,17 +235,56 @@
   face.addEventListener('pointerup', release);
   face.addEventListener('pointerleave', release);
 
+  // The trigger as the keyboard holds it (the space bar). An X server may
+  // repeat a held key as keyup and keydown pairs with no repeat mark, so a
+  // keyup lets the trigger up only when no keydown of it follows within a
+  // short grace; while the trigger is held, its keys never reach the scan
+  // dialog's field, whatever their repeat mark says.
+  let triggerGraceMs = 100;
+  let triggerHeld = false, triggerRelease = null;
+  function triggerDown() {
+    if (triggerRelease !== null) {
+      clearTimeout(triggerRelease);
+      triggerRelease = null;
+      return false;
+    }
+    if (triggerHeld) return false;
+    triggerHeld = true;
+    return true;
+  }
+  function triggerUp() {
+    if (!triggerHeld || triggerRelease !== null) return;
+    triggerRelease = setTimeout(() => { triggerRelease = null; triggerHeld = false; }, triggerGraceMs);
+  }
+
   const keyboard = new Map(data.keyboard.map((k) => [k.name, k.code]));
+  function keyboardCode(event) {
+    const code = keyboard.get(event.key);
+    if (code === undefined && event.key.length === 1 && /[0-9a-zA-Z]/.test(event.key)) return event.key.charCodeAt(0);
+    return code;
+  }
+  // Caught before the focused field sees the key.
   document.addEventListener('keydown', (event) => {
-    if ($('scan-dialog').open || event.ctrlKey || event.altKey || event.metaKey) return;
-    let code = keyboard.get(event.key);
-    if (code === undefined && event.key.length === 1 && /[0-9a-zA-Z]/.test(event.key)) code = event.key.charCodeAt(0);
-    if (code === undefined) return;
+    if (event.ctrlKey || event.altKey || event.metaKey) return;
+    const code = keyboardCode(event);
+    if (code === KEY_TRIGGER && triggerHeld) {
+      triggerDown();
+      event.preventDefault();
+      return;
+    }
+    if ($('scan-dialog').open || code === undefined) return;
     event.preventDefault();
     if (event.repeat) return;
-    if (code === KEY_TRIGGER) openScan();
-    else press(code);
-  });
+    if (code === KEY_TRIGGER) {
+      triggerDown();
+      openScan();
+    } else press(code);
+  }, true);
+  document.addEventListener('keyup', (event) => {
+    if (keyboardCode(event) !== KEY_TRIGGER || !triggerHeld) return;
+    event.preventDefault();
+    triggerUp();
+  }, true);
 
   for (const button of document.querySelectorAll('button.zoom'))
     button.addEventListener('click', () => applyZoom(Number(button.dataset.zoom)));
@@ -479,6 +518,10 @@
     files: () => JSON.parse(mod.UTF8ToString(mod._fw_files())),
     // Lists the files now rather than at the next quiet moment.
     listFiles: () => listFiles(),
+    // Whether the keyboard holds the trigger, and how long a released
+    // trigger key waits for the keydown of a repeat.
+    triggerHeld: () => triggerHeld,
+    setTriggerGrace: (ms) => { triggerGraceMs = ms; },
     // The middle of the key that sends `code`, in the face's pixels on screen.
     keyPoint: (code) => {
       const box = Object.values(boxes).find((b) => b.key.kind === KIND.KEY && b.key.code === code);

@@ -117,7 +117,7 @@ private slots:
     }
 
     void zoom_keeps_the_mask_exact() {
-        const TerminalSkin skin = load_skin(TerminalModel::KTM3300, 3);
+        const TerminalSkin skin = load_skin(TerminalModel::KTM3300, 300);
         QCOMPARE(skin.mask.size(), QSize(693, 1698));
         const KeyListEntry& display = key_list(TerminalModel::KTM3300)[1];
         QCOMPARE(to_qrect(mask_region(skin, display.colour).bounds()).size(), QSize(384, 384));

@@ -7,6 +7,7 @@
 #include "simulator/window/keyboard_map.h"
 #include "simulator/window/stat_button.h"
 #include "simulator/window/stat_led.h"
+#include "simulator/window/terminal_caption.h"
 #include "simulator/window/terminal_dialog.h"
 #include "simulator/window/zoom_fit.h"
 
@@ -155,7 +156,8 @@ private slots:
             QVERIFY(window->key_with_code(code)->pressed()); // the face shows the key down
             QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
             QApplication::sendEvent(window.get(), &release);
-            QVERIFY(!window->key_with_code(code)->pressed());
+            // The trigger comes up once no repeat has followed its release.
+            QTRY_VERIFY(!window->key_with_code(code)->pressed());
         }
         QCOMPARE(window->toolTip(), keyboard_help()); // the mapping, shown on the face
     }
@@ -231,6 +233,72 @@ private slots:
         }());
     }
 
+    // An X server may repeat the held space bar as release and press pairs
+    // with no repeat mark. The trigger stays held through them: one trigger
+    // press reaches the runtime, no space reaches the field, and a space
+    // typed once the trigger is up does.
+    void unmarked_repeats_of_the_held_trigger_type_nothing() {
+        std::mutex mutex;
+        std::string read;
+        std::vector<int> keys;
+        window->session().start(
+            [&] {
+                scanner_arm(0);
+                char buffer[21] = {};
+                while (scanner_read(buffer, 20) != 0) wait_ms(2);
+                {
+                    std::lock_guard lock(mutex);
+                    read = buffer;
+                }
+                for (;;) {
+                    const int code = key_get();
+                    std::lock_guard lock(mutex);
+                    keys.push_back(code);
+                }
+            },
+            key_list(TerminalModel::KTM3300));
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+        const auto repeat_pairs = [](QWidget* target, int count) {
+            for (int i = 0; i < count; ++i) {
+                QTest::keyRelease(target, Qt::Key_Space);
+                QTest::keyPress(target, Qt::Key_Space);
+            }
+        };
+        QTest::keyPress(window.get(), Qt::Key_Space);
+        repeat_pairs(window.get(), 3); // before the dialog is up
+        QTRY_VERIFY(window->barcode_dialog());
+        CDlgReadBarcode* dialog = window->barcode_dialog();
+        QVERIFY(QTest::qWaitForWindowActive(dialog));
+        auto* edit = dialog->findChild<QLineEdit*>("barcode-text");
+        QCOMPARE(QApplication::focusWidget(), edit);
+        repeat_pairs(edit, 5);
+        QCOMPARE(edit->text(), QString());
+        QVERIFY(window->session().host().trigger_held());
+        QVERIFY(window->key_with_code(KEY_TRIGGER)->pressed());
+        // Let go: the trigger comes up once no repeat follows.
+        QTest::keyRelease(edit, Qt::Key_Space);
+        QTRY_VERIFY(!window->session().host().trigger_held());
+        QVERIFY(!window->key_with_code(KEY_TRIGGER)->pressed());
+        QTest::keyClicks(edit, "5012");
+        QTest::keyClick(edit, Qt::Key_Space);
+        QTest::keyClicks(edit, "34567");
+        QCOMPARE(edit->text(), QString("5012 34567"));
+        QTest::keyClick(edit, Qt::Key_Return);
+        QTRY_VERIFY(!window->barcode_dialog());
+        QTRY_VERIFY([&] {
+            std::lock_guard lock(mutex);
+            return read == "5012 34567";
+        }());
+        // The repeats before the dialog were no new presses of the trigger.
+        click(window->key_with_code('1'));
+        QTRY_VERIFY([&] {
+            std::lock_guard lock(mutex);
+            return !keys.empty();
+        }());
+        std::lock_guard lock(mutex);
+        QCOMPARE(keys, std::vector<int>{'1'});
+    }
+
     void a_stop_closes_the_barcode_dialog() {
         window->session().set_trigger_held(true);
         window->session().start(
@@ -295,44 +363,135 @@ private slots:
     void the_menu_key_opens_the_context_menu() {
         click(window->key_with_code(KEY_MENU));
         QTRY_VERIFY(window->context_menu());
+        window->context_menu()->close();
+        QTRY_VERIFY(!window->context_menu());
+        // Shift+F10 does what the keyboard's Menu key does.
+        QTest::keyClick(window.get(), Qt::Key_F10, Qt::ShiftModifier);
+        QTRY_VERIFY(window->context_menu());
     }
 
-    // The largest zoom up to the one asked for at which the face fits the
-    // screen's available area; 100 % when even that is too large.
+    // The largest offered zoom up to the one asked for at which the face
+    // fits the screen's available area; 100 % when even that is too large.
     void zoom_fits_the_available_area() {
         const QSize r58(220, 625);
         const struct {
             int wanted;
             QSize area;
+            int extra; // the caption's height
             int fitting;
         } cases[]{
-            {3, {1920, 1200}, 1}, // 1250 px tall at 200 %
-            {3, {1920, 1250}, 2}, // exactly the height
-            {3, {1920, 1875}, 3},
-            {2, {1920, 1875}, 2}, // never more than asked
-            {3, {659, 1875}, 2},  // too narrow at 300 %
-            {2, {800, 600}, 1},   // not even 100 % fits: 100 %
-            {9, {4000, 4000}, 3}, // out of range: the nearest zoom
-            {0, {4000, 4000}, 1},
-            {3, {}, 3},           // no screen known: as asked
+            {300, {1920, 1200}, 0, 140},  // 1250 px tall at 200 %, 875 at 140 %
+            {300, {1920, 1250}, 0, 200},  // exactly the height
+            {300, {1920, 1250}, 1, 140},  // the caption does not fit with it
+            {300, {1920, 1875}, 0, 300},
+            {200, {1920, 1875}, 0, 200},  // never more than asked
+            {300, {659, 1875}, 0, 200},   // too narrow at 300 %
+            {300, {1600, 1000}, 32, 140}, // a screen 1,000 pixels high
+            {200, {1600, 952}, 32, 140},  // beside a panel 48 pixels high
+            {140, {1600, 900}, 32, 100},
+            {200, {800, 600}, 0, 100},    // not even 100 % fits: 100 %
+            {900, {4000, 4000}, 0, 300},  // out of range: the nearest zoom
+            {0, {4000, 4000}, 0, 100},
+            {300, {}, 0, 300},            // no screen known: as asked
         };
         for (const auto& c : cases) {
-            QCOMPARE(fitting_zoom(r58, c.wanted, c.area), c.fitting);
-            QCOMPARE(zoom_fits(r58, c.fitting, c.area), c.fitting == 1 ? zoom_fits(r58, 1, c.area) : true);
+            QCOMPARE(fitting_zoom(r58, c.wanted, c.area, c.extra), c.fitting);
+            if (c.fitting > 100) QVERIFY(zoom_fits(r58, c.fitting, c.area, c.extra));
         }
         QCOMPARE(skin_size(TerminalModel::R58), r58);
         QCOMPARE(skin_size(TerminalModel::KTM3300), QSize(231, 566));
+        // The display's pixels stay whole at every zoom.
+        QCOMPARE(display_scale(100), 1);
+        QCOMPARE(display_scale(140), 2);
+        QCOMPARE(display_scale(200), 2);
+        QCOMPARE(display_scale(300), 3);
+    }
+
+    // At 140 % the face fits a screen 1,000 pixels high and the display's
+    // pixels are 2 x 2, in a frame over the face's own, clear of the LED and
+    // the keys.
+    void zoom_140_draws_the_display_at_twice_its_pixels() {
+        window->start_run(CParameters{});
+        settle();
+        QVERIFY(window->set_zoom(140));
+        QCOMPARE(window->zoom(), 140);
+        QCOMPARE(window->size(), QSize(323, 792));
+        DisplayWidget* display = window->display_widget();
+        QVERIFY(display->width() >= 256 && display->width() <= 256 + 2 * 4);
+        QCOMPARE(display->width(), display->height());
+        const QRect inner = display->geometry().marginsRemoved(QMargins(1, 1, 1, 1) * ((display->width() - 256) / 2));
+        QCOMPARE(inner.size(), QSize(256, 256));
+        QVERIFY(!display->geometry().intersects(window->led_widget()->geometry()));
+        for (CStatButton* key : window->keys()) QVERIFY(!display->geometry().intersects(key->geometry()));
+        // Inside the outline of the face.
+        QVERIFY(window->mask().contains(display->geometry()));
+        display->repaint();
+        const QImage shot = display->grab().toImage().copy(inner.translated(-display->pos()));
+        for (int y = 0; y < 256; y += 2)
+            for (int x = 0; x < 256; x += 2) {
+                const QRgb p = shot.pixel(x, y);
+                if (shot.pixel(x + 1, y) != p || shot.pixel(x, y + 1) != p || shot.pixel(x + 1, y + 1) != p)
+                    QFAIL("the display is blurred");
+            }
+        QCOMPARE(shot.scaled(128, 128).convertToFormat(QImage::Format_RGB32), display->shown().convertToFormat(QImage::Format_RGB32));
+        if (const QString out = qEnvironmentVariable("FORMWICK_SHOT_DIR"); !out.isEmpty())
+            QVERIFY(window->grab().save(out + QStringLiteral("/terminal-140.png")));
+        // A click still reaches the key under the pointer.
+        const auto frame = display->shown_frame();
+        click(window->key_with_code(KEY_DOWN));
+        QTRY_VERIFY(display->shown_frame() != frame);
+    }
+
+    // A caption above the face names the file; the face and every child
+    // move down, nothing covers the display or the keys, and a press on
+    // the caption drags the terminal.
+    void the_caption_sits_above_the_face() {
+        const QRect five = window->key_with_code('5')->geometry();
+        const QRect display = window->display_widget()->geometry();
+        window->set_caption("stock.fwk.json* (recording)");
+        const int top = window->face_top();
+        QVERIFY(top >= QFontMetrics(TerminalCaption::font(100)).height());
+        QCOMPARE(window->size(), QSize(231, 566 + top));
+        QCOMPARE(window->key_with_code('5')->geometry(), five.translated(0, top));
+        QCOMPARE(window->display_widget()->geometry(), display.translated(0, top));
+        QVERIFY(window->mask().contains(QPoint(2, 2)));
+        // A status line grows it; the face moves down again.
+        window->set_status_line("A line of news for the user, long enough to wrap onto a second line here.");
+        QVERIFY(window->face_top() > top);
+        if (const QString out = qEnvironmentVariable("FORMWICK_SHOT_DIR"); !out.isEmpty())
+            QVERIFY(window->grab().save(out + QStringLiteral("/terminal-caption.png")));
+        QCOMPARE(window->key_with_code('5')->geometry(), five.translated(0, window->face_top()));
+        window->set_status_line(QString());
+        QCOMPARE(window->face_top(), top);
+        // The caption grows with the zoom and keeps the children in place.
+        QVERIFY(window->set_zoom(200));
+        QVERIFY(window->face_top() > top);
+        QCOMPARE(window->key_with_code('5')->geometry(), QRect(five.topLeft() * 2, five.size() * 2).translated(0, window->face_top()));
+        QVERIFY(window->set_zoom(100));
+        QCOMPARE(window->key_with_code('5')->geometry(), five.translated(0, top));
+        // Dragged by the caption.
+        window->move(100, 100);
+        QTest::qWait(20);
+        const QPoint start = window->pos();
+        const QPoint grip(115, top / 2);
+        QVERIFY(!window->childAt(grip));
+        QTest::mousePress(window.get(), Qt::LeftButton, {}, grip);
+        QMouseEvent move(QEvent::MouseMove, QPointF(grip + QPoint(30, 40)),
+                         QPointF(window->mapToGlobal(grip) + QPoint(30, 40)), Qt::NoButton, Qt::LeftButton, {});
+        QApplication::sendEvent(window.get(), &move);
+        QTest::mouseRelease(window.get(), Qt::LeftButton, {}, grip + QPoint(30, 40));
+        QTRY_COMPARE(window->pos(), start + QPoint(30, 40));
     }
 
     void zoom_enlarges_everything_sharply() {
         window->start_run(CParameters{});
         settle();
         const QRect five = window->key_with_code('5')->geometry();
-        window->set_zoom(2);
+        window->set_zoom(200);
         QCOMPARE(window->size(), QSize(462, 1132));
         QCOMPARE(window->display_widget()->size(), QSize(256, 256));
         QCOMPARE(window->key_with_code('5')->geometry(), QRect(five.topLeft() * 2, five.size() * 2));
-        QCOMPARE(window->zoom(), 2);
+        QCOMPARE(window->zoom(), 200);
         window->display_widget()->repaint();
         const QImage shot = window->display_widget()->grab().toImage();
         // Nearest-neighbour: each screen pixel is a plain 2 x 2 block.

@@ -6,7 +6,8 @@ the script prints is pixel for pixel the native run's PNG, that the record the
 page stores is byte for byte the native run's, that the page makes no network
 request and logs no error, that the "Data files" panel shows that record and
 offers it as the CSV `formwick-cli records` writes, that a barcode entered
-through "Scan…" reaches the form with the face zoomed, and that texts holding
+through "Scan…" reaches the form with the face zoomed, that the space bar
+held as the trigger types nothing into the scan field, and that texts holding
 HTML change only the display.
 
 usage: /usr/bin/python3 browser_test.py --cli FORMWICK_CLI --module MODULE.js
@@ -284,6 +285,49 @@ def play_scan_at_200_percent(args, driver, work):
     check_quiet_logs(driver, "file://" + page_path)
 
 
+def hold_trigger_with_unmarked_repeats(args, driver, work):
+    """The space bar held as the trigger, repeated as keyup and keydown pairs
+    with no repeat mark (as some X servers do): no space reaches the scan
+    dialog's field, and the barcode typed reaches the form whole; a space
+    typed once the trigger is up does reach the field."""
+    from selenium.webdriver.common.action_chains import ActionChains
+    from selenium.webdriver.common.keys import Keys
+    page_path = os.path.join(work, "held.html")
+    make_page(args, os.path.join(args.examples, "stock.json"), page_path)
+    page = Page(driver, page_path)
+    # The test's steps may come slower than a server's repeats on a loaded
+    # machine; the grace only has to outlast the gaps between them.
+    page.js("window.formwickTest.setTriggerGrace(5000)")
+    page.settle()
+    before = page.js("return window.formwickTest.frames()")
+    page.until(lambda: page.js("return window.formwickTest.frames()") != before, "the main menu", 15)
+    page.settle()
+    page.click_key(KEYS["ENTER"])
+    page.click_key(KEYS["ENTER"])
+    hold = ActionChains(driver).key_down(Keys.SPACE)
+    for _ in range(6):
+        hold = hold.key_up(Keys.SPACE).key_down(Keys.SPACE)
+    hold.perform()
+    field = driver.find_element("id", "scan-text")
+    assert page.js("return document.getElementById('scan-dialog').open")
+    assert field.get_attribute("value") == "", "the held trigger typed %r" % field.get_attribute("value")
+    assert page.js("return window.formwickTest.triggerHeld()")
+    page.js("window.formwickTest.setTriggerGrace(50)")
+    ActionChains(driver).key_down(Keys.SPACE).key_up(Keys.SPACE).perform()
+    page.until(lambda: not page.js("return window.formwickTest.triggerHeld()"), "the trigger comes up")
+    ActionChains(driver).send_keys(" ").perform()
+    assert field.get_attribute("value") == " ", "a space typed with the trigger up: %r" % field.get_attribute("value")
+    ActionChains(driver).send_keys(Keys.BACKSPACE + "8712345678913").perform()
+    assert field.get_attribute("value") == "8712345678913", field.get_attribute("value")
+    driver.find_element("id", "scan-ok").click()
+    page.settle()
+    page.type("7")
+    page.click_key(KEYS["ENTER"])
+    stored = page.js("return window.formwickTest.file('Counts.txt')")
+    assert stored is not None and bytes(stored) == b"8712345678913;000007\r\n", "stored: %r" % stored
+    check_quiet_logs(driver, "file://" + page_path)
+
+
 def play_markup(args, driver, work):
     """Texts holding HTML: shown on the display as text, nothing else changes."""
     with open(os.path.join(args.examples, "stock.json"), encoding="utf-8") as f:
@@ -332,6 +376,7 @@ def main():
     try:
         play_example(args, driver, args.work, pictures, ramdisk)
         play_scan_at_200_percent(args, driver, args.work)
+        hold_trigger_with_unmarked_repeats(args, driver, args.work)
         play_markup(args, driver, args.work)
     finally:
         driver.quit()
