@@ -2,6 +2,7 @@
 
 #include <QBrush>
 #include <QColor>
+#include <QCursor>
 #include <QGuiApplication>
 
 #if defined(__GLIBC__)
@@ -112,7 +113,7 @@ void RecordTableModel::sort(int column, Qt::SortOrder order) {
     sortOrder_ = order;
     if (!rows_) return;
     const bool wait = rows_->count() > 100000;
-    if (wait) QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    if (wait) QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
     emit layoutAboutToBeChanged();
     rows_->sort_by(column, order == Qt::DescendingOrder);
     emit layoutChanged();

@@ -84,9 +84,11 @@ private slots:
         QVERIFY(f.open_window());
         TerminalFilesWindow* w = files_window();
         f.dialogs->fileNames = {f.path("long name.txt")};
+        f.dialogs->answers = {DialogAnswer::No}; // not under the name offered
         w->findChild<QPushButton*>("add")->click();
-        QVERIFY(f.shown("error").back().startsWith("long name.txt cannot be used."));
+        QVERIFY(f.shown("question").back().startsWith("long name.txt cannot be used."));
         QVERIFY(!QFileInfo::exists(f.ramdisk("long name.txt")));
+        QVERIFY(!QFileInfo::exists(f.ramdisk("longname.txt")));
         // Replace? No keeps it, Yes replaces the file under its own name.
         f.dialogs->fileNames = {f.path("Articles.txt")};
         f.dialogs->answers = {DialogAnswer::No};
@@ -162,7 +164,7 @@ private slots:
         QCOMPARE(headers(t), QStringList({"Var 1", "Var 2", "Date", "Time"}));
         QCOMPARE(row(t, 0), QStringList({"A,\"b\"", "0012", "2026-12-13", "14:05:09"}));
         // A line shorter than the layout: a row of its own, saying why.
-        QCOMPARE(row(t, 1), QStringList({"Does not fit: too short: 5 characters where the record has 26", "", "", ""}));
+        QCOMPARE(row(t, 1), QStringList({"Does not fit: too short: 5 characters where the record has 28", "", "", ""}));
         QCOMPARE(t->model()->headerData(1, Qt::Vertical).toString(), QStringLiteral("2"));
         f.dialogs->fileNames = {f.path("counts")};
         w->findChild<QPushButton*>("export-csv")->click();
