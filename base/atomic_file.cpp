@@ -1,6 +1,7 @@
 #include "base/atomic_file.h"
 
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstring>
 
@@ -64,6 +65,44 @@ void remove_stale(int folder, const std::string& target_name) {
     ::closedir(dir);
 }
 
+// A descriptor of this process named as a file ("/dev/fd/1",
+// "/proc/self/fd/1", what /dev/stdout leads to): its number, else -1.
+int process_descriptor(const std::string& path) {
+    const std::string prefixes[] = {"/dev/fd/", "/proc/self/fd/", "/proc/thread-self/fd/",
+                                    "/proc/" + std::to_string(::getpid()) + "/fd/"};
+    for (const std::string& prefix : prefixes) {
+        if (!path.starts_with(prefix)) continue;
+        const std::string number = path.substr(prefix.size());
+        if (number.empty() || number.size() > 9 || number.find_first_not_of("0123456789") != std::string::npos) return -1;
+        return std::stoi(number);
+    }
+    return -1;
+}
+
+// Where the symbolic links at a path lead: the path that is no link (it may
+// not exist), or a descriptor of this process.
+struct LinkEnd {
+    fs::path path;
+    int descriptor = -1;
+    bool loop = false; // too many links
+};
+
+LinkEnd follow_links(fs::path path) {
+    constexpr int kMostLinks = 40; // as the kernel allows
+    for (int links = 0; links <= kMostLinks; ++links) {
+        if (const int fd = process_descriptor(path.string()); fd >= 0) return {path, fd};
+        struct stat st{};
+        if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return {path};
+        std::string text(PATH_MAX, '\0');
+        const ssize_t n = ::readlink(path.c_str(), text.data(), text.size());
+        if (n < 0) return {path};
+        text.resize(static_cast<std::size_t>(n));
+        const fs::path next(text);
+        path = next.is_absolute() ? next : path.parent_path() / next;
+    }
+    return {path, -1, true};
+}
+
 } // namespace
 
 std::string temporary_file_name(const std::string& target_name, int n) {
@@ -72,7 +111,28 @@ std::string temporary_file_name(const std::string& target_name, int n) {
 
 AtomicFile::~AtomicFile() { abandon(); }
 
-FileResult AtomicFile::open(const fs::path& target) { return start(target, true); }
+FileResult AtomicFile::open(const fs::path& target) {
+    abandon();
+    const LinkEnd end = follow_links(target);
+    if (end.loop) return fault(FileFault::CannotCreate, "too many symbolic links");
+    if (end.descriptor >= 0) return start_through(::fcntl(end.descriptor, F_DUPFD_CLOEXEC, 0));
+    struct stat st{};
+    if (::stat(end.path.c_str(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode)) {
+        // A pipe or a terminal is written through, as a shell would; nothing
+        // else that is not a file is replaced by one.
+        if (!S_ISFIFO(st.st_mode) && !S_ISCHR(st.st_mode))
+            return fault(FileFault::CannotCreate, "is not a file, a pipe or a character device");
+        return start_through(::open(end.path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC));
+    }
+    return start(end.path, true);
+}
+
+FileResult AtomicFile::start_through(int descriptor) {
+    if (descriptor < 0) return fault(FileFault::CannotCreate, error_text(errno));
+    file_ = descriptor;
+    through_ = true;
+    return {};
+}
 
 FileResult AtomicFile::open_new(const fs::path& target) { return start(target, false); }
 
@@ -140,6 +200,7 @@ FileResult AtomicFile::write(std::string_view bytes) {
 
 FileResult AtomicFile::flush() {
     if (file_ < 0) return fault(FileFault::CannotWrite, "no file is open");
+    if (through_) return {}; // a pipe or a device keeps no file to flush
     // On the disk before it takes a name, so a crash leaves the old file or
     // the whole new one.
     if ((replace_mode_ && ::fchmod(file_, mode_) != 0) || ::fsync(file_) != 0) {
@@ -152,6 +213,10 @@ FileResult AtomicFile::flush() {
 
 FileResult AtomicFile::commit() {
     if (FileResult flushed = flush(); !flushed) return flushed;
+    if (through_) {
+        close_all();
+        return {};
+    }
     const std::string name = target_.filename().string();
     if (::renameat(folder_, temporary_name_.c_str(), folder_, name.c_str()) != 0) {
         const int error = errno;
@@ -163,6 +228,7 @@ FileResult AtomicFile::commit() {
 }
 
 FileResult AtomicFile::commit_new(const std::string& name) {
+    if (through_) return fault(FileFault::CannotReplace, "a pipe or a device takes no name");
     // A new name: the usual mode, whatever the file of the target's name has.
     replace_mode_ = false;
     if (FileResult flushed = flush(); !flushed) return flushed;
@@ -184,6 +250,7 @@ FileResult AtomicFile::commit_new(const std::string& name) {
 }
 
 FileResult AtomicFile::commit_by(const std::function<bool(const fs::path& temporary)>& place) {
+    if (through_) return fault(FileFault::CannotReplace, "a pipe or a device takes no name");
     if (FileResult flushed = flush(); !flushed) return flushed;
     if (!place(temporary_)) {
         abandon();
@@ -201,7 +268,7 @@ void AtomicFile::finish() {
 
 void AtomicFile::abandon() {
     // Removed while still locked, so no sweep sees it half-way.
-    if (file_ >= 0 && folder_ >= 0) ::unlinkat(folder_, temporary_name_.c_str(), 0);
+    if (file_ >= 0 && folder_ >= 0 && !through_) ::unlinkat(folder_, temporary_name_.c_str(), 0);
     close_all();
 }
 
@@ -209,6 +276,7 @@ void AtomicFile::close_all() {
     if (file_ >= 0) ::close(file_);
     if (folder_ >= 0) ::close(folder_);
     file_ = folder_ = -1;
+    through_ = false;
     temporary_name_.clear();
     temporary_.clear();
 }

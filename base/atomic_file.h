@@ -16,6 +16,13 @@
 // write holds a lock on its own). Several writes of one target may run at
 // once: each takes the next free number.
 //
+// The target is where its symbolic links lead: the new file is made beside
+// the file a link points to and takes that file's name, so the link stays
+// a link (a dangling link gets the file it names). A pipe, a FIFO or a
+// character device at the target (also one reached through a link, such as
+// /dev/stdout) is not replaced but written through, as a shell's ">" would;
+// so is a descriptor of this process named as /dev/fd/N or /proc/self/fd/N.
+//
 // A read-only target or a folder is refused before anything is written.
 // Every refusal leaves the target as it was and no temporary file.
 #pragma once
@@ -53,7 +60,9 @@ public:
     AtomicFile(const AtomicFile&) = delete;
     AtomicFile& operator=(const AtomicFile&) = delete;
 
-    // Starts the new file of `target` (abandoning one started before).
+    // Starts the new file of `target` (abandoning one started before),
+    // following its links; a pipe or device there is opened to be written
+    // through.
     FileResult open(const std::filesystem::path& target);
     // Starts a new file that will take a name of its own with commit_new:
     // `target` only says where it goes and what its temporary is called, and
@@ -61,7 +70,8 @@ public:
     FileResult open_new(const std::filesystem::path& target);
     FileResult write(std::string_view bytes);
 
-    // Flushes the file and renames it over the target.
+    // Flushes the file and renames it over the target (a pipe or device:
+    // closes it).
     FileResult commit();
     // Flushes the file and gives it the name `name` in the target's folder,
     // never over an existing file: Taken then, and the file stays open for
@@ -75,12 +85,15 @@ public:
     void abandon();
 
     bool is_open() const { return file_ >= 0; }
+    // The target is a pipe or a device, written through rather than replaced.
+    bool writes_through() const { return through_; }
     // The open new file, for metadata such as its modification time.
     int descriptor() const { return file_; }
     const std::filesystem::path& temporary() const { return temporary_; }
 
 private:
     FileResult start(const std::filesystem::path& target, bool replacing);
+    FileResult start_through(int descriptor);
     FileResult flush();
     void finish();
     void close_all();
@@ -90,6 +103,7 @@ private:
     int folder_ = -1; // the target's folder, opened: every name is taken relative to it
     int file_ = -1;   // the new file, locked while it is written
     bool replace_mode_ = false; // the target existed: its mode is given to the new file
+    bool through_ = false;      // file_ is the target itself (a pipe or a device)
     unsigned mode_ = 0;
 };
 

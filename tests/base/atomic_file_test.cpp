@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <csignal>
 #include <functional>
+#include <thread>
 
 #include <fcntl.h>
 #include <sys/resource.h>
@@ -213,6 +214,86 @@ TEST(AtomicFile, CommitByTheCallersMoveOrAbandon) {
     EXPECT_FALSE(dropped.is_open());
     EXPECT_EQ(read_file(dir / "DATA1.TXT"), "new");
     EXPECT_EQ(names_in(dir.path()), std::vector<std::string>{"DATA1.TXT"});
+}
+
+// A link at the target stays a link: the file it leads to is replaced
+// (through a chain, relative or absolute), or made when the link dangles,
+// and the temporary file is made beside that file, not beside the link.
+TEST(AtomicFile, ALinkAtTheTargetIsFollowedAndKept) {
+    TempDir dir;
+    fs::create_directories(dir / "kept");
+    fs::create_directories(dir / "work");
+    write_file(dir / "kept" / "stock.json", "old");
+    ASSERT_EQ(::chmod((dir / "kept" / "stock.json").c_str(), 0640), 0);
+    fs::create_symlink(dir / "kept" / "stock.json", dir / "work" / "absolute.json");
+    fs::create_symlink("absolute.json", dir / "work" / "chain.json");
+    fs::create_symlink("../kept/new.json", dir / "work" / "dangling.json");
+    struct Case {
+        const char* link;
+        const char* file; // under kept/
+    } const cases[] = {{"absolute.json", "stock.json"}, {"chain.json", "stock.json"}, {"dangling.json", "new.json"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.link);
+        const std::string bytes = std::string("written through ") + c.link;
+        AtomicFile file;
+        ASSERT_TRUE(file.open(dir / "work" / c.link));
+        EXPECT_FALSE(file.writes_through());
+        EXPECT_TRUE(fs::equivalent(file.temporary().parent_path(), dir / "kept")) << file.temporary();
+        ASSERT_TRUE(file.write(bytes));
+        ASSERT_TRUE(file.commit());
+        EXPECT_TRUE(fs::is_symlink(dir / "work" / c.link));
+        EXPECT_EQ(read_file(dir / "kept" / c.file), bytes);
+    }
+    EXPECT_EQ(mode_of(dir / "kept" / "stock.json"), 0640u);
+    EXPECT_EQ(names_in(dir / "kept"), (std::vector<std::string>{"new.json", "stock.json"}));
+    EXPECT_EQ(names_in(dir / "work"), (std::vector<std::string>{"absolute.json", "chain.json", "dangling.json"}));
+
+    // Links that lead round in a circle are refused.
+    fs::create_symlink("loop-b", dir / "work" / "loop-a");
+    fs::create_symlink("loop-a", dir / "work" / "loop-b");
+    EXPECT_EQ(replace_file(dir / "work" / "loop-a", "x").fault, FileFault::CannotCreate);
+    EXPECT_TRUE(fs::is_symlink(dir / "work" / "loop-a"));
+}
+
+// A FIFO (what a CI step reading a pipe names), also through a link, and a
+// descriptor of the process named as a file (what /dev/stdout leads to) are
+// written through: the reader gets the bytes and the FIFO stays a FIFO.
+TEST(AtomicFile, PipesAreWrittenThroughNeverReplaced) {
+    TempDir dir;
+    ASSERT_EQ(::mkfifo((dir / "report.fifo").c_str(), 0600), 0);
+    fs::create_symlink(dir / "report.fifo", dir / "report.xml");
+    for (const char* name : {"report.fifo", "report.xml"}) {
+        SCOPED_TRACE(name);
+        std::string got;
+        std::thread reader([&] { got = read_file(dir / "report.fifo"); });
+        const FileResult result = replace_file(dir / name, "<testsuites/>\n");
+        reader.join();
+        EXPECT_TRUE(result) << result.why;
+        EXPECT_EQ(got, "<testsuites/>\n");
+        struct stat st{};
+        ASSERT_EQ(::lstat((dir / "report.fifo").c_str(), &st), 0);
+        EXPECT_TRUE(S_ISFIFO(st.st_mode));
+    }
+
+    int ends[2];
+    ASSERT_EQ(::pipe(ends), 0);
+    const std::string self = "/proc/self/fd/" + std::to_string(ends[1]);
+    fs::create_symlink(self, dir / "stdout");
+    for (const fs::path& target : {fs::path(dir / "stdout"), fs::path("/dev/fd/" + std::to_string(ends[1]))}) {
+        SCOPED_TRACE(target.string());
+        AtomicFile file;
+        ASSERT_TRUE(file.open(target));
+        EXPECT_TRUE(file.writes_through());
+        ASSERT_TRUE(file.write("ok 1\n"));
+        ASSERT_TRUE(file.commit());
+        char buffer[16] = {};
+        EXPECT_EQ(::read(ends[0], buffer, sizeof buffer), 5);
+        EXPECT_EQ(std::string(buffer), "ok 1\n");
+    }
+    ::close(ends[0]);
+    ::close(ends[1]);
+    EXPECT_TRUE(fs::is_symlink(dir / "stdout"));
+    EXPECT_EQ(names_in(dir.path()), (std::vector<std::string>{"report.fifo", "report.xml", "stdout"}));
 }
 
 } // namespace
