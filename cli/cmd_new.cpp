@@ -9,6 +9,8 @@
 #include "appfile/definition_file.h"
 
 #include <cstdio>
+#include <filesystem>
+#include <system_error>
 
 namespace formwick::cli {
 
@@ -26,13 +28,25 @@ int list() {
     return kExitOk;
 }
 
+// The folder the new definition goes into, made (with the folders above
+// it) when it is missing, as a user naming "shop/stock.json" expects.
+bool make_folder_of(const std::string& out) {
+    const std::filesystem::path folder = std::filesystem::path(out).parent_path();
+    std::error_code ec;
+    if (folder.empty() || std::filesystem::is_directory(folder, ec)) return true;
+    std::filesystem::create_directories(folder, ec);
+    if (!ec) return true;
+    std::fprintf(stderr, "new: cannot make the folder %s: %s\n", folder.string().c_str(), ec.message().c_str());
+    return false;
+}
+
 int from_template(const std::string& name, const std::string& out) {
     std::vector<AppTemplate> all;
     if (!templates(all)) return kExitRefused;
     for (const AppTemplate& t : all) {
         if (t.name != name) continue;
         StderrSink sink;
-        return write_template(t, out, sink) ? kExitOk : kExitRefused;
+        return make_folder_of(out) && write_template(t, out, sink) ? kExitOk : kExitRefused;
     }
     std::string names;
     for (const AppTemplate& t : all) names += (names.empty() ? "" : ", ") + t.name;
@@ -47,7 +61,9 @@ int run_new(const Args& args) {
         if (args.size() == 3) return from_template(args[1], args[2]);
     } else if (args.size() == 1 && !args[0].starts_with("-")) {
         StderrSink sink;
-        return write_definition(args[0], CParameters{}, format_for_name(args[0]), sink) ? kExitOk : kExitRefused;
+        return make_folder_of(args[0]) && write_definition(args[0], CParameters{}, format_for_name(args[0]), sink)
+                   ? kExitOk
+                   : kExitRefused;
     }
     std::fprintf(stderr, "usage: formwick-cli new OUT | new --list-templates | new --template NAME OUT\n");
     return kExitUsage;

@@ -26,7 +26,7 @@ TEST_F(CliNew, ListsTheFiveTemplatesWithTheirDescriptions) {
 }
 
 TEST_F(CliNew, ATemplateLandsWithItsLookupAndTestsThatPass) {
-    fs::create_directories(dir / "work");
+    // The folder "work" is missing: it is made.
     const Result r = run_here("new --template goods-receiving work/receiving.json");
     ASSERT_EQ(r.status, 0) << r.err;
     for (const char* name : {"receiving.json", "Orders.txt", "receiving-test1.keys", "receiving-test2.keys"})
@@ -55,9 +55,15 @@ TEST_F(CliNew, ATemplateLandsWithItsLookupAndTestsThatPass) {
 
 TEST_F(CliNew, TheNameChoosesJsonOrAnApplicationFile) {
     ASSERT_EQ(run("new " + at("fresh.json")).status, 0);
-    ASSERT_EQ(run("new " + at("fresh.HIX")).status, 0);
+    ASSERT_EQ(run("new " + at("two/levels/fresh.HIX")).status, 0);
     EXPECT_EQ(read_file(dir / "fresh.json").rfind("{\n", 0), 0u);
-    EXPECT_EQ(read_file(dir / "fresh.HIX").rfind(":", 0), 0u);
+    EXPECT_EQ(read_file(dir / "two" / "levels" / "fresh.HIX").rfind(":", 0), 0u);
+
+    // A file where the folder would go: said, and nothing is written.
+    const Result blocked = run("new --template picking " + at("fresh.json/picking.json"));
+    EXPECT_EQ(blocked.status, 1);
+    EXPECT_NE(blocked.err.find("cannot make the folder"), std::string::npos) << blocked.err;
+    EXPECT_EQ(read_file(dir / "fresh.json").rfind("{\n", 0), 0u);
 }
 
 } // namespace
