@@ -29,7 +29,8 @@ struct ExecutorOptions {
     FileService* files = nullptr;          // the RAM disk, for EXPECT FILE
     ExpectationProbe* probe = nullptr;     // the program's values, for EXPECT VAR
     std::chrono::milliseconds busyLimit{10000}; // real time the runtime may work without waiting
-    // Asked before each command (commands done, of how many); false cancels.
+    // Asked before each command (commands done, of how many), and between
+    // the steps of a long WAIT; false cancels.
     std::function<bool(std::size_t done, std::size_t total)> progress;
     // Snapshot approval: when set, a failed screen or file expectation is
     // not reported but added here with the lines that would make it hold,
@@ -49,6 +50,11 @@ public:
     // to `sink`) and returns false then. Waits for the runtime to settle
     // after the last command.
     bool execute(const KeyScript& script, MessageSink& sink);
+
+    // What the player warned of, each as "line N: ...": a scan the terminal
+    // refused or no barcode read took, where no EXPECT SCAN line after the
+    // SCAN says the script expects it.
+    const std::vector<std::string>& warnings() const { return warnings_; }
 
 private:
     using Handler = bool (ScriptExecutor::*)(const ScriptCommand&, MessageSink&);
@@ -77,6 +83,9 @@ private:
     bool do_expect_no_file(const ScriptCommand& cmd, MessageSink& sink);
     bool do_expect_bytes(const ScriptCommand& cmd, MessageSink& sink);
     bool do_expect_box(const ScriptCommand& cmd, MessageSink& sink);
+    bool do_expect_scan(const ScriptCommand& cmd, MessageSink& sink);
+    // Whether an EXPECT SCAN line between this SCAN and the next expects `mishap`.
+    bool scan_mishap_expected(ScanMishap mishap) const;
 
     // Reports a failed expectation: the line, what was expected, what was
     // found, and the screen as text. Always false.
@@ -95,6 +104,13 @@ private:
     ScriptBarcodes& barcodes_;
     ExecutorOptions options_;
     int printedScreens_ = 0;
+    const KeyScript* script_ = nullptr;
+    std::size_t current_ = 0; // the command being run
+    struct LastScan {
+        int line = 0;
+        bool refused = false, notRead = false;
+    } lastScan_;
+    std::vector<std::string> warnings_;
 };
 
 } // namespace formwick

@@ -23,7 +23,8 @@ struct SimulatedRunOptions {
     std::shared_ptr<InputListener> listener; // hears the run's input (a recorder)
     std::chrono::milliseconds busyLimit{10000};
     // Called on the player's thread before each command (how many are done,
-    // of how many); a false answer cancels the run, reported as cancelled.
+    // of how many) and between the steps of a long WAIT; a false answer
+    // cancels the run, reported as cancelled.
     std::function<bool(std::size_t done, std::size_t total)> progress;
     // Snapshot approval (see ExecutorOptions::rewrites).
     std::vector<ExpectationRewrite>* rewrites = nullptr;
