@@ -261,7 +261,7 @@ private slots:
 
     // Plays `script` (saved as `name` beside the definition, with
     // Articles.txt) in the Run Test window and waits for the end.
-    CTestRunWindow* play_script(const QString& name, const std::string& script, bool expected) {
+    CTestRunWindow* play_script(const char* name, const std::string& script, bool expected) {
         write_text(f.path(name), script);
         if (!QFile::exists(f.path("Articles.txt")))
             QFile::copy(QStringLiteral(FORMWICK_EXAMPLES "/Articles.txt"), f.path("Articles.txt"));
