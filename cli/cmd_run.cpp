@@ -7,7 +7,7 @@
 #include "cli/definition_files.h"
 #include "simulator/core/pcfolder/pc_folder.h"
 #include "cli/run_ramdisk.h"
-#include "cli/testrun/test_definition.h"
+#include "cli/testrun/script_definition.h"
 #include "runtime/app/runtime_entry.h"
 #include "runtime/run/run_context.h"
 #include "simulator/core/runner/key_script_file.h"

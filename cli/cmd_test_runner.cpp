@@ -1,15 +1,17 @@
 // formwick-cli test [PATH...] [-j N] [--junit FILE] [--tap] [--update]
-// [--filter TEXT]: plays every key script under the paths against its
-// definition, several at once, and reports each as it ends.
+// [--filter TEXT] [--timeout SECONDS]: the test runner. Plays every key
+// script under the paths against its definition, several at once, and
+// reports each as it ends.
 #include "appfile/definition_file.h"
 #include "cli/command.h"
 #include "cli/definition_files.h"
 #include "cli/testrun/junit_report.h"
 #include "cli/testrun/parallel_runs.h"
+#include "cli/testrun/script_discovery.h"
+#include "cli/testrun/script_run.h"
 #include "cli/testrun/script_update.h"
+#include "cli/testrun/shown_text.h"
 #include "cli/testrun/tap_report.h"
-#include "cli/testrun/test_case.h"
-#include "cli/testrun/test_discovery.h"
 
 #include <charconv>
 #include <cstdio>
@@ -30,9 +32,10 @@ struct TestArgs {
     std::string filter;
     bool tap = false;
     bool update = false;
+    double timeout = kDefaultTimeoutSeconds;
 };
 
-constexpr const char* kUsage = "[PATH...] [-j N] [--junit FILE] [--tap] [--update] [--filter TEXT]";
+constexpr const char* kUsage = "[PATH...] [-j N] [--junit FILE] [--tap] [--update] [--filter TEXT] [--timeout SECONDS]";
 
 bool usage(const std::string& why) { return usage_error("test", kUsage, why); }
 
@@ -42,17 +45,26 @@ bool parse_jobs(const std::string& v, unsigned& jobs) {
     return usage("-j takes a number of parallel runs from 1 to 256, not " + v);
 }
 
+// Seconds of real time, 0 for no limit; at most a day.
+bool parse_timeout(const std::string& v, double& seconds) {
+    auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), seconds);
+    if (ec == std::errc() && end == v.data() + v.size() && seconds >= 0 && seconds <= 86400) return true;
+    return usage("--timeout takes the seconds a script may run, from 0 (no limit) to 86400, not " + v);
+}
+
 bool parse_args(const Args& args, TestArgs& test) {
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         if (a == "--tap") test.tap = true;
         else if (a == "--update") test.update = true;
-        else if (a == "-j" || a == "--junit" || a == "--filter") {
+        else if (a == "-j" || a == "--junit" || a == "--filter" || a == "--timeout") {
             if (i + 1 == args.size()) return usage(a + " needs a value");
             const std::string& v = args[++i];
             if (a == "--junit") test.junit = v;
             else if (a == "--filter") test.filter = v;
-            else if (!parse_jobs(v, test.jobs)) return false;
+            else if (a == "--timeout") {
+                if (!parse_timeout(v, test.timeout)) return false;
+            } else if (!parse_jobs(v, test.jobs)) return false;
         } else if (a.starts_with("-j")) {
             if (!parse_jobs(a.substr(2), test.jobs)) return false; // -j4
         } else if (a.starts_with("-") && a != "-") return usage("unknown option " + a);
@@ -64,18 +76,25 @@ bool parse_args(const Args& args, TestArgs& test) {
 }
 
 // The line of a result as it ends: "PASS stock-test1.keys 0.06 s",
-// "FAIL stock-test2.keys line 10: expected ...".
+// "FAIL stock-test2.keys line 10: expected ...", and below a result that
+// did not pass, the player's warnings. Names and messages are shown on one
+// line each, whatever characters they hold.
 std::string result_line(const TestResult& r, bool updated) {
     char time[32];
     std::snprintf(time, sizeof time, "%.2f s", r.seconds);
-    const std::string rest = r.message.starts_with("line ") ? " " + r.message : ": " + r.message;
+    const std::string name = one_line(r.name);
+    const std::string message = one_line(r.message);
+    const std::string rest = r.message.starts_with("line ") ? " " + message : ": " + message;
+    std::string line;
     switch (r.outcome) {
-    case TestOutcome::passed: return std::string(updated ? "UPDATED " : "PASS ") + r.name + " " + time;
-    case TestOutcome::failed: return "FAIL " + r.name + rest;
-    case TestOutcome::error: return "ERROR " + r.name + rest;
-    case TestOutcome::skipped: return "SKIP " + r.name + rest;
+    case TestOutcome::passed: return std::string(updated ? "UPDATED " : "PASS ") + name + " " + time + "\n";
+    case TestOutcome::failed: line = "FAIL " + name + rest + "\n"; break;
+    case TestOutcome::error: line = "ERROR " + name + rest + "\n"; break;
+    case TestOutcome::skipped: return "SKIP " + name + rest + "\n";
     }
-    return {};
+    for (const std::string& w : r.warnings)
+        if (w != r.message) line += "  warning: " + one_line(w) + "\n";
+    return line;
 }
 
 int run_test(const Args& args) {
@@ -97,17 +116,19 @@ int run_test(const Args& args) {
     std::size_t ended = 0;
     if (test.tap) std::cout << tap_header(scripts.size()) << std::flush;
     run_in_parallel(scripts.size(), test.jobs, [&](std::size_t i) {
-        TestResult result = run_test_case(scripts[i], definitions);
+        CaseOptions options;
+        options.timeoutSeconds = test.timeout;
+        TestResult result = run_test_case(scripts[i], definitions, options);
         std::string diff;
         if (test.update && result.outcome == TestOutcome::failed) {
-            update_script(result, definitions, diff);
+            update_script(result, definitions, options, diff);
             updated[i] = !diff.empty();
         }
         std::lock_guard lock(output);
         if (test.tap)
             std::cout << tap_result(++ended, result) << (diff.empty() ? "" : tap_comment("updated; the change:"));
         else
-            std::cout << diff << result_line(result, updated[i]) << "\n";
+            std::cout << safe_lines(diff) << result_line(result, updated[i]);
         std::cout.flush();
         results[i] = std::move(result);
     });
@@ -145,6 +166,14 @@ options:
                  scripts to what the run shows now, printing each change as
                  a unified diff; other failures stay
   --filter TEXT  only the scripts whose path holds TEXT
+  --timeout SECONDS
+                 stop a script still running after this many seconds of
+                 real time, an error of that test (default: 60; 0: none)
+
+A test fails when a check fails, and also when the player warns of a scan
+the terminal refused or no barcode read took, unless the script expects it
+with EXPECT SCAN REFUSED or EXPECT SCAN NOT READ after the SCAN. A folder or
+a link that leads nowhere named like a script is skipped.
 
 exit status: 0 every test passed, 1 a test failed or had an error, 2 usage
 )");

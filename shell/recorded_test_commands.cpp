@@ -249,7 +249,7 @@ void CFormwickDlg::cmd_run_test() {
                                                dialog_folder());
     if (path.isEmpty()) return;
     settings_.set_last_folder_of(path);
-    auto* window = new CTestRunWindow(this);
+    auto* window = new CTestRunWindow(this, &dialogs_);
     window->setAttribute(Qt::WA_DeleteOnClose);
     window->show();
     window->play(definition_, model(), path);

@@ -1,5 +1,6 @@
 #include "cli/testrun/junit_report.h"
 
+#include "cli/testrun/shown_text.h"
 #include "model/text_codec.h"
 
 #include <algorithm>
@@ -10,19 +11,16 @@ namespace formwick::testrun {
 
 namespace {
 
-// The length of the valid UTF-8 sequence at `s[i]`, 0 when there is none.
-std::size_t utf8_length(std::string_view s, std::size_t i) {
-    const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
-    const unsigned char c = byte(i);
-    const std::size_t n = c >= 0xF0 && c <= 0xF4 ? 4 : c >= 0xE0 ? 3 : c >= 0xC2 && c < 0xE0 ? 2 : 0;
-    if (n == 0 || i + n > s.size()) return 0;
-    for (std::size_t k = 1; k < n; ++k)
-        if ((byte(i + k) & 0xC0) != 0x80) return 0;
-    if (n == 3 && c == 0xE0 && byte(i + 1) < 0xA0) return 0; // overlong
-    if (n == 3 && c == 0xED && byte(i + 1) >= 0xA0) return 0; // surrogate
-    if (n == 4 && c == 0xF0 && byte(i + 1) < 0x90) return 0;
-    if (n == 4 && c == 0xF4 && byte(i + 1) >= 0x90) return 0;
-    return n;
+// Whether XML 1.0 can hold the character at all (as text or a reference).
+bool xml_char(std::uint32_t cp) {
+    return cp == 0x9 || cp == 0xA || cp == 0xD || (cp >= 0x20 && cp <= 0xD7FF) || (cp >= 0xE000 && cp <= 0xFFFD) ||
+           (cp >= 0x10000 && cp <= 0x10FFFF);
+}
+
+std::string escape_code(const char* format, unsigned value) {
+    char text[12];
+    std::snprintf(text, sizeof text, format, value);
+    return text;
 }
 
 std::string seconds(double s) {
@@ -68,10 +66,17 @@ std::string xml_escaped(std::string_view text) {
         const unsigned char c = static_cast<unsigned char>(text[i]);
         if (c >= 0x80) {
             if (const std::size_t n = utf8_length(text, i)) {
-                out.append(text.substr(i, n));
+                // A non-character such as U+FFFE is well-formed UTF-8 but no XML.
+                const std::uint32_t cp = utf8_code_point(text, i, n);
+                out += xml_char(cp) ? std::string(text.substr(i, n)) : escape_code("\\u%04X", cp);
                 i += n;
             } else {
-                out += utf16_to_utf8(AnsiCodePage::current().to_utf16(text.substr(i, 1)));
+                // A byte that is not UTF-8: a character of the ANSI code page
+                // when it names one XML can hold, else its value.
+                const std::string read = utf16_to_utf8(AnsiCodePage::current().to_utf16(text.substr(i, 1)));
+                const std::size_t m = read.empty() ? 0 : utf8_length(read, 0);
+                const bool usable = m != 0 && m == read.size() && xml_char(utf8_code_point(read, 0, m));
+                out += usable ? read : escape_code("\\x%02X", c);
                 ++i;
             }
             continue;
@@ -87,9 +92,7 @@ std::string xml_escaped(std::string_view text) {
         case '\r': out += "&#13;"; break; // a parser would drop a plain one
         default:
             if (c < 0x20 || c == 0x7F) {
-                char hex[8];
-                std::snprintf(hex, sizeof hex, "\\x%02X", c);
-                out += hex;
+                out += escape_code("\\x%02X", c);
             } else {
                 out += static_cast<char>(c);
             }

@@ -4,7 +4,7 @@
 // <skipped> where it did not pass.
 #pragma once
 
-#include "cli/testrun/test_result.h"
+#include "cli/testrun/run_result.h"
 
 #include <string>
 #include <string_view>

@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace formwick::testrun {
 
@@ -17,6 +18,7 @@ struct TestResult {
     int line = 0;                 // the script line that failed, 0 for none
     std::string message;          // the first line of what went wrong ("line 10: expected ...")
     std::string details;          // the rest: what was found, the screen, the player's warnings
+    std::vector<std::string> warnings; // what the player warned of ("line 12: the terminal refused ...")
 };
 
 } // namespace formwick::testrun

@@ -1,7 +1,7 @@
-#include "cli/testrun/test_definition.h"
+#include "cli/testrun/script_definition.h"
 
 #include "appfile/definition_file.h"
-#include "cli/testrun/test_discovery.h"
+#include "cli/testrun/script_discovery.h"
 
 #include <algorithm>
 #include <cctype>

@@ -1,4 +1,4 @@
-#include "cli/testrun/test_discovery.h"
+#include "cli/testrun/script_discovery.h"
 
 #include <algorithm>
 #include <cctype>
@@ -15,11 +15,14 @@ void add_folder(const fs::path& folder, std::vector<fs::path>& found) {
     fs::recursive_directory_iterator it(folder, fs::directory_options::skip_permission_denied, ec), end;
     for (; !ec && it != end; it.increment(ec)) {
         const fs::path& path = it->path();
-        if (it->is_directory(ec)) {
-            if (path.filename().string().starts_with(".")) it.disable_recursion_pending();
+        const bool hiddenFolder = it->is_directory(ec) && path.filename().string().starts_with(".");
+        if (hiddenFolder) {
+            it.disable_recursion_pending();
             continue;
         }
-        if (lower_extension(path) == ".keys" && it->is_regular_file(ec)) found.push_back(path.lexically_normal());
+        // Whatever is named like a script is kept, so a folder or a link that
+        // leads nowhere gets its line saying it was skipped.
+        if (lower_extension(path) == ".keys") found.push_back(path.lexically_normal());
     }
 }
 

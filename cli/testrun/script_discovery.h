@@ -9,9 +9,10 @@
 
 namespace formwick::testrun {
 
-// Every "*.keys" file (any case) under `paths`: a folder is searched with
+// Every "*.keys" path (any case) under `paths`: a folder is searched with
 // its subfolders (hidden ones, such as ".git", left out), a file is taken as
-// it is. Only scripts whose shown path holds `filter` are kept (every one for
+// it is. A folder, a link that leads nowhere or anything else named like a
+// script is found too, for the run to skip with a word. Only scripts whose shown path holds `filter` are kept (every one for
 // an empty filter). Sorted, each once. A path that does not exist is
 // reported; false then.
 bool find_test_scripts(const std::vector<std::filesystem::path>& paths, const std::string& filter,

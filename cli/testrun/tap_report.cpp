@@ -1,48 +1,44 @@
 #include "cli/testrun/tap_report.h"
 
+#include "cli/testrun/shown_text.h"
+
 #include <cstdio>
 
 namespace formwick::testrun {
 
 namespace {
 
-// A YAML double-quoted scalar.
+// A YAML double-quoted scalar: quotes and backslashes escaped, then what
+// one_line escapes, in the escapes YAML reads back.
 std::string yaml_quoted(const std::string& text) {
-    std::string out = "\"";
-    for (unsigned char c : text) {
-        if (c == '"' || c == '\\') out += std::string("\\") + static_cast<char>(c);
-        else if (c == '\n') out += "\\n";
-        else if (c == '\t') out += "\\t";
-        else if (c < 0x20 || c == 0x7F) {
-            char hex[8];
-            std::snprintf(hex, sizeof hex, "\\x%02X", c);
-            out += hex;
-        } else out += static_cast<char>(c);
+    std::string quoted;
+    for (char c : text) {
+        if (c == '"' || c == '\\') quoted += '\\';
+        quoted += c;
     }
-    return out + "\"";
+    return "\"" + one_line(quoted) + "\"";
 }
 
-// A YAML literal block, indented below its key.
+// A YAML literal block, indented below its key; each line as one_line
+// shows it, so none can end the block or the TAP stream.
 std::string yaml_block(const std::string& text, const char* indent) {
     std::string out = "|\n";
     std::size_t start = 0;
     while (start <= text.size()) {
         std::size_t end = text.find('\n', start);
         if (end == std::string::npos) end = text.size();
-        std::string line = text.substr(start, end - start);
-        for (char& c : line)
-            if ((static_cast<unsigned char>(c) < 0x20 && c != '\t') || c == 0x7F) c = '?';
-        out += indent + line + "\n";
+        out += indent + one_line(std::string_view(text).substr(start, end - start)) + "\n";
         start = end + 1;
     }
     return out;
 }
 
-// A description without the characters TAP gives a meaning: "#" starts a
-// directive.
+// A description on one line, without the character TAP gives a meaning:
+// "#" starts a directive.
 std::string description(const std::string& name) {
-    std::string out;
-    for (char c : name) out += c == '#' ? '_' : c;
+    std::string out = one_line(name);
+    for (char& c : out)
+        if (c == '#') c = '_';
     return out;
 }
 
@@ -50,7 +46,7 @@ std::string description(const std::string& name) {
 
 std::string tap_header(std::size_t count) { return "TAP version 13\n1.." + std::to_string(count) + "\n"; }
 
-std::string tap_comment(const std::string& text) { return "# " + text + "\n"; }
+std::string tap_comment(const std::string& text) { return "# " + one_line(text) + "\n"; }
 
 std::string tap_result(std::size_t number, const TestResult& r) {
     const std::string n = std::to_string(number);

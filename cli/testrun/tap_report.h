@@ -3,7 +3,7 @@
 // failure saying what went wrong.
 #pragma once
 
-#include "cli/testrun/test_result.h"
+#include "cli/testrun/run_result.h"
 
 #include <cstddef>
 #include <string>

@@ -144,6 +144,125 @@ TEST_F(CliTest, TapHasItsPlanAndOneLinePerScript) {
     EXPECT_EQ(prove.out.find("Parse errors"), std::string::npos) << prove.out;
 }
 
+// A scan the terminal refused fails the script, shown under its line, in
+// TAP and in JUnit, unless the script expects it after the SCAN.
+TEST_F(CliTest, WarnedScansFailUnlessTheScriptExpectsThem) {
+    fs::create_directories(dir / "scan");
+    fs::copy_file(example, dir / "scan" / "stock.json");
+    fs::copy_file(std::string(FORMWICK_EXAMPLES) + "/Articles.txt", dir / "scan" / "Articles.txt");
+    const std::string start = "FILE \"Articles.txt\"\nWAIT 6\nENTER\nENTER\nEXPECT SCREEN \"Article:\"\n";
+    const std::string refused = "SCAN \"87123456789130\"\n"; // line 6: one digit more than the line takes
+    write("scan/warned.keys", start + refused + "EXPECT SCREEN \"Article:\"\n");
+    write("scan/expected.keys", start + refused + "EXPECT SCAN REFUSED\nEXPECT SCREEN \"Article:\"\n");
+    write("scan/both.keys", start + refused + "EXPECT SCREEN \"Amount:\"\n");
+    write("scan/taken.keys", start + "SCAN \"8712345678913\"\nEXPECT SCAN REFUSED\n");
+    const std::string warning = "line 6: the terminal refused \"87123456789130\": 14 characters, longer than the 13";
+
+    const Result r = run_here("test -j 2 --junit report.xml scan");
+    EXPECT_EQ(r.status, 1);
+    for (const std::string& line : std::vector<std::string>{
+             "\nFAIL scan/warned.keys " + warning, "\nPASS scan/expected.keys ",
+          "\nFAIL scan/both.keys line 7: expected the screen to show \"Amount:\"\n  warning: " + warning,
+          std::string("\nFAIL scan/taken.keys line 7: expected the terminal to refuse the SCAN of line 6"),
+          std::string("\n1 passed, 3 failed\n")})
+        EXPECT_NE(("\n" + r.out).find(line), std::string::npos) << line << "\n" << r.out;
+    std::string error;
+    const auto root = parse_xml(read_file(dir / "report.xml"), error);
+    ASSERT_TRUE(root) << error;
+    EXPECT_EQ(root->attribute("failures"), "3");
+    for (const XmlElement* c : root->all("testsuite").at(0)->all("testcase")) {
+        if (c->attribute("name") == "scan/both.keys")
+            EXPECT_NE(c->all("failure").at(0)->text.find("the player warned:\n" + warning), std::string::npos);
+    }
+
+    const Result tap = run_here("test --tap --filter warned scan");
+    EXPECT_NE(tap.out.find("not ok 1 - scan/warned.keys\n  ---\n  message: \"line 6: the terminal refused "
+                           "\\\"87123456789130\\\": 14 characters"),
+              std::string::npos)
+        << tap.out;
+    EXPECT_NE(tap.out.find("EXPECT SCAN REFUSED"), std::string::npos) << "how to expect it\n" << tap.out;
+}
+
+// A runaway script is stopped at its time limit, an error naming the line
+// it had reached, and the others still run; a refused definition says why;
+// a folder and a link that leads nowhere named like scripts are skipped.
+TEST_F(CliTest, RunawaysStopAndOddEntriesSayWhatBecameOfThem) {
+    fs::create_directories(dir / "t");
+    fs::copy_file(example, dir / "t" / "stock.json");
+    std::string runaway;
+    for (int i = 0; i < 2000; ++i) runaway += "WAIT 86400\n";
+    write("t/runaway.keys", runaway);
+    write("t/quick.keys", "WAIT 6\nEXPECT SCREEN \"Input\"\n");
+    fs::create_directories(dir / "t" / "folder.keys");
+    fs::create_symlink(dir / "t" / "gone.txt", dir / "t" / "dangling.keys");
+    fs::create_directories(dir / "refused");
+    write("refused/stock.json", "{ \"startup\": ");
+    write("refused/a.keys", "WAIT 6\n");
+
+    const Result r = run_here("test -j 2 --timeout 1 t refused");
+    EXPECT_EQ(r.status, 1);
+    std::vector<std::string> lines = lines_of(r.out);
+    ASSERT_EQ(lines.size(), 6u) << r.out;
+    EXPECT_EQ(lines.back(), "1 passed, 2 failed, 2 skipped");
+    lines.pop_back();
+    std::sort(lines.begin(), lines.end());
+    EXPECT_EQ(lines[0].rfind("ERROR refused/a.keys: the definition refused/stock.json is refused: ", 0), 0u) << lines[0];
+    EXPECT_GT(lines[0].size(), std::string("ERROR refused/a.keys: the definition refused/stock.json is refused: ").size() + 3)
+        << "it says why: " << lines[0];
+    EXPECT_EQ(lines[1].rfind("ERROR t/runaway.keys line ", 0), 0u) << lines[1];
+    EXPECT_TRUE(lines[1].ends_with(": stopped here, still running after the time limit of 1 s "
+                                   "(--timeout SECONDS sets another)")) << lines[1];
+    EXPECT_EQ(lines[2].rfind("PASS t/quick.keys ", 0), 0u) << lines[2];
+    EXPECT_EQ(lines[3], "SKIP t/dangling.keys: a link that leads nowhere");
+    EXPECT_EQ(lines[4], "SKIP t/folder.keys: a folder, not a key script");
+
+    for (const char* bad : {"--timeout -1", "--timeout soon", "--timeout"})
+        EXPECT_EQ(run_here(std::string("test t ") + bad).status, 2) << bad;
+}
+
+// Names with line breaks, escape sequences and bytes that are not UTF-8 are
+// shown escaped: no forged TAP line, no colour; the JUnit report stays
+// well-formed, and it is written through a link to where the link leads.
+TEST_F(CliTest, NamesAreShownEscapedAndReportsStayWellFormed) {
+    fs::create_directories(dir / "n");
+    fs::copy_file(example, dir / "n" / "stock.json");
+    write("n/a\nok 9 - forged\x1b[31m.keys", "WAIT 6\nEXPECT SCREEN \"Nope\"\n");
+    write("n/caf\xE9\xEF\xBF\xBE.keys", "WAIT 6\nEXPECT SCREEN \"Input\"\n");
+    fs::create_directories(dir / "reports");
+    fs::create_symlink("reports/latest.xml", dir / "report.xml");
+
+    const Result r = run_here("test -j 1 --junit report.xml n");
+    EXPECT_EQ(r.status, 1);
+    const std::vector<std::string> lines = lines_of(r.out);
+    ASSERT_EQ(lines.size(), 3u) << r.out;
+    EXPECT_EQ(lines[0].rfind("FAIL n/a\\nok 9 - forged\\x1B[31m.keys line 2: expected the screen", 0), 0u) << lines[0];
+    EXPECT_EQ(lines[1].rfind("PASS n/caf\\xE9\xEF\xBF\xBE.keys ", 0), 0u) << lines[1];
+    EXPECT_EQ(r.out.find('\x1b'), std::string::npos);
+
+    EXPECT_TRUE(fs::is_symlink(dir / "report.xml"));
+    const std::string xml = read_file(dir / "reports" / "latest.xml");
+    std::string error;
+    ASSERT_TRUE(parse_xml(xml, error)) << error;
+    EXPECT_NE(xml.find("name=\"n/caf\xC3\xA9\\uFFFE.keys\""), std::string::npos) << xml;
+    EXPECT_EQ(xml.find("\x1b"), std::string::npos);
+    // An XML parser that checks every character, where there is one.
+    if (formwick::testing::run_command("python3 -c 'import xml.dom.minidom'", dir).status == 0) {
+        const Result parsed = formwick::testing::run_command(
+            "python3 -c 'import sys, xml.dom.minidom; xml.dom.minidom.parse(sys.argv[1])' '" +
+                (dir / "report.xml").string() + "'",
+            dir);
+        EXPECT_EQ(parsed.status, 0) << parsed.err;
+    }
+
+    const Result tap = run_here("test -j 1 --tap n");
+    int results = 0;
+    for (const std::string& line : lines_of(tap.out)) {
+        EXPECT_FALSE(line.starts_with("ok 9")) << tap.out;
+        results += line.starts_with("ok ") || line.starts_with("not ok ");
+    }
+    EXPECT_EQ(results, 2) << tap.out;
+}
+
 // --update approves what failing screen and file checks show now, prints
 // the change, and leaves every other script as it was.
 TEST_F(CliTest, UpdateRewritesFailedScreenAndFileChecksOnly) {

@@ -4,8 +4,9 @@
 #include "cli/testrun/junit_report.h"
 #include "cli/testrun/parallel_runs.h"
 #include "cli/testrun/script_update.h"
+#include "cli/testrun/shown_text.h"
 #include "cli/testrun/tap_report.h"
-#include "cli/testrun/test_definition.h"
+#include "cli/testrun/script_definition.h"
 #include "tests/support/files.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/xml_reader.h"
@@ -139,8 +140,31 @@ TEST(JUnitReport, EscapingKeepsUtf8AndReadsOtherBytesAsWindows1252) {
         {"caf\xE9 \x80", "caf\xC3\xA9 \xE2\x82\xAC"},  // é and € in Windows-1252
         {"\xED\xA0\x80", "\xC3\xAD\xC2\xA0\xE2\x82\xAC"}, // a UTF-16 surrogate is not UTF-8
         {"a\x01\x7F" "b\r", "a\\x01\\x7Fb&#13;"},
+        {"a\xEF\xBF\xBE" "b\xEF\xBF\xBF", "a\\uFFFEb\\uFFFF"}, // non-characters XML cannot hold
     };
     for (const auto& [in, out] : cases) EXPECT_EQ(xml_escaped(in), out) << in;
+    // Every byte, alone and after a lead byte, gives text an XML parser reads.
+    for (int b = 0; b < 256; ++b) {
+        const std::string text = std::string(1, static_cast<char>(b)) + "\xEF" + static_cast<char>(b);
+        std::string error;
+        EXPECT_TRUE(parse_xml("<a b=\"" + xml_escaped(text) + "\">" + xml_escaped(text) + "</a>", error))
+            << b << ": " << error;
+    }
+}
+
+// What a terminal or a TAP reader is handed stays on its line and cannot
+// colour the terminal.
+TEST(ShownText, ControlCharactersAndStrayBytesAreEscaped) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"plain caf\xC3\xA9 \\ \"q\"", "plain caf\xC3\xA9 \\ \"q\""},
+        {"a\nok 9 - forged", "a\\nok 9 - forged"},
+        {"\r\t\x1B[31mred\x7F", "\\r\\t\\x1B[31mred\\x7F"},
+        {"\xC2\x9B" "2J", "\\u009B2J"},           // the one-character escape of a terminal
+        {"line\xE2\x80\xA8" "sep", "line\\u2028sep"},
+        {"caf\xE9 \xED\xA0\x80", "caf\\xE9 \\xED\\xA0\\x80"}, // not UTF-8
+    };
+    for (const auto& [in, out] : cases) EXPECT_EQ(one_line(in), out) << in;
+    EXPECT_EQ(safe_lines("a\x1B\nb\n"), "a\\x1B\nb\n");
 }
 
 TEST(TapReport, PlanLinesAndAYamlBlockPerFailure) {
@@ -166,6 +190,23 @@ TEST(TapReport, PlanLinesAndAYamlBlockPerFailure) {
                    "        |Menu|\n"
                    "  ...\n"
                    "ok 3 - c.keys # SKIP the script has no commands\n");
+}
+
+TEST(TapReport, ANameWithALineBreakForgesNoLine) {
+    TestResult failed = result("app.json", "x\nok 2 - forged #.keys", TestOutcome::failed, "line 1: a\nb", "c\x1B[0m");
+    failed.line = 1;
+    const std::string tap = tap_result(1, failed) + tap_result(2, result("app.json", "y\n.keys", TestOutcome::passed));
+    EXPECT_EQ(tap, "not ok 1 - x\\nok 2 - forged _.keys\n"
+                   "  ---\n"
+                   "  message: \"line 1: a\\nb\"\n"
+                   "  severity: fail\n"
+                   "  file: \"x\\nok 2 - forged #.keys\"\n"
+                   "  line: 1\n"
+                   "  definition: \"app.json\"\n"
+                   "  details: |\n"
+                   "    c\\x1B[0m\n"
+                   "  ...\n"
+                   "ok 2 - y\\n.keys\n");
 }
 
 TEST(ScriptUpdate, RewritesKeepIndentCommentsAndLineEnds) {

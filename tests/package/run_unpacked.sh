@@ -63,8 +63,13 @@ if [ -x "$root/usr/bin/Formwick" ]; then
   export HOME=$tmp/home XDG_CONFIG_HOME=$tmp/home/.config XDG_DATA_HOME=$tmp/home/.local/share XDG_RUNTIME_DIR=$tmp/home/run
   mkdir -p "$HOME" && mkdir -m 700 "$XDG_RUNTIME_DIR"
   as_user=()
+  # What the program's user runs and reads is copied into the temporary
+  # folder: the clone may lie where that user cannot enter (under /root, in
+  # a private mktemp -d folder).
+  cp "$here/start_formwick.sh" "$tmp/start_formwick.sh"
   if [ "$(id -u)" -eq 0 ]; then
     chmod 755 "$tmp"
+    chmod 644 "$tmp/start_formwick.sh" "$tmp/stock.json"
     chown -R nobody "$HOME"
     as_user=(setpriv --reuid=nobody --regid=nogroup --clear-groups)
   fi
@@ -73,7 +78,7 @@ if [ -x "$root/usr/bin/Formwick" ]; then
   before=$(ls -A "$root/usr/bin")
   # An X server of its own (no other test can take its display number);
   # -ac: it takes clients of any user, so nobody can connect.
-  bash "$src/tests/support/xvfb_session.sh" -s "-ac -screen 0 1280x1024x24" "${as_user[@]}" bash "$here/start_formwick.sh" "$root/usr/bin/Formwick" "$tmp/stock.json" "$tmp/damaged.json"
+  bash "$src/tests/support/xvfb_session.sh" -s "-ac -screen 0 1280x1024x24" "${as_user[@]}" bash "$tmp/start_formwick.sh" "$root/usr/bin/Formwick" "$tmp/stock.json" "$tmp/damaged.json"
   [ "$(ls -A "$root/usr/bin")" = "$before" ] || fail "Formwick wrote beside itself in /usr/bin: $(ls -A "$root/usr/bin")"
   ramdisk=$(find "$XDG_DATA_HOME" -type d -name RAM_DISK 2>/dev/null | head -n 1)
   [ -n "$ramdisk" ] || fail "Formwick made no RAM disk folder in the user's data folder $XDG_DATA_HOME"

@@ -226,7 +226,9 @@ private slots:
         QVERIFY(failed.wait(60000));
         QCOMPARE(failed.at(0).at(0).toBool(), false);
         const QString status = run->findChild<QLabel*>("status")->text();
-        QVERIFY2(status.startsWith("Failed at line ") && status.endsWith(" of stock-test1.keys:"), qPrintable(status));
+        QVERIFY2(status.startsWith("Failed at line ") &&
+                     status.contains(" of stock-test1.keys: expected the screen to show \"Quantity:\""),
+                 qPrintable(status));
         QVERIFY(run->findChild<QPlainTextEdit*>("report")->toPlainText().contains("\"Quantity:\""));
         auto* screen = run->findChild<QLabel*>("screen");
         QVERIFY(screen->isVisible() && !screen->pixmap().isNull());
@@ -303,6 +305,81 @@ private slots:
         QCOMPARE(done.at(0).at(0).toBool(), false);
         QCOMPARE(run->findChild<QLabel*>("status")->text(), QStringLiteral("long.keys was cancelled."));
         QCOMPARE(button->text(), QStringLiteral("Close"));
+    }
+
+    // Plays `script` (saved as `name` beside the definition, with
+    // Articles.txt) in the Run Test window and waits for the end.
+    CTestRunWindow* play_script(const char* name, const std::string& script, bool expected) {
+        write_text(f.path(name), script);
+        if (!QFile::exists(f.path("Articles.txt")))
+            QFile::copy(QStringLiteral(FORMWICK_EXAMPLES "/Articles.txt"), f.path("Articles.txt"));
+        delete f.window->findChild<CTestRunWindow*>("run-test");
+        f.dialogs->fileNames = {f.path(name)};
+        f.window->cmd_run_test();
+        auto* run = f.window->findChild<CTestRunWindow*>("run-test");
+        if (!run) return nullptr;
+        QSignalSpy done(run, &CTestRunWindow::done);
+        if (!done.wait(60000) || done.at(0).at(0).toBool() != expected) return nullptr;
+        return run;
+    }
+
+    // A scan the terminal refused fails the test unless the script expects
+    // it; the headline names the failed check, not the warning's line.
+    void warnings_fail_and_the_failed_check_is_the_headline() {
+        open_window();
+        const std::string start = "FILE \"Articles.txt\"\nWAIT 6\nENTER\nENTER\nEXPECT SCREEN \"Article:\"\n";
+        const std::string refused = "SCAN \"87123456789130\"\n"; // line 6: one character too many
+        CTestRunWindow* run = play_script("both.keys", start + refused + "EXPECT SCREEN \"Amount:\"\n", false);
+        QVERIFY(run);
+        QString status = run->findChild<QLabel*>("status")->text();
+        QVERIFY2(status.startsWith("Failed at line 7 of both.keys: expected the screen to show \"Amount:\""),
+                 qPrintable(status));
+        const QString report = run->findChild<QPlainTextEdit*>("report")->toPlainText();
+        QVERIFY2(report.contains("The player warned:\nline 6: the terminal refused \"87123456789130\""),
+                 qPrintable(report));
+        QCOMPARE(run->findChild<QPlainTextEdit*>("report")->lineWrapMode(), QPlainTextEdit::WidgetWidth);
+        QVERIFY(run->findChild<QPushButton*>("accept-screens")->isVisible());
+
+        run = play_script("warned.keys", start + refused + "EXPECT SCREEN \"Article:\"\n", false);
+        QVERIFY(run);
+        status = run->findChild<QLabel*>("status")->text();
+        QVERIFY2(status.startsWith("Failed at line 6 of warned.keys: the terminal refused \"87123456789130\""),
+                 qPrintable(status));
+        QVERIFY2(!run->findChild<QPushButton*>("accept-screens")->isVisible(), "no screen check to accept");
+
+        run = play_script("expected.keys", start + refused + "EXPECT SCAN REFUSED\nEXPECT SCREEN \"Article:\"\n", true);
+        QVERIFY(run);
+    }
+
+    // Accept New Screens asks first, then rewrites the failed screen check
+    // to what the run showed; the script passes afterwards.
+    void accept_new_screens_asks_and_rewrites_the_failed_checks() {
+        open_window();
+        const std::string script = "FILE \"Articles.txt\"\nWAIT 6\nEXPECT SCREEN \"Inptu\"   # a typo\nENTER\n";
+        CTestRunWindow* run = play_script("renamed.keys", script, false);
+        QVERIFY(run);
+        auto* accept = run->findChild<QPushButton*>("accept-screens");
+        QVERIFY(accept->isVisible());
+        QVERIFY(run->grab().save(f.path("run-test-failed.png")));
+
+        f.dialogs->answers = {DialogAnswer::No};
+        accept->click();
+        QCOMPARE(f.dialogs->shown.back().kind, QStringLiteral("question"));
+        QCOMPARE(f.dialogs->shown.back().title, QString::fromLatin1(kAcceptScreensTitle));
+        QVERIFY(f.dialogs->shown.back().text.contains("renamed.keys"));
+        QVERIFY(!run->running());
+        QCOMPARE(read_text(f.path("renamed.keys")), script);
+
+        f.dialogs->answers = {DialogAnswer::Yes};
+        QSignalSpy done(run, &CTestRunWindow::done);
+        accept->click();
+        QVERIFY(done.wait(60000));
+        QCOMPARE(done.at(0).at(0).toBool(), true);
+        const std::string rewritten = read_text(f.path("renamed.keys"));
+        QVERIFY2(rewritten.find("\nEXPECT SCREEN \"Input\"   # a typo\nENTER\n") != std::string::npos, rewritten.c_str());
+        QVERIFY(run->findChild<QLabel*>("status")->text().startsWith("Accepted: renamed.keys"));
+        QVERIFY(run->findChild<QPlainTextEdit*>("report")->toPlainText().contains("-EXPECT SCREEN \"Inptu\""));
+        QVERIFY(play_script("renamed.keys", rewritten, true));
     }
 
     void a_script_with_mistakes_is_refused_before_it_plays() {

@@ -40,6 +40,7 @@ HeadlessResult run_headless(const KeyScript& script, const std::function<void()>
     if (!failure.empty()) sink.error(failure);
     result.ok = played && failure.empty();
     result.terminalMs = terminal.clock().now();
+    result.warnings = executor.warnings();
     return result;
 }
 

@@ -11,6 +11,8 @@
 
 #include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace formwick {
 
@@ -18,6 +20,9 @@ struct HeadlessResult {
     bool ok = false;               // every command ran and the routine did not fail
     RunEnd end = RunEnd::not_entered;
     HostClock::Millis terminalMs = 0; // terminal time the run took
+    // The player's warnings ("line N: ..."), which do not make `ok` false:
+    // a caller that calls a run with warnings failed (a test) says so.
+    std::vector<std::string> warnings;
 };
 
 HeadlessResult run_headless(const KeyScript& script, const std::function<void()>& routine,

@@ -9,6 +9,7 @@
 #include "simulator/core/runner/expectation_probe.h"
 #include "simulator/core/runner/script_tokens.h"
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <cmath>
@@ -204,6 +205,16 @@ std::string expect_box(const Tokens& args, ScriptCommand& cmd) {
     return {};
 }
 
+std::string expect_scan(const Tokens& args, ScriptCommand& cmd) {
+    cmd.op = ScriptOp::expect_scan;
+    std::string words;
+    for (const ScriptToken& t : args) words += (words.empty() ? "" : " ") + (t.quoted ? "\"" : upper(t.text));
+    if (words == "REFUSED") cmd.mishap = ScanMishap::refused;
+    else if (words == "NOT READ") cmd.mishap = ScanMishap::not_read;
+    else return "needs REFUSED or NOT READ: EXPECT SCAN REFUSED";
+    return {};
+}
+
 struct ExpectEntry {
     const char* name;
     ArgParser parse;
@@ -214,6 +225,7 @@ constexpr ExpectEntry kExpectations[] = {
     {"FILE", expect_file},
     {"VAR", expect_variable},
     {"BOX", expect_box},
+    {"SCAN", expect_scan},
 };
 
 std::string parse_expect(const Tokens& args, ScriptCommand& cmd) {
@@ -233,7 +245,7 @@ std::string parse_expect(const Tokens& args, ScriptCommand& cmd) {
             return error.empty() ? error : word + " " + error;
         }
     }
-    return "needs SCREEN, NO SCREEN, FILE, NO FILE, VAR or BOX";
+    return "needs SCREEN, NO SCREEN, FILE, NO FILE, VAR, BOX or SCAN";
 }
 
 struct CommandEntry {
@@ -363,6 +375,13 @@ bool parse_key_script(std::string_view text, KeyScript& script, MessageSink& sin
             ok = false;
             continue;
         }
+        if (cmd.op == ScriptOp::expect_scan &&
+            std::none_of(script.commands.begin(), script.commands.end(),
+                         [](const ScriptCommand& c) { return c.op == ScriptOp::scan; })) {
+            sink.error("line " + std::to_string(number) + ": EXPECT SCAN needs a SCAN before it");
+            ok = false;
+            continue;
+        }
         script.commands.push_back(std::move(cmd));
     }
     return ok;
@@ -376,7 +395,8 @@ bool script_op_checks(ScriptOp op) {
     case ScriptOp::expect_variable:
     case ScriptOp::expect_no_file:
     case ScriptOp::expect_bytes:
-    case ScriptOp::expect_box: return true;
+    case ScriptOp::expect_box:
+    case ScriptOp::expect_scan: return true;
     default: return false;
     }
 }
@@ -408,6 +428,7 @@ const char* script_op_name(ScriptOp op) {
     case ScriptOp::expect_no_file: return "EXPECT NO FILE";
     case ScriptOp::expect_bytes: return "EXPECT FILE BYTES";
     case ScriptOp::expect_box: return "EXPECT BOX";
+    case ScriptOp::expect_scan: return "EXPECT SCAN";
     }
     return "?";
 }

@@ -27,6 +27,10 @@
 //   EXPECT VAR "Look 1-2" "Tea"           any field reference by its name
 //   EXPECT BOX [INFORMATION|WARNING|ERROR|QUESTION] "text"
 //                             a message box (of that kind) shows this text
+//   EXPECT SCAN REFUSED       the SCAN before was refused by the terminal
+//                             (longer than the read takes)
+//   EXPECT SCAN NOT READ      no barcode read took the SCAN before; without
+//                             these lines either is a warning of the player
 //   DEFINITION "stock.json"   the definition the script tests (relative to
 //                             the script's folder); once at most
 //   MODEL R58                 the terminal model it runs on; once at most
@@ -53,8 +57,12 @@ namespace formwick {
 enum class ScriptOp {
     press, digits, type, scan, wait, screen, alpha, clock, file,
     expect_screen, expect_line, expect_lines, expect_variable,
-    expect_no_file, expect_bytes, expect_box
+    expect_no_file, expect_bytes, expect_box, expect_scan
 };
+
+// What became of a scanned barcode that did not reach the program as it was:
+// the terminal refused it, or no barcode read took it.
+enum class ScanMishap { none, refused, not_read };
 
 struct ScriptCommand {
     int line = 0;
@@ -73,6 +81,7 @@ struct ScriptCommand {
     std::string file;      // expect_line, expect_lines, expect_no_file, expect_bytes: the RAM disk file
     int number = 0;        // expect_lines: the line count; expect_variable: the field reference code
     int boxKind = -1;      // expect_box: a BoxKind, or -1 for any kind
+    ScanMishap mishap = ScanMishap::none; // expect_scan: what the SCAN before met
 };
 
 struct KeyScript {
@@ -91,7 +100,8 @@ struct KeyScript {
 std::filesystem::path script_definition_path(const KeyScript& script);
 
 // Parses the whole text, reporting every bad line as "line N: ..." to
-// `sink`; true when there was none.
+// `sink` (also an EXPECT SCAN with no SCAN before it); true when there was
+// none.
 bool parse_key_script(std::string_view text, KeyScript& script, MessageSink& sink);
 
 // True for the commands that check rather than act (EXPECT ...).

@@ -53,7 +53,8 @@ struct RunOptions {
     ExpectationProbe* probe = nullptr;    // the program's values, for EXPECT VAR
     std::chrono::milliseconds busyLimit{10000}; // real time the runtime may work without waiting
     // Asked on the player's thread before each command (commands done, of
-    // how many); a false answer cancels the run, reported as cancelled.
+    // how many) and between the steps of a long WAIT; a false answer
+    // cancels the run, reported as cancelled.
     std::function<bool(std::size_t done, std::size_t total)> progress;
     // Snapshot approval: when set, a failed screen or file expectation is
     // not reported but added here with the lines that would make it hold,

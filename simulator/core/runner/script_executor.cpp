@@ -4,6 +4,7 @@
 #include "simulator/core/keys/key_names.h"
 #include "simulator/core/keys/typing_plan.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace formwick {
@@ -14,6 +15,10 @@ namespace {
 constexpr HostClock::Millis kCommitMs = MultiTap::kCommitTicks * CTerminal::kTickMs;
 // How long a SCAN keeps the trigger held for a barcode read to pick it up.
 constexpr HostClock::Millis kScanHoldMs = 1000;
+// A long WAIT passes in steps of this much terminal time, and the run may be
+// cancelled between them: a day in the main menu, whose clock wakes the
+// runtime every five seconds, takes minutes of real time on a loaded machine.
+constexpr HostClock::Millis kWaitStepMs = 600'000;
 
 std::string describe_char(char c) {
     const unsigned char u = static_cast<unsigned char>(c);
@@ -67,13 +72,18 @@ ScriptExecutor::Handler ScriptExecutor::handler(ScriptOp op) {
     case ScriptOp::expect_no_file: return &ScriptExecutor::do_expect_no_file;
     case ScriptOp::expect_bytes: return &ScriptExecutor::do_expect_bytes;
     case ScriptOp::expect_box: return &ScriptExecutor::do_expect_box;
+    case ScriptOp::expect_scan: return &ScriptExecutor::do_expect_scan;
     }
     return nullptr;
 }
 
 bool ScriptExecutor::execute(const KeyScript& script, MessageSink& sink) {
     const std::size_t total = script.commands.size();
+    script_ = &script;
+    warnings_.clear();
+    lastScan_ = {};
     for (std::size_t done = 0; done < total; ++done) {
+        current_ = done;
         const ScriptCommand& cmd = script.commands[done];
         if (options_.progress && !options_.progress(done, total)) {
             sink.error(at_line(cmd) + "the run was cancelled");
@@ -130,7 +140,8 @@ void ScriptExecutor::note(const ScriptCommand& cmd, const std::string& text) {
 }
 
 void ScriptExecutor::warn(const ScriptCommand& cmd, const std::string& text) {
-    if (std::ostream* to = options_.warnings ? options_.warnings : options_.out) *to << at_line(cmd) << text << "\n";
+    warnings_.push_back(at_line(cmd) + text);
+    if (std::ostream* to = options_.warnings ? options_.warnings : options_.out) *to << warnings_.back() << "\n";
 }
 
 bool ScriptExecutor::do_press(const ScriptCommand& cmd, MessageSink& sink) {
@@ -188,16 +199,45 @@ bool ScriptExecutor::do_scan(const ScriptCommand& cmd, MessageSink& sink) {
     }
     if (ok) ok = settle(cmd, sink, false);
     terminal_.set_trigger_held(false);
-    if (barcodes_.withdraw()) warn(cmd, "no barcode read took \"" + cmd.text + "\"; the trigger acted as a key");
-    if (const int limit = barcodes_.refused_limit(); limit >= 0)
+    const int limit = barcodes_.refused_limit();
+    lastScan_ = {cmd.line, limit >= 0, barcodes_.withdraw()};
+    if (lastScan_.notRead && !scan_mishap_expected(ScanMishap::not_read))
+        warn(cmd, "no barcode read took \"" + cmd.text + "\"; the trigger acted as a key");
+    if (lastScan_.refused && !scan_mishap_expected(ScanMishap::refused))
         warn(cmd, "the terminal refused \"" + cmd.text + "\": " + std::to_string(cmd.text.size()) +
                       " characters, longer than the " + std::to_string(limit) + " the read takes");
     return ok;
 }
 
+bool ScriptExecutor::scan_mishap_expected(ScanMishap mishap) const {
+    if (!script_) return false;
+    for (std::size_t k = current_ + 1; k < script_->commands.size(); ++k) {
+        const ScriptCommand& next = script_->commands[k];
+        if (next.op == ScriptOp::scan) break;
+        if (next.op == ScriptOp::expect_scan && next.mishap == mishap) return true;
+    }
+    return false;
+}
+
+bool ScriptExecutor::do_expect_scan(const ScriptCommand& cmd, MessageSink& sink) {
+    const bool refused = cmd.mishap == ScanMishap::refused;
+    if (refused ? lastScan_.refused : lastScan_.notRead) return true;
+    const std::string scan = "the SCAN of line " + std::to_string(lastScan_.line);
+    return expectation_failed(cmd, sink, refused ? "the terminal to refuse " + scan : "no barcode read to take " + scan,
+                              refused ? "the terminal took it" : "a barcode read took it");
+}
+
 bool ScriptExecutor::do_wait(const ScriptCommand& cmd, MessageSink& sink) {
-    if (terminal_.advance(cmd.ms, options_.busyLimit)) return true;
-    return settle(cmd, sink, false);
+    for (HostClock::Millis left = cmd.ms; left > 0;) {
+        const HostClock::Millis step = std::min(left, kWaitStepMs);
+        if (!terminal_.advance(step, options_.busyLimit)) return settle(cmd, sink, false);
+        left -= step;
+        if (left > 0 && options_.progress && script_ && !options_.progress(current_, script_->commands.size())) {
+            sink.error(at_line(cmd) + "the run was cancelled");
+            return false;
+        }
+    }
+    return true;
 }
 
 bool ScriptExecutor::do_screen(const ScriptCommand& cmd, MessageSink& sink) {

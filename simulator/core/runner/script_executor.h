@@ -33,6 +33,11 @@ public:
     // after the last command.
     bool execute(const KeyScript& script, MessageSink& sink);
 
+    // What the player warned of, each as "line N: ...": a scan the terminal
+    // refused or no barcode read took, where no EXPECT SCAN line after the
+    // SCAN says the script expects it.
+    const std::vector<std::string>& warnings() const { return warnings_; }
+
 private:
     using Handler = bool (ScriptExecutor::*)(const ScriptCommand&, MessageSink&);
     static Handler handler(ScriptOp op);
@@ -60,6 +65,9 @@ private:
     bool do_expect_no_file(const ScriptCommand& cmd, MessageSink& sink);
     bool do_expect_bytes(const ScriptCommand& cmd, MessageSink& sink);
     bool do_expect_box(const ScriptCommand& cmd, MessageSink& sink);
+    bool do_expect_scan(const ScriptCommand& cmd, MessageSink& sink);
+    // Whether an EXPECT SCAN line between this SCAN and the next expects `mishap`.
+    bool scan_mishap_expected(ScanMishap mishap) const;
 
     // Reports a failed expectation: the line, what was expected, what was
     // found, and the screen as text. Always false.
@@ -78,6 +86,13 @@ private:
     ScriptBarcodes& barcodes_;
     RunOptions options_;
     int printedScreens_ = 0;
+    const KeyScript* script_ = nullptr;
+    std::size_t current_ = 0; // the command being run
+    struct LastScan {
+        int line = 0;
+        bool refused = false, notRead = false;
+    } lastScan_;
+    std::vector<std::string> warnings_;
 };
 
 } // namespace formwick

@@ -120,6 +120,7 @@ TEST(HostRunner, AScanNobodyReadsActsAsATriggerPress) {
     EXPECT_TRUE(run.result.ok);
     EXPECT_EQ(got, std::vector<int>{KEY_TRIGGER});
     EXPECT_EQ(run.warnings.str(), "line 1: no barcode read took \"123\"; the trigger acted as a key\n");
+    EXPECT_EQ(run.result.warnings, std::vector<std::string>{"line 1: no barcode read took \"123\"; the trigger acted as a key"});
 }
 
 // The terminal refuses a barcode longer than the read takes without a
@@ -132,6 +133,50 @@ TEST(HostRunner, ABarcodeLongerThanTheReadTakesIsReported) {
     EXPECT_EQ(form.barcode, "12");
     EXPECT_EQ(run.warnings.str(), "line 2: the terminal refused \"" + std::string(32, '7') +
                                       "\": 32 characters, longer than the 31 the read takes\n");
+}
+
+// A script that expects a scan's mishap says so after the SCAN: then there
+// is no warning, and the expectation fails when the mishap did not happen.
+// Each EXPECT SCAN speaks of the SCAN just before it only.
+TEST(HostRunner, ExpectScanTurnsAWarningIntoACheck) {
+    const std::string longCode = "SCAN \"" + std::string(32, '7') + "\"\n";
+    struct Case {
+        std::string script;
+        bool form; // the form routine, else one that only collects keys
+        bool ok;
+        std::vector<std::string> warnings;
+        std::string failure; // the start of the first message
+    };
+    const Case cases[] = {
+        {"SCAN \"123\"\nEXPECT SCAN NOT READ\n", false, true, {}, ""},
+        {"ENTER\n" + longCode + "EXPECT SCAN REFUSED # as it should\nSCAN \"12\"\n", true, true, {}, ""},
+        {"ENTER\nSCAN \"12\"\nEXPECT SCAN REFUSED\n", true, false, {},
+         "line 3: expected the terminal to refuse the SCAN of line 2\n  found: the terminal took it"},
+        {"ENTER\nSCAN \"12\"\nEXPECT SCAN NOT READ\n", true, false, {},
+         "line 3: expected no barcode read to take the SCAN of line 2\n  found: a barcode read took it"},
+        {"ENTER\n" + longCode + "SCAN \"12\"\nEXPECT SCAN REFUSED\n", true, false,
+         {"line 2: the terminal refused \"" + std::string(32, '7') + "\": 32 characters, longer than the 31 the read takes"},
+         "line 4: expected the terminal to refuse the SCAN of line 3"},
+        {"SCAN \"123\"\nEXPECT SCAN REFUSED\n", false, false,
+         {"line 1: no barcode read took \"123\"; the trigger acted as a key"},
+         "line 2: expected the terminal to refuse the SCAN of line 1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.script);
+        FormRoutine form;
+        std::vector<int> keys;
+        ScriptRun run;
+        if (c.form) run_script(run, c.script, std::ref(form));
+        else run_script(run, c.script, collect_keys(keys));
+        EXPECT_EQ(run.result.ok, c.ok);
+        EXPECT_EQ(run.result.warnings, c.warnings);
+        if (c.failure.empty()) {
+            EXPECT_TRUE(run.sink.messages.empty());
+        } else {
+            ASSERT_FALSE(run.sink.messages.empty());
+            EXPECT_EQ(run.sink.messages[0].rfind(c.failure, 0), 0u) << run.sink.messages[0];
+        }
+    }
 }
 
 // A letter still pending when a key that taps no letter comes would reach

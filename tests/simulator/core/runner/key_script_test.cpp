@@ -97,6 +97,17 @@ TEST(HostScriptParse, ExpectationForms) {
     }
 }
 
+TEST(HostScriptParse, ExpectScanSaysWhatTheScanBeforeMet) {
+    KeyScript script;
+    CollectingSink sink;
+    ASSERT_TRUE(parse_key_script("SCAN \"1\"\nexpect scan refused\nEXPECT SCAN Not Read # both", script, sink));
+    ASSERT_EQ(script.commands.size(), 3u);
+    EXPECT_EQ(script.commands[1].op, ScriptOp::expect_scan);
+    EXPECT_EQ(script.commands[1].mishap, ScanMishap::refused);
+    EXPECT_EQ(script.commands[2].mishap, ScanMishap::not_read);
+    EXPECT_TRUE(script_op_checks(ScriptOp::expect_scan));
+}
+
 TEST(HostScriptParse, BadLinesAreReportedWithTheirNumbers) {
     const std::pair<const char*, const char*> cases[] = {
         {"JUMP", "unknown command or key 'JUMP'"},
@@ -118,12 +129,15 @@ TEST(HostScriptParse, BadLinesAreReportedWithTheirNumbers) {
         {"CLOCK 2023-02-28 24:00:00", "no such time"},
         {"MENU", "simulator's own menu"},
         {"\"ENTER\"", "a command comes first"},
-        {"EXPECT", "EXPECT needs SCREEN, NO SCREEN, FILE, NO FILE, VAR or BOX"},
-        {"EXPECT \"Stock\"", "EXPECT needs SCREEN, NO SCREEN, FILE, NO FILE, VAR or BOX"},
+        {"EXPECT", "EXPECT needs SCREEN, NO SCREEN, FILE, NO FILE, VAR, BOX or SCAN"},
+        {"EXPECT \"Stock\"", "EXPECT needs SCREEN, NO SCREEN, FILE, NO FILE, VAR, BOX or SCAN"},
         {"EXPECT NO FILE \"a.txt\" LINES 2", "takes only the file name after NO FILE"},
         {"EXPECT VAR \"Look 4-1\" \"x\"", "EXPECT VAR knows no field \"Look 4-1\""},
         {"EXPECT BOX NOTICE \"x\"", "EXPECT BOX needs a text in quotes, after INFORMATION"},
         {"EXPECT BOX \"\"", "EXPECT BOX needs a text"},
+        {"EXPECT SCAN REFUSED", "EXPECT SCAN needs a SCAN before it"},
+        {"EXPECT SCAN LOST", "EXPECT SCAN needs REFUSED or NOT READ"},
+        {"EXPECT SCAN \"REFUSED\"", "EXPECT SCAN needs REFUSED or NOT READ"},
         {"EXPECT SCREEN Stock", "EXPECT SCREEN needs one text in quotes"},
         {"EXPECT SCREEN \"\"", "EXPECT SCREEN needs a text that is not empty"},
         {"EXPECT NO VAR 1 \"x\"", "EXPECT NO goes only with SCREEN and FILE"},
