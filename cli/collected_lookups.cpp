@@ -2,6 +2,7 @@
 
 #include "base/whole_file.h"
 #include "cli/definition_files.h"
+#include "collect/collector.h"
 #include "collect/lookup_file.h"
 #include "collect/server_address.h"
 #include "collect/sha256.h"
@@ -38,14 +39,6 @@ LookupSpec parse_spec(const CParameters& definition, const std::string& spec, st
     return s;
 }
 
-std::string now_utc() {
-    const std::time_t now = std::time(nullptr);
-    std::tm t{};
-    gmtime_r(&now, &t);
-    char text[32];
-    std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", &t);
-    return text;
-}
 
 } // namespace
 
@@ -97,7 +90,7 @@ bool collect_lookup_files(const CParameters& definition, const std::vector<std::
         const StoredLookup stored{lookup_table_name(definition, s.lookup), table.columns, table.keyColumn};
         long long version = 0;
         bool added = false;
-        if (!lookups->add_lookup(stored, table.rows, name, hash.hex(), now_utc(), version, added)) {
+        if (!lookups->add_lookup(stored, table.rows, name, hash.hex(), utc_timestamp(), version, added)) {
             std::fprintf(stderr, "%s: %s: %s\n", command, s.path.c_str(), lookups->error().c_str());
             ok = false;
             continue;

@@ -1,6 +1,5 @@
 #include "shell/received_files_window.h"
 
-#include "base/atomic_file.h"
 #include "collect/collector.h"
 #include "collect/records_table.h"
 #include "shell/escape_closes.h"
@@ -264,24 +263,15 @@ void ReceivedFilesWindow::cmd_export_csv() {
             sources.push_back({std::filesystem::path(batch_.folder.toStdString()) / file->stored, file->stored});
             names << from_std(file->stored);
         }
-    AtomicFile out;
-    FileResult failure = out.open(choice.path.toStdString());
     CollectingSink misfits;
-    RecordsTableResult written;
-    if (failure) {
-        written = write_records_table(
-            RecordDecoder(definition_, data), sources, csvChoices_->options(),
-            [&](std::string& batch) {
-                failure = out.write(batch);
-                return static_cast<bool>(failure);
-            },
-            misfits);
-        if (failure) failure = out.commit();
-    }
-    if (!failure) {
+    std::string failure;
+    const RecordsTableResult written = write_records_file(RecordDecoder(definition_, data), sources,
+                                                          csvChoices_->options(), choice.path.toStdString(), misfits,
+                                                          failure);
+    if (!failure.empty()) {
         status_->clear();
         dialogs_.error(this, QStringLiteral("%1: cannot be written: %2")
-                                 .arg(QDir::toNativeSeparators(choice.path), from_std(failure.why)));
+                                 .arg(QDir::toNativeSeparators(choice.path), from_std(failure)));
         return;
     }
     QString text = QStringLiteral("%1 of %2 exported to %3")

@@ -1,7 +1,6 @@
 #include "shell/terminal_files_window.h"
 
 #include "appfile/definition_file.h"
-#include "base/atomic_file.h"
 #include "base/whole_file.h"
 #include "collect/data_file_names.h"
 #include "collect/records_table.h"
@@ -327,25 +326,16 @@ void TerminalFilesWindow::cmd_export_csv() {
     if (choice.path.isEmpty()) return;
     settings_.set_last_folder_of(choice.path);
     // The records as they are now, written as `records` writes them.
-    AtomicFile out;
-    FileResult done = out.open(choice.path.toStdString());
     CollectingSink misfits;
-    RecordsTableResult written;
-    if (done) {
-        written = write_records_table(
-            RecordDecoder(definition_, data), {{session_.ramdisk_folder() / name.toStdString(), name.toStdString()}},
-            csvChoices_->options(),
-            [&](std::string& batch) {
-                done = out.write(batch);
-                return static_cast<bool>(done);
-            },
-            misfits);
-        if (done) done = out.commit();
-    }
-    if (!done) {
+    std::string failure;
+    const RecordsTableResult written =
+        write_records_file(RecordDecoder(definition_, data),
+                           {{session_.ramdisk_folder() / name.toStdString(), name.toStdString()}},
+                           csvChoices_->options(), choice.path.toStdString(), misfits, failure);
+    if (!failure.empty()) {
         status_->clear();
         dialogs_.error(this, QStringLiteral("%1: cannot be written: %2")
-                                 .arg(QDir::toNativeSeparators(choice.path), QString::fromStdString(done.why)));
+                                 .arg(QDir::toNativeSeparators(choice.path), QString::fromStdString(failure)));
         return;
     }
     QString text = QStringLiteral("%1 of %2 exported to %3")
