@@ -67,6 +67,7 @@ TEST_F(Cli, RefusedInputsExitWith1AndTheExactMessage) {
     write("bad.json", R"({"format": "Formwick application definition", "version": 1,
                          "forms": [{}, {}, {"lines": [{}, {}, {}, {}, {"maximum": 150}]}]})");
     write("noend.HIX", ":020000046011" "89\r\n");
+    write("blocker", "a file where new wants a folder\n");
     struct Row {
         std::string args, err;
     };
@@ -74,8 +75,7 @@ TEST_F(Cli, RefusedInputsExitWith1AndTheExactMessage) {
         {"show " + at("missing.HIX"), at("missing.HIX") + ": No such file or directory\n"},
         {"build " + at("bad.json") + " " + at("out.HIX"), "forms[2].lines[4].maximum: 150 is above 100\n"},
         {"export " + at("noend.HIX"), at("noend.HIX") + ": not an application file: the last line is not the end record\n"},
-        {"new " + at("no/such/dir.HIX"), "Cannot build formwick application file!!!\n" + at("no/such/dir.HIX") +
-                                            ": cannot be written: No such file or directory\n"},
+        {"new " + at("blocker/app.HIX"), "new: cannot make the folder " + at("blocker") + ": Not a directory\n"},
     };
     for (const Row& row : rows) {
         Result r = run(row.args);

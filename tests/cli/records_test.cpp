@@ -41,21 +41,23 @@ TEST_F(Records, OneTableOfEveryFileReadsBackFieldByField) {
     // terminal's code page arrives as UTF-8.
     const std::string rows = shell("python3 -c 'import csv,sys; "
                                    "[print(\"|\".join(r)) for r in csv.reader(open(\"counts.csv\", encoding=\"utf-8-sig\", newline=\"\"), delimiter=\";\")]'");
-    EXPECT_EQ(rows, "Var 1|Var 2|file|line\n"
-                    "8712345678913|000012|" + at("t1/Counts.txt") + "|1\n"
-                    "A,B|000003|" + at("t1/Counts.txt") + "|2\n"
-                    "4006381333931|000007|" + at("t2/Counts (2).txt") + "|1\n"
-                    "\xC3\xA9t\xC3\xA9|000001|" + at("t2/Counts (2).txt") + "|3\n");
+    // Headers are the prompts that fill the columns; a number field loses its padding.
+    EXPECT_EQ(rows, "Article|Quantity|File|Line\n"
+                    "8712345678913|12|" + at("t1/Counts.txt") + "|1\n"
+                    "A,B|3|" + at("t1/Counts.txt") + "|2\n"
+                    "4006381333931|7|" + at("t2/Counts (2).txt") + "|1\n"
+                    "\xC3\xA9t\xC3\xA9|1|" + at("t2/Counts (2).txt") + "|3\n");
 }
 
 TEST_F(Records, JsonLinesAndTheSqliteShellReadTheSameRecords) {
     ASSERT_EQ(run("records " + example + " " + at("t1/Counts.txt") + " --format jsonl -o " + at("counts.jsonl")).status, 0);
     EXPECT_EQ(shell("python3 -c 'import json; [print(json.loads(l)[\"Var 1\"], json.loads(l)[\"line\"]) for l in open(\"counts.jsonl\")]'"),
               "8712345678913 1\nA,B 2\n");
-    ASSERT_EQ(run("records " + example + " " + at("t1/Counts.txt") + " -o " + at("counts.csv")).status, 0);
+    // --header names gives the stable names the JSON lines keys use.
+    ASSERT_EQ(run("records " + example + " " + at("t1/Counts.txt") + " --header names -o " + at("counts.csv")).status, 0);
     EXPECT_EQ(shell("sqlite3 " + at("check.db") + " '.import --csv counts.csv c' "
                     "'SELECT \"Var 1\" || \"/\" || \"Var 2\" FROM c ORDER BY line'"),
-              "8712345678913/000012\nA,B/000003\n");
+              "8712345678913/12\nA,B/3\n");
 }
 
 TEST_F(Records, UsageAndUnknownFiles) {
@@ -158,8 +160,8 @@ TEST_F(Records, TheSimulatorDeliversIntoThePcFolder) {
     r = run("records " + at("ryvo.json") + " '" + at("pc/Counts (2).txt") + "' --format tsv");
     EXPECT_EQ(r.status, 0) << r.err;
     const std::string file = at("pc/Counts (2).txt");
-    EXPECT_EQ(r.out, "Var 1\tVar 2\tfile\tline\n8712345678913\t000012\t" + file + "\t1\n8712345678906\t000003\t" + file +
-                         "\t2\n999\t000005\t" + file + "\t3\n");
+    EXPECT_EQ(r.out, "Article\tQuantity\tFile\tLine\n8712345678913\t12\t" + file + "\t1\n8712345678906\t3\t" + file +
+                         "\t2\n999\t5\t" + file + "\t3\n");
     // Receive (the only choice of a terminal without data) takes the PC
     // folder's files named as the definition's, and no others.
     write("pc/Articles.txt", "8712345678913;Tea\r\n");
