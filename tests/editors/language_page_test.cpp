@@ -3,6 +3,7 @@
 #include "editors/editor_pages.h"
 #include "editors/editor_sheet.h"
 #include "editors/prop_language.h"
+#include "runtime/run/run_context.h"
 #include "runtime/ui/texts.h"
 #include "tests/editors/editor_test_support.h"
 #include "widgets/dialogs.h"
@@ -42,6 +43,7 @@ class LanguagePageTest : public QObject {
 private slots:
     void theGridsShowTheRuntimesOwnTexts() {
         LanguageFixture f;
+        const CurrentRun run; // the runtime's texts are read through a run
         const struct {
             int id, rows, firstId;
             const char* header;

@@ -304,8 +304,10 @@ private slots:
         f.dialogs->answers = {DialogAnswer::No};
         f.dialogs->fileNames = {f.path("v2.HIX")};
         action(f.open_menu(), "load")->trigger();
+        // The refusal names the file above the loader's own words.
         QCOMPARE(f.dialogs->texts().back(),
-                 QStringLiteral("This Formwick application does not support interpreter file version : :V00.02"));
+                 QStringLiteral("\"v2.HIX\" cannot be loaded:\n"
+                                "This Formwick application does not support interpreter file version : :V00.02"));
         QCOMPARE(prompt(*f.definition), QStringLiteral("Mine"));
         QVERIFY(!f.window->document().dirty());
         QVERIFY(f.window->session().running());
@@ -313,7 +315,7 @@ private slots:
         // A file refused without a word of its own is still named.
         f.dialogs->fileNames = {f.path("Formwick.CFG")};
         f.window->cmd_load();
-        QVERIFY(f.dialogs->texts().back().endsWith("Formwick.CFG: not a definition or application file"));
+        QCOMPARE(f.dialogs->texts().back(), QStringLiteral("\"Formwick.CFG\" cannot be loaded:\nnot a definition or application file"));
         // The good file (and a JSON definition) loads.
         patch_hex_byte(f.path("v2.HIX"), 0x0010, 11, '1');
         f.dialogs->fileNames = {f.path("v2.HIX")};

@@ -83,7 +83,7 @@ private slots:
         QMenu* communication = menu->findChild<QMenu*>("communication");
         QVERIFY(communication);
         QStringList texts;
-        for (QAction* a : communication->actions()) texts << a->text();
+        for (QAction* a : communication->actions()) texts << without_mnemonic(a->text());
         QCOMPARE(texts, QStringList({"COM port", "Transmit Build Application", "Receive Data Files..."}));
         action(menu, "receive")->trigger();
         QCOMPARE(f.dialogs->shown.size(), std::size_t(1));
