@@ -94,11 +94,15 @@ CTestRunWindow::CTestRunWindow(QWidget* parent, CDialogs* dialogs)
     buttons->addStretch(1);
     buttons->addWidget(accept_);
     buttons->addWidget(button_);
+    // The report and the screen it speaks of stand side by side, so the
+    // window stays low enough for a screen at 200 %.
+    auto* result = new QHBoxLayout;
+    result->addWidget(report_, 1);
+    result->addWidget(picture_, 0, Qt::AlignTop);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(status_);
     layout->addWidget(bar_);
-    layout->addWidget(report_, 1);
-    layout->addWidget(picture_, 0, Qt::AlignHCenter);
+    layout->addLayout(result, 1);
     layout->addLayout(buttons);
     connect(accept_, &QPushButton::clicked, this, &CTestRunWindow::accept_new_screens);
     connect(button_, &QPushButton::clicked, this, [this] {
