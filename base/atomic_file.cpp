@@ -1,7 +1,6 @@
 #include "base/atomic_file.h"
 
 #include <cerrno>
-#include <climits>
 #include <cstdio>
 #include <cstring>
 
@@ -93,11 +92,9 @@ LinkEnd follow_links(fs::path path) {
         if (const int fd = process_descriptor(path.string()); fd >= 0) return {path, fd};
         struct stat st{};
         if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return {path};
-        std::string text(PATH_MAX, '\0');
-        const ssize_t n = ::readlink(path.c_str(), text.data(), text.size());
-        if (n < 0) return {path};
-        text.resize(static_cast<std::size_t>(n));
-        const fs::path next(text);
+        std::error_code ec;
+        const fs::path next = fs::read_symlink(path, ec);
+        if (ec) return {path};
         path = next.is_absolute() ? next : path.parent_path() / next;
     }
     return {path, -1, true};

@@ -7,9 +7,9 @@
 #include "collect/sqlite_reader.h"
 #include "model/text_codec.h"
 #include "report/html_report.h"
+#include "web/page/make_web_page.h"
 
 #include <cstdio>
-#include <ctime>
 
 namespace formwick::cli {
 
@@ -87,15 +87,6 @@ bool parse_args(const Args& args, ReportArgs& r) {
     return true;
 }
 
-std::string now_local() {
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    char text[32];
-    std::strftime(text, sizeof text, "%Y-%m-%d %H:%M", &local);
-    return text;
-}
-
 int run_report(const Args& args) {
     ReportArgs r;
     if (!parse_args(args, r)) return kExitUsage;
@@ -128,7 +119,7 @@ int run_report(const Args& args) {
     facts.store = store->description();
     facts.period = r.from.empty() && r.to.empty() ? "all records"
                    : (r.from.empty() ? "up" : "from " + r.from) + (r.to.empty() ? " on" : " to " + r.to);
-    facts.madeAt = now_local();
+    facts.madeAt = web::page_time_now(); // the local time, as a page says when it was made
     if (!write_text(r.out, html_report(summary, facts))) return kExitRefused;
     return kExitOk;
 }

@@ -126,7 +126,8 @@ int run_test(const Args& args) {
         }
         std::lock_guard lock(output);
         if (test.tap)
-            std::cout << tap_result(++ended, result) << (diff.empty() ? "" : tap_comment("updated; the change:"));
+            std::cout << tap_result(++ended, result)
+                      << (diff.empty() ? "" : tap_comment("updated; the change:") + tap_comments(diff));
         else
             std::cout << safe_lines(diff) << result_line(result, updated[i]);
         std::cout.flush();

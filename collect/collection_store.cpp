@@ -23,4 +23,18 @@ const char* terminal_known_text(TerminalKnown how) {
     return "";
 }
 
+std::string chain_bytes(const std::vector<std::uint64_t>& chain) {
+    std::string out;
+    out.reserve(chain.size() * 8);
+    for (std::uint64_t v : chain)
+        for (int byte = 0; byte < 8; ++byte) out += static_cast<char>((v >> (8 * byte)) & 0xFF);
+    return out;
+}
+
+std::uint64_t chain_value(const unsigned char* eight) {
+    std::uint64_t v = 0;
+    for (int byte = 7; byte >= 0; --byte) v = v << 8 | eight[byte];
+    return v;
+}
+
 } // namespace formwick

@@ -66,6 +66,12 @@ enum class TerminalKnown {
 };
 const char* terminal_known_text(TerminalKnown how);
 
+// The line chain as batch_lines keeps it: 8 bytes a line, little endian.
+std::string chain_bytes(const std::vector<std::uint64_t>& chain);
+
+// One line's value of a chain from its 8 stored bytes.
+std::uint64_t chain_value(const unsigned char* eight);
+
 // An earlier delivery of a table, as the batches table keeps it.
 struct StoredDelivery {
     long long batch = 0;

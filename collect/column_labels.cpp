@@ -33,14 +33,6 @@ std::string label_text(const std::u16string& text) {
     return first == std::string::npos ? std::string() : s.substr(first);
 }
 
-// At most `bytes` bytes of `s`, cut where a character ends.
-std::string cut_utf8(const std::string& s, std::size_t bytes) {
-    if (s.size() <= bytes) return s;
-    std::size_t end = bytes;
-    while (end > 0 && (static_cast<unsigned char>(s[end]) & 0xC0) == 0x80) --end;
-    return s.substr(0, end);
-}
-
 // Collects the texts offered for one reference; none once two differ.
 struct Offers {
     std::optional<std::string> text;
@@ -142,7 +134,7 @@ std::vector<std::string> unique_labels(const std::vector<std::string>& names, st
     for (std::size_t i = 0; i < n; ++i) {
         if (wanted[i].size() <= kLabelBytes) continue;
         const std::string whole = wanted[i];
-        std::string cut = cut_utf8(whole, kLabelBytes);
+        std::string cut = std::string(utf8_cut(whole, kLabelBytes));
         for (int k = 2;; ++k) {
             const std::string key = lower_ascii(cut);
             const bool taken = std::any_of(wanted.begin(), wanted.end(), [&](const std::string& w) {
@@ -150,7 +142,7 @@ std::vector<std::string> unique_labels(const std::vector<std::string>& names, st
             }) || std::any_of(names.begin(), names.end(), [&](const std::string& w) { return lower_ascii(w) == key; });
             if (!taken) break;
             const std::string suffix = " (" + std::to_string(k) + ")";
-            cut = cut_utf8(whole, kLabelBytes - suffix.size()) + suffix;
+            cut = std::string(utf8_cut(whole, kLabelBytes - suffix.size())) + suffix;
         }
         wanted[i] = cut;
     }

@@ -42,7 +42,13 @@ std::unique_ptr<PgConnection> PgConnection::open(const std::string& uri, std::st
     PQsetNoticeProcessor(c, [](void*, const char*) {}, nullptr);
     // Texts in UTF-8 and times in UTC, whatever the server's settings.
     PGresult* r = PQexec(c, "SET client_encoding = 'UTF8'; SET TimeZone = 'UTC'");
+    const bool set = r && PQresultStatus(r) == PGRES_COMMAND_OK;
     PQclear(r);
+    if (!set) {
+        error = "cannot connect to the server: " + pg_clean_message(PQerrorMessage(c), uri);
+        PQfinish(c);
+        return nullptr;
+    }
     return std::unique_ptr<PgConnection>(new PgConnection(c, uri));
 }
 
@@ -155,15 +161,6 @@ std::string PgConnection::quote_name(const std::string& name) const {
         out += c;
     }
     return out + "\"";
-}
-
-std::string PgConnection::quote_literal(const std::string& text) const {
-    std::string out = "'";
-    for (char c : text) {
-        if (c == '\'') out += '\'';
-        out += c;
-    }
-    return out + "'";
 }
 
 } // namespace formwick

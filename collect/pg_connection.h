@@ -53,7 +53,6 @@ public:
 
     // A name or a literal quoted for SQL text.
     std::string quote_name(const std::string& name) const;
-    std::string quote_literal(const std::string& text) const;
 
 private:
     PgConnection(::pg_conn* c, std::string uri) : conn_(c), uri_(std::move(uri)) {}

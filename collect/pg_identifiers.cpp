@@ -1,21 +1,10 @@
 #include "collect/pg_identifiers.h"
 
+#include "model/text_codec.h"
+
 #include <set>
 
 namespace formwick {
-
-namespace {
-
-// The longest start of `name` of at most `bytes` bytes that ends at a
-// character boundary.
-std::string cut(const std::string& name, std::size_t bytes) {
-    if (name.size() <= bytes) return name;
-    std::size_t end = bytes;
-    while (end > 0 && (static_cast<unsigned char>(name[end]) & 0xC0) == 0x80) --end;
-    return name.substr(0, end);
-}
-
-} // namespace
 
 std::vector<std::string> pg_names(const std::vector<std::string>& names) {
     std::vector<std::string> out;
@@ -26,12 +15,12 @@ std::vector<std::string> pg_names(const std::vector<std::string>& names) {
         if (n.size() <= kPgNameBytes) taken.insert(n);
     std::set<std::string> given;
     for (const std::string& n : names) {
-        std::string name = cut(n, kPgNameBytes);
+        std::string name = std::string(utf8_cut(n, kPgNameBytes));
         const bool fits = name == n;
         if ((fits && given.count(name)) || (!fits && taken.count(name))) {
             for (int k = 2;; ++k) {
                 const std::string suffix = "~" + std::to_string(k);
-                const std::string candidate = cut(n, kPgNameBytes - suffix.size()) + suffix;
+                const std::string candidate = std::string(utf8_cut(n, kPgNameBytes - suffix.size())) + suffix;
                 if (!taken.count(candidate) && !given.count(candidate)) {
                     name = candidate;
                     break;

@@ -1,6 +1,7 @@
 #include "collect/postgres_schema.h"
 
 #include "collect/pg_identifiers.h"
+#include "model/text_codec.h"
 
 #include <algorithm>
 #include <cctype>
@@ -28,28 +29,11 @@ const Columns kBatchLines = {{"batch", "bigint"}, {"chain", "bytea"}};
 const Columns kLabels = {
     {"data_table", "text"}, {"position", "integer"}, {"name", "text"}, {"label", "text"}, {"kind", "text"}};
 
-std::string cut(const std::string& name, std::size_t bytes) {
-    if (name.size() <= bytes) return name;
-    std::size_t end = bytes;
-    while (end > 0 && (static_cast<unsigned char>(name[end]) & 0xC0) == 0x80) --end;
-    return name.substr(0, end);
-}
-
 const char* kind_type(ColumnKind kind) {
     switch (kind) {
     case ColumnKind::number: return "numeric";
     case ColumnKind::date: return "date";
     case ColumnKind::time: return "time without time zone";
-    case ColumnKind::text: break;
-    }
-    return "text";
-}
-
-const char* kind_text(ColumnKind kind) {
-    switch (kind) {
-    case ColumnKind::number: return "number";
-    case ColumnKind::date: return "date";
-    case ColumnKind::time: return "time";
     case ColumnKind::text: break;
     }
     return "text";
@@ -176,7 +160,7 @@ std::string qualified(const PgConnection& db, const std::string& schema, const s
     return db.quote_name(schema) + "." + db.quote_name(name);
 }
 
-std::string table_name(const std::string& name) { return cut(name, kPgNameBytes - 10); }
+std::string table_name(const std::string& name) { return std::string(utf8_cut(name, kPgNameBytes - 10)); }
 
 std::string view_name(const std::string& table, const char* suffix) { return table_name(table) + suffix; }
 
@@ -289,7 +273,7 @@ bool ensure_data_table(PgConnection& db, const std::string& schema, const DataTa
                  {table.name}, &stored))
         return error = db.error(), false;
     std::vector<PgConnection::Row> given;
-    for (const TableColumn& c : table.columns) given.push_back({c.name, c.label, std::string(kind_text(c.kind))});
+    for (const TableColumn& c : table.columns) given.push_back({c.name, c.label, std::string(column_kind_text(c.kind))});
     const auto views = db.value("SELECT count(*) FROM pg_class WHERE oid IN (to_regclass(format('%I.%I', $1::text, "
                                 "$2::text)), to_regclass(format('%I.%I', $1::text, $3::text)))",
                                 {schema, view_name(table.name, "_labelled"), view_name(table.name, "_current")});
@@ -298,7 +282,8 @@ bool ensure_data_table(PgConnection& db, const std::string& schema, const DataTa
     if (!made && stored == given && *views == wantedViews) return true;
     if (!exec(db, "SAVEPOINT labels", error)) return false;
     std::string why;
-    bool ok = exec(db, "DELETE FROM " + qualified(db, schema, "labels") + " WHERE data_table = " + db.quote_literal(table.name), why);
+    bool ok = db.exec("DELETE FROM " + qualified(db, schema, "labels") + " WHERE data_table = $1", {table.name}) ||
+              (why = db.error(), false);
     for (std::size_t i = 0; ok && i < given.size(); ++i)
         ok = db.exec("INSERT INTO " + qualified(db, schema, "labels") +
                          " (data_table, position, name, label, kind) VALUES ($1, $2, $3, $4, $5)",

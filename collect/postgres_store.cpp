@@ -15,15 +15,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// The line chain as batch_lines keeps it: 8 bytes a line, little endian.
-std::string chain_bytes(const std::vector<std::uint64_t>& chain) {
-    std::string out;
-    out.reserve(chain.size() * 8);
-    for (std::uint64_t v : chain)
-        for (int byte = 0; byte < 8; ++byte) out += static_cast<char>((v >> (8 * byte)) & 0xFF);
-    return out;
-}
-
 std::optional<std::string> optional_number(const std::optional<long long>& v) {
     if (!v) return std::nullopt;
     return std::to_string(*v);
@@ -76,15 +67,16 @@ public:
 
     bool line_chain_at(long long batch, long long line, std::optional<std::uint64_t>& digest) override {
         digest.reset();
-        const auto v = db_->value("SELECT substring(chain FROM $2::int * 8 - 7 FOR 8) FROM " +
+        const auto v = db_->value("SELECT encode(substring(chain FROM $2::int * 8 - 7 FOR 8), 'hex') FROM " +
                                       pg::qualified(*db_, options_.schema, "batch_lines") + " WHERE batch = $1",
                                   {std::to_string(batch), std::to_string(line)});
         if (!v) return db_->error().empty() || lost();
-        // bytea in hex: "\x" and 16 digits for 8 bytes, little endian.
-        if (v->size() != 18 || line < 1) return true;
+        // 16 hex digits for 8 bytes, little endian, whatever the server's
+        // bytea_output setting.
+        if (v->size() != 16 || line < 1) return true;
         std::uint64_t value = 0;
         for (int byte = 7; byte >= 0; --byte)
-            value = (value << 8) | std::stoull(v->substr(2 + 2 * static_cast<std::size_t>(byte), 2), nullptr, 16);
+            value = (value << 8) | std::stoull(v->substr(2 * static_cast<std::size_t>(byte), 2), nullptr, 16);
         digest = value;
         return true;
     }

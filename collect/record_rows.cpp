@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
+#include <cmath>
 #include <cstring>
 #include <fcntl.h>
 #include <unistd.h>
@@ -18,7 +19,8 @@ constexpr std::size_t kCached = 512;
 // A number column's value as a number to sort by; false when it is none.
 bool as_number(const std::string& text, double& value) {
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    return error == std::errc() && end == text.data() + text.size() && !text.empty();
+    // "nan" and "inf" would break the order a sort relies on: they are no numbers.
+    return error == std::errc() && end == text.data() + text.size() && !text.empty() && std::isfinite(value);
 }
 
 } // namespace
@@ -102,7 +104,9 @@ bool RecordRows::read_line(long long fileIndex, std::string& line, bool& termina
     } else {
         line.assign(bytes_, static_cast<std::size_t>(from), static_cast<std::size_t>(to - from));
     }
-    while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
+    // The line's end as the sequential reader cuts it: the LF, then one CR.
+    if (!line.empty() && line.back() == '\n') line.pop_back();
+    if (!line.empty() && line.back() == '\r') line.pop_back();
     return true;
 }
 

@@ -40,11 +40,4 @@ std::vector<TableColumn> records_table_columns(const RecordDecoder& decoder);
 RecordsTableResult write_records_table(const RecordDecoder& decoder, const std::vector<RecordsSource>& files,
                                        const TableOptions& options, const TableSink& out, MessageSink& misfits);
 
-// The same table into the file `target` through the one atomic writer: the
-// target is replaced only when every batch was written. `failure` says why
-// the file was not written (empty when it was).
-RecordsTableResult write_records_file(const RecordDecoder& decoder, const std::vector<RecordsSource>& files,
-                                      const TableOptions& options, const std::filesystem::path& target,
-                                      MessageSink& misfits, std::string& failure);
-
 } // namespace formwick

@@ -10,9 +10,7 @@ RecordsTableResult write_records_workbook(const RecordDecoder& decoder, const st
                                           MessageSink& misfits, std::string& error) {
     RecordsTableResult result;
     WorkbookWriter book;
-    std::vector<TableColumn> columns = records_table_columns(decoder);
-    for (TableColumn& c : columns)
-        if (c.name == "line") c.kind = ColumnKind::number;
+    const std::vector<TableColumn> columns = records_table_columns(decoder);
     if (!book.open(target) || !book.add_table(sheet, columns)) {
         error = book.error();
         result.written = false;

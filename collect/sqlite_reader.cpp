@@ -63,23 +63,6 @@ private:
     int rc_ = SQLITE_OK;
 };
 
-ColumnKind kind_named(const std::string& kind) {
-    if (kind == "number") return ColumnKind::number;
-    if (kind == "date") return ColumnKind::date;
-    if (kind == "time") return ColumnKind::time;
-    return ColumnKind::text;
-}
-
-const char* kind_text(ColumnKind kind) {
-    switch (kind) {
-    case ColumnKind::number: return "number";
-    case ColumnKind::date: return "date";
-    case ColumnKind::time: return "time";
-    case ColumnKind::text: break;
-    }
-    return "text";
-}
-
 // The columns a data table has besides the record's own.
 const std::set<std::string> kRowColumns = {"batch", "file", "line", "terminal", "received_at"};
 
@@ -104,7 +87,7 @@ public:
             while (q.step() == SQLITE_ROW) {
                 const std::string table = q.text(0);
                 if (out.empty() || out.back().name != table) out.push_back({table, {}});
-                out.back().columns.push_back({q.text(1), q.text(2), kind_named(q.text(3))});
+                out.back().columns.push_back({q.text(1), q.text(2), column_kind_named(q.text(3))});
             }
             return q.done() || failed(q.code());
         }
@@ -170,7 +153,7 @@ public:
             const std::string table = q.text(0);
             if (out.empty() || out.back().table != table) out.push_back({table, {}, 0});
             if (q.integer(4)) out.back().keyColumn = out.back().columns.size();
-            out.back().columns.push_back({q.text(1), q.text(2), kind_named(q.text(3))});
+            out.back().columns.push_back({q.text(1), q.text(2), column_kind_named(q.text(3))});
         }
         return q.done() || failed(q.code());
     }
@@ -288,7 +271,7 @@ private:
                 q.bind(2, static_cast<long long>(i));
                 q.bind(3, lookup.columns[i].name);
                 q.bind(4, lookup.columns[i].label);
-                q.bind(5, std::string(kind_text(lookup.columns[i].kind)));
+                q.bind(5, std::string(column_kind_text(lookup.columns[i].kind)));
                 q.bind(6, static_cast<long long>(i == lookup.keyColumn));
                 if (!q.ok() || q.step() != SQLITE_DONE) return failed(q.code());
             }

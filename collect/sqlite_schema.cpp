@@ -32,16 +32,6 @@ constexpr const char* kCreateBatches =
     "CREATE TABLE labels (data_table TEXT NOT NULL, position INTEGER NOT NULL, name TEXT NOT NULL, "
     "label TEXT NOT NULL, kind TEXT NOT NULL, PRIMARY KEY (data_table, position));";
 
-const char* kind_text(ColumnKind kind) {
-    switch (kind) {
-    case ColumnKind::text: return "text";
-    case ColumnKind::number: return "number";
-    case ColumnKind::date: return "date";
-    case ColumnKind::time: return "time";
-    }
-    return "text";
-}
-
 std::string upper(std::string s) {
     for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     return s;
@@ -299,7 +289,7 @@ bool ensure_data_table(sqlite3* db, const DataTable& table, std::vector<bool>& n
         st.bind(1, table.name);
         while (st.step() == SQLITE_ROW) stored.push_back(st.text(0));
     }
-    for (const TableColumn& c : table.columns) given.push_back(c.name + '\t' + c.label + '\t' + kind_text(c.kind));
+    for (const TableColumn& c : table.columns) given.push_back(c.name + '\t' + c.label + '\t' + column_kind_text(c.kind));
     long long views = 0;
     if (!query_integer(db,
                        "SELECT count(*) FROM sqlite_schema WHERE type = 'view' AND name IN (" +
@@ -318,7 +308,7 @@ bool ensure_data_table(sqlite3* db, const DataTable& table, std::vector<bool>& n
             st.bind(2, static_cast<long long>(i + 1));
             st.bind(3, table.columns[i].name);
             st.bind(4, table.columns[i].label.empty() ? table.columns[i].name : table.columns[i].label);
-            st.bind(5, std::string(kind_text(table.columns[i].kind)));
+            st.bind(5, std::string(column_kind_text(table.columns[i].kind)));
             const int rc = st.step();
             if (rc != SQLITE_DONE) return error = failure_text(db, rc), false;
         }

@@ -98,10 +98,7 @@ public:
         sqlite3_bind_int64(chainAt_, 2, line);
         const int rc = sqlite3_step(chainAt_);
         if (rc == SQLITE_ROW && line >= 1 && sqlite3_column_bytes(chainAt_, 0) == 8) {
-            const auto* p = static_cast<const unsigned char*>(sqlite3_column_blob(chainAt_, 0));
-            std::uint64_t v = 0;
-            for (int i = 7; i >= 0; --i) v = v << 8 | p[i];
-            digest = v;
+            digest = chain_value(static_cast<const unsigned char*>(sqlite3_column_blob(chainAt_, 0)));
         }
         sqlite3_reset(chainAt_);
         return rc == SQLITE_ROW || rc == SQLITE_DONE || failed(rc);
@@ -132,9 +129,7 @@ public:
         }
         batch_ = sqlite3_last_insert_rowid(db_);
         {
-            std::string bytes(b.chain.size() * 8, '\0');
-            for (std::size_t i = 0; i < b.chain.size(); ++i)
-                for (int k = 0; k < 8; ++k) bytes[i * 8 + k] = static_cast<char>(b.chain[i] >> (8 * k) & 0xFF);
+            const std::string bytes = chain_bytes(b.chain);
             Statement st(db_, "INSERT INTO batch_lines (batch, chain) VALUES (?1, ?2)");
             if (!st.ok()) return abandoned(st.prepared());
             st.bind(1, batch_);

@@ -27,13 +27,6 @@ TerminalKnown known_of(const std::string& text) {
     return TerminalKnown::none;
 }
 
-ColumnKind column_kind_of(const std::string& text) {
-    if (text == "number") return ColumnKind::number;
-    if (text == "date") return ColumnKind::date;
-    if (text == "time") return ColumnKind::time;
-    return ColumnKind::text;
-}
-
 // What makes two batches the same delivery.
 using BatchKey = std::tuple<std::string, std::string, std::string, long long, std::optional<long long>, std::string,
                             std::string, std::string>;
@@ -101,7 +94,7 @@ MoveResult move_collection(const std::filesystem::path& from, CollectionStore& i
         while ((step = st.step()) == SQLITE_ROW) {
             DataTable& t = tables[st.text(0)];
             t.name = st.text(0);
-            t.columns.push_back({st.text(1), st.text(2), column_kind_of(st.text(3))});
+            t.columns.push_back({st.text(1), st.text(2), column_kind_named(st.text(3))});
         }
         if (step != SQLITE_DONE) return failed(from.string() + ": " + sqlite::failure_text(raw, step));
     }
@@ -146,16 +139,22 @@ MoveResult move_collection(const std::filesystem::path& from, CollectionStore& i
             continue;
         }
         {
+            // A batch of an upgraded store has no chain: that is no failure.
             Statement chain(raw, "SELECT chain FROM batch_lines WHERE batch = ?1");
+            if (!chain.ok()) {
+                into.abandon_delivery();
+                return failed(from.string() + ": " + sqlite::failure_text(raw, chain.prepared()));
+            }
             chain.bind(1, id);
-            if (chain.ok() && chain.step() == SQLITE_ROW) {
+            const int step = chain.step();
+            if (step != SQLITE_ROW && step != SQLITE_DONE) {
+                into.abandon_delivery();
+                return failed(from.string() + ": " + sqlite::failure_text(raw, step));
+            }
+            if (step == SQLITE_ROW) {
                 const auto* bytes = static_cast<const unsigned char*>(sqlite3_column_blob(chain.get(), 0));
                 const int n = sqlite3_column_bytes(chain.get(), 0) / 8;
-                for (int i = 0; i < n; ++i) {
-                    std::uint64_t v = 0;
-                    for (int k = 7; k >= 0; --k) v = (v << 8) | bytes[8 * i + k];
-                    b.chain.push_back(v);
-                }
+                for (int i = 0; i < n; ++i) b.chain.push_back(chain_value(bytes + 8 * i));
             }
         }
         long long newId = 0;

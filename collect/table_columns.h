@@ -5,6 +5,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace formwick {
 
@@ -20,5 +21,24 @@ struct TableColumn {
     std::string label; // read by people: "Quantity"; equals name where no label fits
     ColumnKind kind = ColumnKind::text;
 };
+
+// A kind as the stores keep it in their labels tables: "text", "number",
+// "date", "time".
+inline const char* column_kind_text(ColumnKind kind) {
+    switch (kind) {
+    case ColumnKind::number: return "number";
+    case ColumnKind::date: return "date";
+    case ColumnKind::time: return "time";
+    case ColumnKind::text: break;
+    }
+    return "text";
+}
+
+// The kind of a stored kind text; anything else is text.
+inline ColumnKind column_kind_named(std::string_view text) {
+    for (ColumnKind k : {ColumnKind::number, ColumnKind::date, ColumnKind::time})
+        if (text == column_kind_text(k)) return k;
+    return ColumnKind::text;
+}
 
 } // namespace formwick

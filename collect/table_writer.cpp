@@ -110,10 +110,8 @@ void TableWriter::header(std::string& out) const {
     if (options_.format == TableFormat::jsonl) return;
     std::vector<std::string> titles;
     for (const TableColumn& c : columns_) titles.push_back(options_.labels ? c.label : c.name);
-    TableOptions plain = options_;
-    plain.format = options_.format;
-    // The header is text whatever the columns hold.
-    TableWriter(plain, titles).row(out, titles);
+    // CSV and TSV write every value as text, so the titles go out as a row.
+    row(out, titles);
 }
 
 void TableWriter::value(std::string& out, std::string_view v, std::size_t column) const {

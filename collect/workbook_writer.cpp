@@ -1,6 +1,8 @@
 #include "collect/workbook_writer.h"
 
 #include "base/atomic_file.h"
+#include "base/scratch_folder.h"
+#include "model/text_codec.h"
 
 #include <xlsxwriter.h>
 
@@ -8,7 +10,6 @@
 #include <charconv>
 #include <cmath>
 #include <fstream>
-#include <stdlib.h>
 
 namespace formwick {
 
@@ -31,13 +32,6 @@ std::string utf8_head(const std::string& s, std::size_t chars) {
         }
     }
     return s.substr(0, i);
-}
-
-std::string cell_text(const std::string& value) {
-    if (value.size() <= kCellBytes) return value;
-    std::size_t end = kCellBytes;
-    while (end > 0 && (static_cast<unsigned char>(value[end]) & 0xC0) == 0x80) --end;
-    return value.substr(0, end);
 }
 
 bool whole_number(std::string_view s, int& out) {
@@ -77,22 +71,25 @@ bool parse_time(const std::string& s, lxw_datetime& out) {
 } // namespace
 
 struct WorkbookWriter::Book {
-    std::filesystem::path folder; // private: only this process's user may enter it
+    std::unique_ptr<ScratchFolder> folder; // private: only this process's user may enter it
     lxw_workbook* workbook = nullptr;
     lxw_worksheet* sheet = nullptr;
     lxw_format *header = nullptr, *date = nullptr, *time = nullptr;
     AtomicFile target;
 
     ~Book() {
-        if (workbook) workbook_close(workbook);
-        std::error_code ignored;
-        if (!folder.empty()) std::filesystem::remove_all(folder, ignored);
+        if (workbook) workbook_close(workbook); // before the folder it writes in goes
     }
 };
 
 std::string workbook_sheet_name(const std::string& wanted) {
     std::string name;
-    for (char c : wanted) name += std::string_view("[]:*?/\\").find(c) == std::string_view::npos && c >= 0x20 ? c : '_';
+    // Bytes of UTF-8 (0x80 and up) stay; control characters and the
+    // characters a sheet name may not hold become "_".
+    for (char c : wanted)
+        name += std::string_view("[]:*?/\\").find(c) == std::string_view::npos && static_cast<unsigned char>(c) >= 0x20
+                    ? c
+                    : '_';
     name = utf8_head(name, 31);
     while (!name.empty() && name.front() == '\'') name.erase(0, 1);
     while (!name.empty() && name.back() == '\'') name.pop_back();
@@ -117,11 +114,10 @@ bool WorkbookWriter::open(const std::filesystem::path& target) {
     // The target is checked first: a folder or a read-only file is refused
     // before a row is written.
     if (const FileResult r = book_->target.open(target); !r) return fail(target.string() + ": " + r.why);
-    std::string pattern = (std::filesystem::temp_directory_path() / "formwick-workbook-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) return fail("no temporary folder could be made for the workbook");
-    book_->folder = pattern;
-    const std::string file = (book_->folder / "book.xlsx").string();
-    std::string folder = book_->folder.string();
+    book_->folder = std::make_unique<ScratchFolder>("formwick-workbook");
+    if (book_->folder->path().empty()) return fail("no temporary folder could be made for the workbook");
+    const std::string file = (book_->folder->path() / "book.xlsx").string();
+    std::string folder = book_->folder->path().string();
     lxw_workbook_options options = {};
     options.constant_memory = 1;
     options.tmpdir = folder.data();
@@ -176,7 +172,7 @@ bool WorkbookWriter::start_sheet() {
         const double width = column.kind == ColumnKind::date ? 12 : std::clamp<double>(utf8_chars(column.label) + 4, 10, 40);
         worksheet_set_column(book_->sheet, static_cast<lxw_col_t>(c), static_cast<lxw_col_t>(c), width, nullptr);
         const lxw_error e = worksheet_write_string(book_->sheet, 0, static_cast<lxw_col_t>(c),
-                                                   cell_text(column.label).c_str(), book_->header);
+                                                   std::string(utf8_cut(column.label, kCellBytes)).c_str(), book_->header);
         if (e != LXW_NO_ERROR) return fail(std::string("the header could not be written: ") + lxw_strerror(e));
     }
     worksheet_freeze_panes(book_->sheet, 1, 0);
@@ -206,17 +202,17 @@ bool WorkbookWriter::add_row(const std::vector<std::string>& values) {
         switch (columns_[c].kind) {
         case ColumnKind::number:
             e = parse_number(v, number) ? worksheet_write_number(book_->sheet, row, col, number, nullptr)
-                                        : worksheet_write_string(book_->sheet, row, col, cell_text(v).c_str(), nullptr);
+                                        : worksheet_write_string(book_->sheet, row, col, std::string(utf8_cut(v, kCellBytes)).c_str(), nullptr);
             break;
         case ColumnKind::date:
             e = parse_date(v, when) ? worksheet_write_datetime(book_->sheet, row, col, &when, book_->date)
-                                    : worksheet_write_string(book_->sheet, row, col, cell_text(v).c_str(), nullptr);
+                                    : worksheet_write_string(book_->sheet, row, col, std::string(utf8_cut(v, kCellBytes)).c_str(), nullptr);
             break;
         case ColumnKind::time:
             e = parse_time(v, when) ? worksheet_write_datetime(book_->sheet, row, col, &when, book_->time)
-                                    : worksheet_write_string(book_->sheet, row, col, cell_text(v).c_str(), nullptr);
+                                    : worksheet_write_string(book_->sheet, row, col, std::string(utf8_cut(v, kCellBytes)).c_str(), nullptr);
             break;
-        case ColumnKind::text: e = worksheet_write_string(book_->sheet, row, col, cell_text(v).c_str(), nullptr); break;
+        case ColumnKind::text: e = worksheet_write_string(book_->sheet, row, col, std::string(utf8_cut(v, kCellBytes)).c_str(), nullptr); break;
         }
         if (e != LXW_NO_ERROR) return fail(std::string("a row could not be written to the workbook: ") + lxw_strerror(e));
     }
@@ -231,7 +227,7 @@ bool WorkbookWriter::finish() {
     book_->workbook = nullptr;
     if (closed != LXW_NO_ERROR) return fail(std::string("the workbook could not be written: ") + lxw_strerror(closed));
 
-    std::ifstream in(book_->folder / "book.xlsx", std::ios::binary);
+    std::ifstream in(book_->folder->path() / "book.xlsx", std::ios::binary);
     if (!in) return fail("the workbook written could not be read back");
     std::string chunk(1 << 20, '\0');
     while (in) {

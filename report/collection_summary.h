@@ -3,8 +3,8 @@
 // column its total, smallest and largest per day, per key column the keys
 // with the most records and the largest totals (with their descriptions
 // from the lookup), and, when a lookup holds an expected quantity, the
-// count against it. One pass over the rows; the report, the window and
-// the workbook all show this one summary.
+// count against it. One pass over the rows; the report shows this
+// summary.
 #pragma once
 
 #include "collect/collection_reader.h"

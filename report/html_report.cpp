@@ -218,7 +218,7 @@ void counted_section(Page& p, const CollectionSummary& s) {
     p.raw("</tbody></table>");
     if (c.rows.size() > kListedDifferences)
         p.element("p", "The " + std::to_string(kListedDifferences) + " largest differences of " +
-                           std::to_string(c.rows.size()) + " keys are listed; the workbook holds them all.", "note");
+                           std::to_string(c.rows.size()) + " keys are listed.", "note");
 }
 
 } // namespace

@@ -26,7 +26,7 @@ void CFormwickDlg::connect_pc_folder() {
         QMetaObject::invokeMethod(this, [this, text = QString::fromStdString(line)] { show_notice(text); },
                                   Qt::QueuedConnection);
     };
-    CommProtocols protocols = cli::pc_folder_protocols(QFile::encodeName(folder).toStdString(), definition_, told);
+    CommProtocols protocols = pc_folder_protocols(QFile::encodeName(folder).toStdString(), definition_, told);
     protocols.xaplink = [this, pc = rt_pc_protocols().xaplink] {
         QMetaObject::invokeMethod(this, [this] { tell_xaplink_delivers_nothing(); }, Qt::QueuedConnection);
         return pc();

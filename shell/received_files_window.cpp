@@ -1,6 +1,7 @@
 #include "shell/received_files_window.h"
 
 #include "collect/collector.h"
+#include "collect/records_file.h"
 #include "collect/records_table.h"
 #include "shell/escape_closes.h"
 #include "shell/csv_choices.h"

@@ -3,6 +3,7 @@
 #include "appfile/definition_file.h"
 #include "base/whole_file.h"
 #include "collect/data_file_names.h"
+#include "collect/records_file.h"
 #include "collect/records_table.h"
 #include "model/file_names.h"
 #include "model/terminal_file_name.h"

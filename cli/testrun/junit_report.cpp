@@ -1,5 +1,6 @@
 #include "cli/testrun/junit_report.h"
 
+#include "base/utf8_check.h"
 #include "cli/testrun/shown_text.h"
 #include "model/text_codec.h"
 
@@ -15,12 +16,6 @@ namespace {
 bool xml_char(std::uint32_t cp) {
     return cp == 0x9 || cp == 0xA || cp == 0xD || (cp >= 0x20 && cp <= 0xD7FF) || (cp >= 0xE000 && cp <= 0xFFFD) ||
            (cp >= 0x10000 && cp <= 0x10FFFF);
-}
-
-std::string escape_code(const char* format, unsigned value) {
-    char text[12];
-    std::snprintf(text, sizeof text, format, value);
-    return text;
 }
 
 std::string seconds(double s) {
@@ -65,18 +60,18 @@ std::string xml_escaped(std::string_view text) {
     for (std::size_t i = 0; i < text.size();) {
         const unsigned char c = static_cast<unsigned char>(text[i]);
         if (c >= 0x80) {
-            if (const std::size_t n = utf8_length(text, i)) {
+            if (const std::size_t n = utf8_well_formed_length(text, i)) {
                 // A non-character such as U+FFFE is well-formed UTF-8 but no XML.
                 const std::uint32_t cp = utf8_code_point(text, i, n);
-                out += xml_char(cp) ? std::string(text.substr(i, n)) : escape_code("\\u%04X", cp);
+                out += xml_char(cp) ? std::string(text.substr(i, n)) : hex_escape("\\u%04X", cp);
                 i += n;
             } else {
                 // A byte that is not UTF-8: a character of the ANSI code page
                 // when it names one XML can hold, else its value.
                 const std::string read = utf16_to_utf8(AnsiCodePage::current().to_utf16(text.substr(i, 1)));
-                const std::size_t m = read.empty() ? 0 : utf8_length(read, 0);
+                const std::size_t m = read.empty() ? 0 : utf8_well_formed_length(read, 0);
                 const bool usable = m != 0 && m == read.size() && xml_char(utf8_code_point(read, 0, m));
-                out += usable ? read : escape_code("\\x%02X", c);
+                out += usable ? read : hex_escape("\\x%02X", c);
                 ++i;
             }
             continue;
@@ -92,7 +87,7 @@ std::string xml_escaped(std::string_view text) {
         case '\r': out += "&#13;"; break; // a parser would drop a plain one
         default:
             if (c < 0x20 || c == 0x7F) {
-                out += escape_code("\\x%02X", c);
+                out += hex_escape("\\x%02X", c);
             } else {
                 out += static_cast<char>(c);
             }

@@ -1,5 +1,6 @@
 #include "cli/testrun/script_run.h"
 
+#include "base/scratch_folder.h"
 #include "cli/testrun/script_discovery.h"
 #include "runtime/app/runtime_entry.h"
 #include "runtime/run/run_context.h"
@@ -18,27 +19,6 @@ namespace formwick::testrun {
 namespace fs = std::filesystem;
 
 namespace {
-
-// A scratch folder for one run (its RAM disk and saved screens), removed
-// with everything in it when the run is over.
-class ScratchFolder {
-public:
-    ScratchFolder() {
-        std::error_code ec;
-        std::string name = (fs::temp_directory_path(ec) / "formwick-test-XXXXXX").string();
-        if (!ec && mkdtemp(name.data())) path_ = name;
-    }
-    ~ScratchFolder() {
-        std::error_code ec;
-        if (!path_.empty()) fs::remove_all(path_, ec);
-    }
-    ScratchFolder(const ScratchFolder&) = delete;
-    ScratchFolder& operator=(const ScratchFolder&) = delete;
-    const fs::path& path() const { return path_; }
-
-private:
-    fs::path path_;
-};
 
 // What tells a script that expects a scan's mishap.
 constexpr const char* kExpectScanHint =
@@ -124,7 +104,7 @@ TestResult run_test_case(const fs::path& path, DefinitionCache& definitions, con
         describe(result, refused_definition(result.suite, definitionPath, sink.messages));
         return result;
     }
-    ScratchFolder scratch;
+    ScratchFolder scratch("formwick-test"); // the run's RAM disk and saved screens
     if (scratch.path().empty()) {
         describe(result, {"cannot make a temporary folder for the run"});
         return result;

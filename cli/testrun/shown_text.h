@@ -10,12 +10,8 @@
 
 namespace formwick::testrun {
 
-// The length of the well-formed UTF-8 sequence at `text[i]`, 0 when there
-// is none (a stray, overlong or surrogate sequence, or one cut short).
-std::size_t utf8_length(std::string_view text, std::size_t i);
-
-// The code point of the well-formed sequence of `length` bytes at `text[i]`.
-std::uint32_t utf8_code_point(std::string_view text, std::size_t i, std::size_t length);
+// `value` printed by `format` ("\\x%02X" or "\\u%04X"): one escape of a report.
+std::string hex_escape(const char* format, unsigned value);
 
 // `text` on one line: line breaks and tabs as "\n", "\r", "\t", the other
 // control characters (escape, DEL, the C1 range) and bytes that are not

@@ -2,6 +2,7 @@
 
 #include "cli/testrun/shown_text.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace formwick::testrun {
@@ -47,6 +48,16 @@ std::string description(const std::string& name) {
 std::string tap_header(std::size_t count) { return "TAP version 13\n1.." + std::to_string(count) + "\n"; }
 
 std::string tap_comment(const std::string& text) { return "# " + one_line(text) + "\n"; }
+
+std::string tap_comments(std::string_view text) {
+    std::string out;
+    for (std::size_t start = 0; start < text.size();) {
+        const std::size_t end = std::min(text.find('\n', start), text.size());
+        out += tap_comment(std::string(text.substr(start, end - start)));
+        start = end + 1;
+    }
+    return out;
+}
 
 std::string tap_result(std::size_t number, const TestResult& r) {
     const std::string n = std::to_string(number);

@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 
 namespace formwick::testrun {
 
@@ -18,5 +19,7 @@ std::string tap_result(std::size_t number, const TestResult& result);
 
 // A comment line: "# text".
 std::string tap_comment(const std::string& text);
+// Each line of `text` as a comment line of its own.
+std::string tap_comments(std::string_view text);
 
 } // namespace formwick::testrun

@@ -4,6 +4,10 @@
 
 namespace formwick {
 
+BlockCache::BlockCache() {
+    for (BlockCacheBuffer& b : buffers) block_set_own(b.block, -1);
+}
+
 namespace {
 
 BlockCacheBuffer* holding(const std::uint8_t* block) {

@@ -26,11 +26,7 @@ struct BlockCacheBuffer {
 };
 
 struct BlockCache {
-    BlockCache() {
-        // Every buffer empty: own position -1 (four bytes 0xFF).
-        for (BlockCacheBuffer& b : buffers)
-            for (int i = 0; i < 4; ++i) b.block[i] = 0xFF;
-    }
+    BlockCache(); // every buffer empty (runtime/db/block_cache.cpp)
 
     BlockCacheBuffer buffers[BLOCK_CACHE_BUFFERS];
     int last_used = 0;

@@ -94,6 +94,10 @@ QRect CTerminalDialog::available_area() const {
     return s ? s->availableGeometry() : QRect();
 }
 
+bool CTerminalDialog::fits_screen(QSize face, int zoom) const {
+    return zoom_fits(face, zoom, available_area().size(), caption_.height(zoomed(face, zoom).width(), zoom));
+}
+
 bool CTerminalDialog::apply_skin(TerminalModel model) {
     free_skin();
     const QSize face = skin_size(model);
@@ -187,7 +191,7 @@ bool CTerminalDialog::set_zoom(int zoom) {
     if (!is_offered_zoom(zoom)) return false;
     if (skin_.valid()) {
         const QSize face = skin_size(skin_.model);
-        if (!zoom_fits(face, zoom, available_area().size(), caption_.height(zoomed(face, zoom).width(), zoom))) return false;
+        if (!fits_screen(face, zoom)) return false;
     }
     wantedZoom_ = zoom;
     if (zoom == zoom_) return true;
@@ -229,7 +233,7 @@ void CTerminalDialog::on_key(int, int kind, int code) {
 }
 
 void CTerminalDialog::on_key_released(int, int, int code) {
-    if (code == KEY_TRIGGER) session_->set_trigger_held(false);
+    if (code == KEY_TRIGGER) trigger_->release_now();
 }
 
 void CTerminalDialog::keyPressEvent(QKeyEvent* event) {
@@ -374,8 +378,7 @@ void CTerminalDialog::fill_context_menu(QMenu& menu) {
         a->setCheckable(true);
         a->setChecked(z == zoom_);
         // Greyed out where the face would not fit this screen.
-        a->setEnabled(z == kMinZoom || !face.isValid() ||
-                      zoom_fits(face, z, available_area().size(), caption_.height(zoomed(face, z).width(), z)));
+        a->setEnabled(z == kMinZoom || !face.isValid() || fits_screen(face, z));
         connect(a, &QAction::triggered, this, [this, z] { zoom_chosen(z); });
     }
     menu.addSeparator();

@@ -96,6 +96,8 @@ protected:
     virtual void zoom_reduced(int /*wanted*/, int /*shown*/) {}
     // Where the window may lie: the available area of its screen.
     QRect available_area() const;
+    // Whether the face, zoomed to `zoom` with its caption, fits the screen.
+    bool fits_screen(QSize face, int zoom) const;
 
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;

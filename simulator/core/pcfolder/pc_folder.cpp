@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-namespace formwick::cli {
+namespace formwick {
 
 namespace {
 
@@ -151,4 +151,4 @@ CommProtocols pc_folder_protocols(const std::filesystem::path& folder, const CPa
     return protocols;
 }
 
-} // namespace formwick::cli
+} // namespace formwick

@@ -15,7 +15,7 @@
 #include <functional>
 #include <string>
 
-namespace formwick::cli {
+namespace formwick {
 
 // The network protocols of a run whose PC side is `folder`, for the
 // `protocols` of its RunContext; the serial one stays the PC's. The folder and
@@ -26,4 +26,4 @@ using PcFolderReport = std::function<void(const std::string& line)>;
 CommProtocols pc_folder_protocols(const std::filesystem::path& folder, const CParameters& definition,
                                   PcFolderReport told = {});
 
-} // namespace formwick::cli
+} // namespace formwick
