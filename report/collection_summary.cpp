@@ -106,7 +106,11 @@ std::string description_of(const AppliedLookup* lookup, const std::string& key) 
 
 } // namespace
 
-std::string local_day(const std::string& utc) {
+namespace {
+
+// `utc` ("2026-12-13T14:05:09Z") as local time in `format`; a text that is
+// no such time is returned as it is.
+std::string local_time(const std::string& utc, const char* format) {
     std::tm t{};
     if (utc.size() < 19 || std::sscanf(utc.c_str(), "%4d-%2d-%2dT%2d:%2d:%2d", &t.tm_year, &t.tm_mon, &t.tm_mday,
                                        &t.tm_hour, &t.tm_min, &t.tm_sec) != 6)
@@ -116,10 +120,16 @@ std::string local_day(const std::string& utc) {
     const std::time_t when = timegm(&t);
     std::tm local{};
     localtime_r(&when, &local);
-    char day[16];
-    std::strftime(day, sizeof day, "%Y-%m-%d", &local);
-    return day;
+    char text[32];
+    std::strftime(text, sizeof text, format, &local);
+    return text;
 }
+
+} // namespace
+
+std::string local_day(const std::string& utc) { return local_time(utc, "%Y-%m-%d"); }
+
+std::string local_minute(const std::string& utc) { return local_time(utc, "%Y-%m-%d %H:%M"); }
 
 bool summarize_collection(CollectionReader& store, const SummaryOptions& options, CollectionSummary& out,
                           std::string& error) {

@@ -90,5 +90,7 @@ bool summarize_collection(CollectionReader& store, const SummaryOptions& options
 // The local day "2026-12-13" of a UTC time "2026-12-13T23:05:09Z"; the text
 // itself when it is none.
 std::string local_day(const std::string& utc);
+// The local time to the minute, "2026-12-14 00:05", as a person reads it.
+std::string local_minute(const std::string& utc);
 
 } // namespace formwick

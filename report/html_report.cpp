@@ -104,7 +104,7 @@ void deliveries_section(Page& p, const CollectionSummary& s) {
     const std::size_t shown = std::min(s.deliveries.size(), kListedDeliveries);
     for (std::size_t i = s.deliveries.size() - shown; i < s.deliveries.size(); ++i) {
         const DeliveryRow& d = s.deliveries[i];
-        p.row({d.terminal.empty() ? "(not named)" : d.terminal, d.file, d.receivedAt, std::to_string(d.records), d.kind},
+        p.row({d.terminal.empty() ? "(not named)" : d.terminal, d.file, local_minute(d.receivedAt), std::to_string(d.records), d.kind},
               {false, false, false, true, false});
     }
     p.raw("</tbody></table>");
@@ -179,7 +179,7 @@ void counted_section(Page& p, const CollectionSummary& s) {
     p.raw("<h2>Counted against expected</h2><dl>");
     const std::pair<std::string, std::string> facts[] = {
         {"Counted", c.countedLabel},
-        {"Expected", c.expectedLabel + " in " + c.lookupFile + " (stored " + c.lookupStoredAt + ")"},
+        {"Expected", c.expectedLabel + " in " + c.lookupFile + " (stored " + local_minute(c.lookupStoredAt) + ")"},
         {"Expected in all", num(c.expectedTotal)},
         {"Counted in all", num(c.countedTotal)},
         {"Keys that differ", std::to_string(c.differing)},

@@ -8,6 +8,7 @@
 #include <sqlite3.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <map>
 
 namespace formwick {
@@ -212,6 +213,32 @@ TEST_F(SummaryStore, NamedFieldsThatAreNotThereAreRefused) {
     EXPECT_NE(error.find("--expected Weight"), std::string::npos) << error;
     EXPECT_FALSE(open_sqlite_reader(dir_ / "missing.db", error));
     EXPECT_NE(error.find("no such store"), std::string::npos) << error;
+}
+
+// A receipt is kept in UTC and shown in the reader's local time: a delivery
+// received late in the evening in UTC belongs to the next local day east of
+// Greenwich. Text that is no time stays as it is.
+TEST(LocalTimes, UtcTimesAreShownInTheLocalZone) {
+    const char* before = std::getenv("TZ");
+    const std::string saved = before ? before : "";
+    setenv("TZ", "CET-1CEST,M3.5.0,M10.5.0/3", 1); // no zone files needed
+    tzset();
+    struct Case {
+        const char* utc;
+        const char* day;
+        const char* minute;
+    };
+    for (const Case& c : {Case{"2026-12-13T23:05:09Z", "2026-12-14", "2026-12-14 00:05"},
+                          Case{"2026-07-01T10:00:00Z", "2026-07-01", "2026-07-01 12:00"},
+                          Case{"not a time", "not a time", "not a time"}}) {
+        EXPECT_EQ(local_day(c.utc), c.day) << c.utc;
+        EXPECT_EQ(local_minute(c.utc), c.minute) << c.utc;
+    }
+    if (before)
+        setenv("TZ", saved.c_str(), 1);
+    else
+        unsetenv("TZ");
+    tzset();
 }
 
 } // namespace
