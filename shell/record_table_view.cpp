@@ -95,9 +95,9 @@ QString records_summary(const RecordTableModel& model) {
         return QStringLiteral("%1 lines (looking for lines that do not fit...)").arg(locale.toString(model.lines()));
     QString text = counted_records(model.lines() - model.misfits());
     if (model.misfits() > 0)
-        text += QStringLiteral(", and %1 that %2 not fit the Data page (marked)")
+        text += QStringLiteral(", and %1 that %2 not fit the %3 (marked)")
                     .arg(model.misfits() == 1 ? QStringLiteral("1 line") : locale.toString(model.misfits()) + QStringLiteral(" lines"),
-                         model.misfits() == 1 ? QStringLiteral("does") : QStringLiteral("do"));
+                         model.misfits() == 1 ? QStringLiteral("does") : QStringLiteral("do"), model.layout_page());
     return text;
 }
 
