@@ -26,13 +26,10 @@ public:
 
     bool data_tables(std::vector<StoredTable>& out) override {
         out.clear();
-        bool there = false;
-        if (!has_table("labels", there)) return false;
-        if (!there) return true;
         std::vector<PgConnection::Row> rows;
-        if (!db_->exec("SELECT data_table, name, label, kind FROM " + name("labels") + " ORDER BY data_table, position",
-                       {}, &rows))
-            return failed();
+        if (!rows_of("labels", "SELECT data_table, name, label, kind FROM " + name("labels") + " ORDER BY data_table, position",
+                     {}, rows))
+            return false;
         for (const auto& r : rows) {
             if (out.empty() || out.back().name != *r[0]) out.push_back({*r[0], {}});
             out.back().columns.push_back({*r[1], *r[2], column_kind_named(*r[3])});
@@ -42,14 +39,11 @@ public:
 
     bool deliveries(std::vector<DeliveryRow>& out) override {
         out.clear();
-        bool there = false;
-        if (!has_table("batches", there)) return false;
-        if (!there) return true;
         std::vector<PgConnection::Row> rows;
-        if (!db_->exec(std::string("SELECT id, data_table, terminal, kind, file, to_char(received_at, ") + kUtcText +
-                           "), records FROM " + name("batches") + " ORDER BY id",
-                       {}, &rows))
-            return failed();
+        if (!rows_of("batches", std::string("SELECT id, data_table, terminal, kind, file, to_char(received_at, ") + kUtcText +
+                                    "), records FROM " + name("batches") + " ORDER BY id",
+                     {}, rows))
+            return false;
         for (const auto& r : rows)
             out.push_back({std::stoll(*r[0]), *r[1], *r[2], *r[3], *r[4], *r[5], std::stoll(*r[6])});
         return true;
@@ -81,14 +75,11 @@ public:
 
     bool lookups(std::vector<StoredLookup>& out) override {
         out.clear();
-        bool there = false;
-        if (!has_table("lookup_labels", there)) return false;
-        if (!there) return true;
         std::vector<PgConnection::Row> rows;
-        if (!db_->exec("SELECT lookup_table, name, label, kind, is_key FROM " + name("lookup_labels") +
-                           " ORDER BY lookup_table, position",
-                       {}, &rows))
-            return failed();
+        if (!rows_of("lookup_labels", "SELECT lookup_table, name, label, kind, is_key FROM " + name("lookup_labels") +
+                                          " ORDER BY lookup_table, position",
+                     {}, rows))
+            return false;
         for (const auto& r : rows) {
             if (out.empty() || out.back().table != *r[0]) out.push_back({*r[0], {}, 0});
             if (*r[4] == "t") out.back().keyColumn = out.back().columns.size();
@@ -99,14 +90,12 @@ public:
 
     bool lookup_versions(const std::string& table, std::vector<LookupVersion>& out) override {
         out.clear();
-        bool there = false;
-        if (!has_table("lookup_versions", there)) return false;
-        if (!there) return true;
         std::vector<PgConnection::Row> rows;
-        if (!db_->exec(std::string("SELECT id, file, sha256, to_char(stored_at, ") + kUtcText + "), records FROM " +
-                           name("lookup_versions") + " WHERE lookup_table = $1 ORDER BY id",
-                       {table}, &rows))
-            return failed();
+        if (!rows_of("lookup_versions", std::string("SELECT id, file, sha256, to_char(stored_at, ") + kUtcText +
+                                            "), records FROM " + name("lookup_versions") +
+                                            " WHERE lookup_table = $1 ORDER BY id",
+                     {table}, rows))
+            return false;
         for (const auto& r : rows) out.push_back({std::stoll(*r[0]), *r[1], *r[2], *r[3], std::stoll(*r[4])});
         return true;
     }
@@ -142,11 +131,14 @@ private:
         return out + "'";
     }
 
-    bool has_table(const std::string& table, bool& there) {
-        const auto v = db_->value("SELECT to_regclass(format('%I.%I', $1::text, $2::text)) IS NOT NULL", {schema_, table});
-        if (!v) return failed();
-        there = *v == "t";
-        return true;
+    // The rows of `sql`, none when the store has no `table` (yet).
+    bool rows_of(const char* table, const std::string& sql, const PgConnection::Row& params,
+                 std::vector<PgConnection::Row>& rows) {
+        rows.clear();
+        const auto there = db_->value("SELECT to_regclass(format('%I.%I', $1::text, $2::text)) IS NOT NULL",
+                                      {schema_, std::string(table)});
+        if (!there) return failed();
+        return *there != "t" || db_->exec(sql, params, &rows) || failed();
     }
 
     bool columns_of(const std::string& table, std::vector<std::string>& out) {
