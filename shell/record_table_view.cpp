@@ -78,10 +78,13 @@ QTableView* make_record_view(RecordTableModel* model) {
     return view;
 }
 
-void show_newest(QTableView& view, const RecordTableModel& model) {
-    // Every column as wide as the texts on screen but the last, which fills
-    // the rest (sizing it to its contents would undo the stretch).
+void fit_record_columns(QTableView& view, const RecordTableModel& model) {
+    // Sizing the last column to its contents would undo the stretch.
     for (int c = 0; c + 1 < model.columnCount(); ++c) view.resizeColumnToContents(c);
+}
+
+void show_newest(QTableView& view, const RecordTableModel& model) {
+    fit_record_columns(view, model);
     if (model.sort_column() < 0) view.scrollToBottom();
 }
 

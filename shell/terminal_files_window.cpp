@@ -270,8 +270,12 @@ void TerminalFilesWindow::show_records() {
     show_record_title();
     // A data file grows at its end while the terminal stores; a lookup file
     // is read from its top.
-    if (data >= 0) show_newest(*records_, *model_);
-    else records_->scrollToTop();
+    if (data >= 0) {
+        show_newest(*records_, *model_);
+    } else {
+        fit_record_columns(*records_, *model_);
+        records_->scrollToTop();
+    }
 }
 
 void TerminalFilesWindow::show_record_title() {
