@@ -38,6 +38,13 @@ private:
         return db_->exec(sql, params, rows) || (why = db_->error(), false);
     }
 
+    bool table_there(const std::string& table, bool& there, std::string& why) {
+        const auto v = db_->value("SELECT to_regclass(format('%I.%I', $1::text, $2::text)) IS NOT NULL", {schema_, table});
+        if (!v) return why = db_->error(), false;
+        there = *v == "t";
+        return true;
+    }
+
     bool add_inside(const StoredLookup& lookup, const std::vector<std::vector<std::string>>& rows,
                     const std::string& file, const std::string& sha256, const std::string& storedAt, long long& version,
                     bool& added, std::string& why) {
@@ -49,14 +56,18 @@ private:
         // deliveries that follow go into it.
         if (!pg::ensure_store_tables(*db_, schema_, why)) return false;
         const std::string versions = name("lookup_versions"), labels = name("lookup_labels");
-        if (!exec("CREATE TABLE IF NOT EXISTS " + versions +
-                      " (id bigint GENERATED ALWAYS AS IDENTITY PRIMARY KEY, lookup_table text NOT NULL, "
-                      "file text NOT NULL, sha256 text NOT NULL, stored_at timestamp with time zone NOT NULL, "
-                      "records bigint NOT NULL); CREATE TABLE IF NOT EXISTS " + labels +
-                      " (lookup_table text NOT NULL, position integer NOT NULL, name text NOT NULL, "
-                      "label text NOT NULL, kind text NOT NULL, is_key boolean NOT NULL, "
-                      "PRIMARY KEY (lookup_table, position))",
-                  why))
+        // Made only where missing: a role that may only add rows can store a
+        // new version into the tables there.
+        bool there = false;
+        if (!table_there("lookup_versions", there, why)) return false;
+        if (!there && !exec("CREATE TABLE " + versions +
+                                " (id bigint GENERATED ALWAYS AS IDENTITY PRIMARY KEY, lookup_table text NOT NULL, "
+                                "file text NOT NULL, sha256 text NOT NULL, stored_at timestamp with time zone NOT NULL, "
+                                "records bigint NOT NULL); CREATE TABLE " + labels +
+                                " (lookup_table text NOT NULL, position integer NOT NULL, name text NOT NULL, "
+                                "label text NOT NULL, kind text NOT NULL, is_key boolean NOT NULL, "
+                                "PRIMARY KEY (lookup_table, position))",
+                            why))
             return false;
         std::vector<PgConnection::Row> latest;
         if (!exec("SELECT id, sha256 FROM " + versions + " WHERE lookup_table = $1 ORDER BY id DESC LIMIT 1", why,
@@ -84,12 +95,21 @@ private:
                     !exec("ALTER TABLE " + table + " ADD COLUMN " + db_->quote_name(c.name) + " text", why))
                     return false;
         }
-        if (!exec("DELETE FROM " + labels + " WHERE lookup_table = $1", why, {lookup.table})) return false;
+        // The labels as the definition gives them now, written only where
+        // they changed.
+        std::vector<PgConnection::Row> stored, given;
         for (std::size_t i = 0; i < lookup.columns.size(); ++i)
-            if (!exec("INSERT INTO " + labels + " VALUES ($1, $2, $3, $4, $5, $6)", why,
-                      {lookup.table, std::to_string(i), lookup.columns[i].name, lookup.columns[i].label,
-                       std::string(column_kind_text(lookup.columns[i].kind)), i == lookup.keyColumn ? "true" : "false"}))
-                return false;
+            given.push_back({lookup.table, std::to_string(i), lookup.columns[i].name, lookup.columns[i].label,
+                             std::string(column_kind_text(lookup.columns[i].kind)), i == lookup.keyColumn ? "t" : "f"});
+        if (!exec("SELECT lookup_table, position::text, name, label, kind, is_key FROM " + labels +
+                      " WHERE lookup_table = $1 ORDER BY position",
+                  why, {lookup.table}, &stored))
+            return false;
+        if (stored != given) {
+            if (!exec("DELETE FROM " + labels + " WHERE lookup_table = $1", why, {lookup.table})) return false;
+            for (const PgConnection::Row& label : given)
+                if (!exec("INSERT INTO " + labels + " VALUES ($1, $2, $3, $4, $5, $6)", why, label)) return false;
+        }
         std::vector<PgConnection::Row> id;
         if (!exec("INSERT INTO " + versions + " (lookup_table, file, sha256, stored_at, records) "
                   "VALUES ($1, $2, $3, $4::timestamptz, $5) RETURNING id",
