@@ -11,7 +11,7 @@ namespace formwick {
 namespace {
 
 // Rows fetched from a cursor at once.
-constexpr int kFetchRows = 5000;
+constexpr int kFetchRows = 20000;
 
 constexpr const char* kUtcText = "'YYYY-MM-DD\"T\"HH24:MI:SS\"Z\"'";
 
