@@ -36,8 +36,8 @@ bool key_sheet(WorkbookWriter& book, const KeySummary& keys, const std::vector<N
 bool counted_sheet(WorkbookWriter& book, const CountedSummary& c) {
     if (!book.add_table(kCountedSheet, {{"key", "Key", ColumnKind::text},
                                         {"description", "Description", ColumnKind::text},
-                                        {"expected", "Expected (" + c.expectedLabel + ")", ColumnKind::number},
-                                        {"counted", "Counted (" + c.countedLabel + ")", ColumnKind::number},
+                                        {"expected", "Expected", ColumnKind::number},
+                                        {"counted", "Counted", ColumnKind::number},
                                         {"difference", "Difference", ColumnKind::number},
                                         {"note", "Note", ColumnKind::text}}))
         return false;

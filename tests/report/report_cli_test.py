@@ -258,8 +258,7 @@ def part_summary(args, work):
 
     sheet = workbook["Counted against expected"]
     rows = [[c.value for c in row] for row in sheet.iter_rows()]
-    assert rows[0] == ["Key", "Description", "Expected (Ordered (Look 1-4))", "Counted (Quantity (Var 2))",
-                       "Difference", "Note"], rows[0]
+    assert rows[0] == ["Key", "Description", "Expected", "Counted", "Difference", "Note"], rows[0]
     assert sheet.freeze_panes == "A2" and all(c.font.b for c in sheet[1])
     keys = set(expected) | set(counted)
     assert sorted(r[0] for r in rows[1:]) == sorted(keys), rows
