@@ -127,7 +127,7 @@ int run_collect(const Args& args) {
         if (data_file_of(definition, {f.path}, options.data, "collect") < 0) return kExitUsage;
     if (!check_lookup_specs(definition, lookups, "collect")) return kExitUsage;
     // Lookups first: a delivery of this run is counted against them.
-    const bool lookupsStored = collect_lookup_files(definition, lookups, options.store, "collect");
+    const bool lookupsStored = collect_lookup_files(definition, lookups, {options.store, options.schema}, "collect");
     if (files.empty()) return lookupsStored ? kExitOk : kExitRefused;
     return collect_files(definition, positional[0], options, files, "collect") && lookupsStored ? kExitOk : kExitRefused;
 }

@@ -4,9 +4,10 @@
 #include "cli/command.h"
 #include "cli/definition_files.h"
 #include "collect/data_file_names.h"
-#include "collect/sqlite_reader.h"
+#include "collect/store_opener.h"
 #include "model/text_codec.h"
 #include "report/html_report.h"
+#include "report/summary_workbook.h"
 #include "web/page/make_web_page.h"
 
 #include <cstdio>
@@ -15,8 +16,8 @@ namespace formwick::cli {
 
 namespace {
 
-constexpr const char* kUsage = "STORE [--definition DEF] [--data N] [--from DATE] [--to DATE] [--counted FIELD] "
-                               "[--expected FIELD] -o REPORT.html";
+constexpr const char* kUsage = "STORE [--schema NAME] [--definition DEF] [--data N] [--from DATE] [--to DATE] "
+                               "[--counted FIELD] [--expected FIELD] [-o REPORT.html] [--workbook FILE.xlsx]";
 
 const HelpRegistration help(
     "report",
@@ -30,7 +31,11 @@ const HelpRegistration help(
     "first. A day is the record's date where records carry one, else the day the\n"
     "delivery was received.\n"
     "\n"
+    "STORE is a store file or a PostgreSQL server, postgresql://[user@]host[:port]/db\n"
+    "as libpq reads it (its password is never shown).\n"
+    "\n"
     "options:\n"
+    "  --schema NAME      the schema of a server store (default \"formwick\")\n"
     "  --definition DEF   the application the records come from: its name, version\n"
     "                     and data files head the report\n"
     "  --data N           report data file N (1..3; needs --definition); without it\n"
@@ -42,6 +47,11 @@ const HelpRegistration help(
     "  --expected FIELD   the lookup field that holds the expected quantity (\"Ordered\"\n"
     "                     or \"Look 1-3\"); without it a lookup field of numbers only\n"
     "  -o REPORT.html     where the report goes (replaced whole, never half)\n"
+    "  --workbook FILE.xlsx  the same summary as an Excel workbook: the sheet\n"
+    "                     \"Counted against expected\" (every key, largest differences\n"
+    "                     first) and a sheet per key field with all its keys; numbers\n"
+    "                     as numbers, keys as text with their leading zeros\n"
+    "  (-o, --workbook or both)\n"
     "\n"
     "exit status: 0 written, 1 the store or a field could not be read, 2 usage\n");
 
@@ -55,7 +65,7 @@ bool is_day(const std::string& s) {
 }
 
 struct ReportArgs {
-    std::string store, definition, out, from, to, counted, expected;
+    std::string store, schema, definition, out, workbook, from, to, counted, expected;
     int data = 0;
 };
 
@@ -78,10 +88,12 @@ bool parse_args(const Args& args, ReportArgs& r) {
         } else if (a == "--counted") r.counted = v;
         else if (a == "--expected") r.expected = v;
         else if (a == "-o") r.out = v;
+        else if (a == "--workbook") r.workbook = v;
+        else if (a == "--schema") r.schema = v;
         else return usage("unknown option " + a);
     }
     if (r.store.empty()) return usage("needs a STORE");
-    if (r.out.empty()) return usage("needs -o REPORT.html");
+    if (r.out.empty() && r.workbook.empty()) return usage("needs -o REPORT.html or --workbook FILE.xlsx");
     if (r.data && r.definition.empty()) return usage("--data needs --definition");
     if (!r.from.empty() && !r.to.empty() && r.to < r.from) return usage("--to is before --from");
     return true;
@@ -106,16 +118,27 @@ int run_report(const Args& args) {
     options.expected = r.expected;
 
     std::string error;
-    auto store = open_sqlite_reader(r.store, error);
+    auto store = open_collection_reader({r.store, r.schema}, error);
     if (!store) {
         std::fprintf(stderr, "report: %s\n", error.c_str());
         return kExitRefused;
     }
+    // The workbook lists every key; the page the first of them.
+    const std::size_t pageKeys = options.topKeys;
+    if (!r.workbook.empty()) options.topKeys = static_cast<std::size_t>(-1);
     CollectionSummary summary;
     if (!summarize_collection(*store, options, summary, error)) {
-        std::fprintf(stderr, "report: %s: %s\n", r.store.c_str(), error.c_str());
+        std::fprintf(stderr, "report: %s: %s\n", shown_store(r.store).c_str(), error.c_str());
         return kExitRefused;
     }
+    if (!r.workbook.empty() && !write_summary_workbook(summary, r.workbook, error)) {
+        std::fprintf(stderr, "report: %s: %s\n", r.workbook.c_str(), error.c_str());
+        return kExitRefused;
+    }
+    if (r.out.empty()) return kExitOk;
+    for (KeySummary& k : summary.keys)
+        for (std::vector<KeyRow>* list : {&k.mostRecords, &k.largestTotals})
+            if (list->size() > pageKeys) list->resize(pageKeys);
     facts.store = store->description();
     facts.period = r.from.empty() && r.to.empty() ? "all records"
                    : (r.from.empty() ? "up" : "from " + r.from) + (r.to.empty() ? " on" : " to " + r.to);

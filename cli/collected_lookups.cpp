@@ -4,9 +4,7 @@
 #include "cli/definition_files.h"
 #include "collect/collector.h"
 #include "collect/lookup_file.h"
-#include "collect/server_address.h"
 #include "collect/sha256.h"
-#include "collect/sqlite_reader.h"
 
 #include <cstdio>
 #include <ctime>
@@ -57,18 +55,11 @@ bool check_lookup_specs(const CParameters& definition, const std::vector<std::st
     return true;
 }
 
-bool collect_lookup_files(const CParameters& definition, const std::vector<std::string>& specs, const std::string& store,
-                          const char* command) {
+bool collect_lookup_files(const CParameters& definition, const std::vector<std::string>& specs,
+                          const StoreAddress& store, const char* command) {
     if (specs.empty()) return true;
-    // Lookup versions are kept in a store file only; a server store takes
-    // the deliveries but not yet the lookups.
-    if (is_server_address(store)) {
-        std::fprintf(stderr, "%s: --lookup is kept in a store file (.sqlite) only; %s is a server\n", command,
-                     without_password(store).c_str());
-        return false;
-    }
     std::string error;
-    auto lookups = open_sqlite_lookup_store(store, error);
+    auto lookups = open_lookup_store(store, error);
     if (!lookups) {
         std::fprintf(stderr, "%s: %s\n", command, error.c_str());
         return false;

@@ -2,6 +2,7 @@
 // with them, for the report's descriptions and expected quantities.
 #pragma once
 
+#include "collect/store_opener.h"
 #include "model/parameters.h"
 
 #include <string>
@@ -14,8 +15,8 @@ namespace formwick::cli {
 // lookup, unless it equals the latest version stored. A line per file on
 // stdout, every refusal and every line left out on stderr; false when a
 // file was refused or could not be stored.
-bool collect_lookup_files(const CParameters& definition, const std::vector<std::string>& specs, const std::string& store,
-                          const char* command);
+bool collect_lookup_files(const CParameters& definition, const std::vector<std::string>& specs,
+                          const StoreAddress& store, const char* command);
 
 // Checks the specs before anything is stored: each names a lookup in use
 // and a file that exists; false with the reason on stderr.

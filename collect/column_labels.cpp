@@ -5,7 +5,6 @@
 #include "model/text_codec.h"
 
 #include <algorithm>
-#include <optional>
 
 namespace formwick {
 
@@ -23,33 +22,29 @@ std::string lower_ascii(std::string_view s) {
     return out;
 }
 
-// A prompt or header as a label: blanks around it and the ":" (and blanks)
-// at its end dropped; text that is not UTF-8 gives none.
-std::string label_text(const std::u16string& text) {
-    std::string s = utf16_to_utf8(text);
+} // namespace
+
+bool line_stores_input(int lineType) {
+    return lineType != kLineNil && lineType != kLineLookup && lineType != kLinePause && lineType != kLineFixed;
+}
+
+std::string prompt_label(const std::u16string& prompt) {
+    std::string s = utf16_to_utf8(prompt);
     if (!is_valid_utf8(s)) return {};
     while (!s.empty() && (s.back() == ' ' || s.back() == ':' || s.back() == '\t')) s.pop_back();
     const auto first = s.find_first_not_of(" \t");
     return first == std::string::npos ? std::string() : s.substr(first);
 }
 
-// Collects the texts offered for one reference; none once two differ.
-struct Offers {
-    std::optional<std::string> text;
-    bool differ = false;
-    void offer(std::string t) {
-        if (t.empty()) return; // a line without a prompt names nothing
-        if (text && *text != t) differ = true;
-        text = std::move(t);
+std::string shared_label(const std::vector<std::string>& offers) {
+    const std::string* label = nullptr;
+    for (const std::string& offer : offers) {
+        if (offer.empty()) continue; // a line without a prompt names nothing
+        if (label && *label != offer) return {};
+        label = &offer;
     }
-    std::string label() const { return differ || !text ? std::string() : *text; }
-};
-
-bool stores_input(int lineType) {
-    return lineType != kLineNil && lineType != kLineLookup && lineType != kLinePause && lineType != kLineFixed;
+    return label ? *label : std::string();
 }
-
-} // namespace
 
 const std::vector<std::string>& fixed_column_names() {
     static const std::vector<std::string> names = {"file", "line", "terminal", "batch", "date", "time", "received",
@@ -60,17 +55,17 @@ const std::vector<std::string>& fixed_column_names() {
 std::string reference_label(const CParameters& definition, int code) {
     if (code >= kFieldRefConst1 && code <= kFieldRefApplicationVersion) return kConstantNames[code - kFieldRefConst1];
     if (code == kFieldRefNil) return {};
-    Offers offers;
+    std::vector<std::string> offers;
     for (const CParamForm& form : definition.forms)
         for (const CFormLine& line : form.lines)
-            if (stores_input(line.dataType) && line.variable == code) offers.offer(label_text(line.promptText()));
+            if (line_stores_input(line.dataType) && line.variable == code) offers.push_back(prompt_label(line.promptText()));
     for (const CParamMenu& menu : definition.menus) {
         const bool stores = (menu.storeHeader && menu.headerVariable == code) ||
                             (menu.storeItemName && menu.itemNameVariable == code) ||
                             (menu.storeItemNumber && menu.itemNumberVariable == code);
-        if (stores) offers.offer(label_text(menu.headerText()));
+        if (stores) offers.push_back(prompt_label(menu.headerText()));
     }
-    return offers.label();
+    return shared_label(offers);
 }
 
 std::vector<std::string> column_labels(const CParameters& definition, const RecordLayout& layout,

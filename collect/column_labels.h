@@ -22,6 +22,18 @@ inline constexpr std::size_t kLabelBytes = 63;
 // "line", "terminal", "batch" ...): no label may be taken for one of them.
 const std::vector<std::string>& fixed_column_names();
 
+// Whether a form line of type `lineType` stores what is typed into its
+// field reference (not Lookup, Pause or Fixed lines).
+bool line_stores_input(int lineType);
+
+// A prompt or header as a label: blanks around it and the ":" (and blanks)
+// at its end dropped; text that is not UTF-8 gives none.
+std::string prompt_label(const std::u16string& prompt);
+
+// The one label all non-empty `offers` agree on; empty where two differ or
+// none is offered.
+std::string shared_label(const std::vector<std::string>& offers);
+
 // The label of field reference `code`: the prompt (without its trailing ":"
 // and blanks) shared by every input line that stores it (not Lookup, Pause
 // or Fixed lines) and the header of every menu that stores into it; empty

@@ -1,10 +1,12 @@
 #include "collect/lookup_file.h"
 
+#include "collect/column_labels.h"
 #include "collect/data_file_names.h"
 #include "collect/record_decoder.h"
 #include "model/field_refs.h"
 #include "model/form.h"
 #include "model/record_layout.h"
+#include "model/separated_line.h"
 #include "model/text_codec.h"
 
 #include <algorithm>
@@ -19,47 +21,10 @@ constexpr std::size_t kValueLimit = 100;
 
 int field_code(int lookup, int field) { return kLookupFieldBase + 10 * lookup + field; }
 
-std::string trimmed_prompt(const CFormLine& line) {
-    std::string p = utf16_to_utf8(line.promptText());
-    while (!p.empty() && (p.back() == ':' || p.back() == ' ' || p.back() == '\t')) p.pop_back();
-    while (!p.empty() && (p.front() == ' ' || p.front() == '\t')) p.erase(0, 1);
-    return p;
-}
-
-// The one prompt all `lines` agree on; empty when they differ or have none.
-std::string agreed_label(const std::vector<std::string>& prompts) {
-    if (prompts.empty()) return {};
-    for (const std::string& p : prompts)
-        if (::strcasecmp(p.c_str(), prompts.front().c_str()) != 0) return {};
-    return prompts.front();
-}
-
 std::string trim_blanks(std::string_view s) {
     while (!s.empty() && (s.back() == ' ' || s.back() == '\r' || s.back() == '\n')) s.remove_suffix(1);
     while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
     return std::string(s);
-}
-
-// Piece `n` of a separated line as the terminal cuts it: a piece may be
-// quoted (its separators then belong to it); quotes themselves are dropped.
-bool separated_piece(std::string_view line, char separator, int n, std::string& out) {
-    out.clear();
-    std::size_t p = 0;
-    for (int piece = 0;; ++piece) {
-        bool quoted = p < line.size() && line[p] == '"';
-        if (quoted) ++p;
-        for (; p < line.size(); ++p) {
-            if (line[p] == '"') {
-                quoted = false;
-                continue;
-            }
-            if (!quoted && line[p] == separator) break;
-            if (piece == n) out += line[p];
-        }
-        if (piece == n) return true;
-        if (p >= line.size()) return false; // fewer pieces
-        ++p;
-    }
 }
 
 } // namespace
@@ -73,13 +38,13 @@ std::vector<TableColumn> lookup_columns(const CParameters& definition, int index
         std::vector<std::string> shown, keyed;
         for (const CParamForm& form : definition.forms)
             for (const CFormLine& line : form.lines) {
-                if (line.dataType == kLineLookup && line.more.matchDisplayField == code) shown.push_back(trimmed_prompt(line));
-                else if (line.dataType != kLineNil && line.dataType != kLineLookup && line.dataType != kLineFixed &&
-                         line.dataType != kLinePause && line.lookupSource == index + 1)
-                    keyed.push_back(trimmed_prompt(line));
+                if (line.dataType == kLineLookup && line.more.matchDisplayField == code)
+                    shown.push_back(prompt_label(line.promptText()));
+                else if (line_stores_input(line.dataType) && line.lookupSource == index + 1)
+                    keyed.push_back(prompt_label(line.promptText()));
             }
-        std::string label = agreed_label(shown);
-        if (label.empty() && shown.empty() && f == lookup.keyField) label = agreed_label(keyed);
+        std::string label = shared_label(shown);
+        if (label.empty() && shown.empty() && f == lookup.keyField) label = shared_label(keyed);
         const std::string name(field_ref_name_ascii(code));
         columns.push_back({name, label.empty() ? name : label, ColumnKind::text});
     }
@@ -110,47 +75,62 @@ std::string lookup_table_name(const CParameters& definition, int index) {
     return "lookup_" + name;
 }
 
+LookupDecoder::LookupDecoder(const CParameters& definition, int index)
+    : lookup_(definition.lookups[static_cast<std::size_t>(index)]), columns_(lookup_columns(definition, index)) {
+    keyColumn_ = static_cast<std::size_t>(std::clamp(lookup_.keyField, 0, static_cast<int>(columns_.size()) - 1));
+}
+
+bool LookupDecoder::decode(std::string_view line, std::vector<std::string>& values, std::string& why) const {
+    values.clear();
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    const int count = static_cast<int>(columns_.size());
+    const bool separated = lookup_.fileType == 1;
+    const char separator = delimiter_char(lookup_.delimiter);
+    char buffer[kValueLimit + 1];
+    for (int f = 0; f < count; ++f) {
+        const CLookupFields& field = lookup_.fields[static_cast<std::size_t>(f)];
+        const std::size_t limit = std::min<std::size_t>(field.maxLength, kValueLimit);
+        std::string_view piece;
+        if (separated) {
+            const SeparatedPiece p = separated_piece(line, separator, f, buffer, limit);
+            if (!p.found) {
+                why = "it has " + std::to_string(f) + " fields, the lookup layout " + std::to_string(count);
+                return false;
+            }
+            piece = std::string_view(buffer, p.length);
+        } else if (static_cast<std::size_t>(field.offset) + field.maxLength > line.size()) {
+            why = "it is " + std::to_string(line.size()) + " characters long; field " + std::to_string(f + 1) +
+                  " ends at " + std::to_string(field.offset + field.maxLength);
+            return false;
+        } else {
+            piece = line.substr(static_cast<std::size_t>(field.offset), limit);
+        }
+        values.push_back(record_text_utf8(trim_blanks(piece)));
+    }
+    return true;
+}
+
 LookupTable read_lookup_file(const CParameters& definition, int index, std::string_view bytes,
                              const std::string& shownName, MessageSink& misfits) {
-    const CParamLookup& lookup = definition.lookups[static_cast<std::size_t>(index)];
+    const LookupDecoder decoder(definition, index);
     LookupTable table;
-    table.columns = lookup_columns(definition, index);
-    const int count = static_cast<int>(table.columns.size());
-    table.keyColumn = static_cast<std::size_t>(std::clamp(lookup.keyField, 0, count - 1));
-    const bool separated = lookup.fileType == 1;
-    const char separator = delimiter_char(lookup.delimiter);
-
+    table.columns = decoder.table_columns();
+    table.keyColumn = decoder.key_column();
     long long number = 0;
-    std::string piece;
+    std::vector<std::string> row;
+    std::string why;
     for (std::size_t start = 0; start < bytes.size();) {
         std::size_t end = bytes.find('\n', start);
         std::string_view line = bytes.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
         start = end == std::string_view::npos ? bytes.size() : end + 1;
         ++number;
-        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-        if (line.empty()) continue; // a blank line holds no record
-        std::vector<std::string> row;
-        std::string why;
-        for (int f = 0; f < count && why.empty(); ++f) {
-            const CLookupFields& field = lookup.fields[static_cast<std::size_t>(f)];
-            const std::size_t limit = std::min<std::size_t>(field.maxLength, kValueLimit);
-            if (separated) {
-                if (!separated_piece(line, separator, f, piece))
-                    why = "it has " + std::to_string(f) + " fields, the lookup layout " + std::to_string(count);
-            } else if (static_cast<std::size_t>(field.offset) + field.maxLength > line.size()) {
-                why = "it is " + std::to_string(line.size()) + " characters long; field " + std::to_string(f + 1) +
-                      " ends at " + std::to_string(field.offset + field.maxLength);
-            } else {
-                piece.assign(line.substr(static_cast<std::size_t>(field.offset), field.maxLength));
-            }
-            if (why.empty()) row.push_back(record_text_utf8(trim_blanks(std::string_view(piece).substr(0, limit))));
-        }
-        if (!why.empty()) {
+        if (line.empty() || line == "\r") continue; // a blank line holds no record
+        if (!decoder.decode(line, row, why)) {
             misfits.error(shownName + ":" + std::to_string(number) + ": not a record of the lookup layout: " + why);
             ++table.misfits;
             continue;
         }
-        table.rows.push_back(std::move(row));
+        table.rows.push_back(row);
     }
     return table;
 }

@@ -4,6 +4,7 @@
 // Lookup line that shows it ("Ordered"), a row per record.
 #pragma once
 
+#include "collect/line_decoder.h"
 #include "collect/table_columns.h"
 #include "model/messages.h"
 #include "model/parameters.h"
@@ -36,12 +37,28 @@ int lookup_file_index(const CParameters& definition, const std::string& file);
 // file name without its extension ("lookup_Articles").
 std::string lookup_table_name(const CParameters& definition, int index);
 
-// Reads the records of `bytes` as lookup `index` reads them on the terminal:
-// a fixed file's fields at their offsets, a CSV file's at their places
-// between separators (a quoted piece without its quotes), each cut to its
-// maximum length and to 100 characters, padding blanks dropped, texts
-// turned into UTF-8. A line that does not fit (shorter than a field's end,
-// fewer fields) is named through `misfits` as NAME:LINE and left out.
+// One line of lookup `index` cut as the terminal reads it: a fixed file's
+// fields at their offsets, a CSV file's at their places between separators
+// (a quoted piece without its quotes), each cut to its maximum length and
+// to 100 characters, padding blanks dropped, texts turned into UTF-8. A
+// line shorter than a field's end, or of fewer fields, does not fit.
+class LookupDecoder final : public LineDecoder {
+public:
+    LookupDecoder(const CParameters& definition, int index);
+
+    const std::vector<TableColumn>& table_columns() const override { return columns_; }
+    bool decode(std::string_view line, std::vector<std::string>& values, std::string& why) const override;
+    const char* layout_page() const override { return "Lookup page"; }
+    std::size_t key_column() const { return keyColumn_; }
+
+private:
+    CParamLookup lookup_;
+    std::vector<TableColumn> columns_;
+    std::size_t keyColumn_ = 0;
+};
+
+// Reads the records of `bytes` by LookupDecoder; blank lines hold none. A
+// line that does not fit is named through `misfits` as NAME:LINE and left out.
 LookupTable read_lookup_file(const CParameters& definition, int index, std::string_view bytes,
                              const std::string& shownName, MessageSink& misfits);
 

@@ -4,6 +4,7 @@
 // kinds.
 #pragma once
 
+#include "collect/line_decoder.h"
 #include "collect/table_columns.h"
 #include "model/data_file.h"
 #include "model/parameters.h"
@@ -15,7 +16,7 @@
 
 namespace formwick {
 
-class RecordDecoder {
+class RecordDecoder final : public LineDecoder {
 public:
     // Data file `index` (0..2) of `definition`: columns labelled by the
     // prompts that fill them.
@@ -35,7 +36,7 @@ public:
     // box is off is a number (unless "Left aligned padded with 0", whose
     // padding cannot be told from the value), the date and time are dates
     // and times, the rest text.
-    const std::vector<TableColumn>& table_columns() const { return columns_; }
+    const std::vector<TableColumn>& table_columns() const override { return columns_; }
 
     // Cuts one line (with or without its CR LF) into `values`, one per
     // column. A date with year, month and day becomes "2026-12-13" (a
@@ -45,7 +46,8 @@ public:
     // number column that is no number stays as stored. False, with the reason in
     // `why`, when the line does not fit: another length or number of
     // fields than the layout gives, or a date or time that is none.
-    bool decode(std::string_view line, std::vector<std::string>& values, std::string& why) const;
+    bool decode(std::string_view line, std::vector<std::string>& values, std::string& why) const override;
+    const char* layout_page() const override { return "Data page"; }
 
 private:
     bool decode_date(std::string_view text, std::string& out) const;

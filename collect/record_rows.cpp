@@ -25,7 +25,9 @@ bool as_number(const std::string& text, double& value) {
 
 } // namespace
 
-RecordRows::RecordRows(RecordDecoder decoder)
+RecordRows::RecordRows(RecordDecoder decoder) : RecordRows(std::make_unique<RecordDecoder>(std::move(decoder))) {}
+
+RecordRows::RecordRows(std::unique_ptr<const LineDecoder> decoder)
     : decoder_(std::move(decoder)), cacheKey_(kCached, -1), cache_(kCached) {}
 
 RecordRows::~RecordRows() { close(); }
@@ -121,7 +123,7 @@ RecordRow RecordRows::decode_row(long long fileIndex) {
         r.fits = false;
         r.why = "the line has no line end (the file may have been cut off)";
     } else {
-        r.fits = decoder_.decode(line_, r.values, r.why);
+        r.fits = decoder_->decode(line_, r.values, r.why);
     }
     if (!r.fits) r.values.clear();
     return r;
@@ -155,7 +157,7 @@ bool RecordRows::next_row(DataFileLines& lines, RecordRow& row) {
     row.why.clear();
     row.fits = lines.lastWasTerminated();
     if (!row.fits) row.why = "the line has no line end (the file may have been cut off)";
-    else row.fits = decoder_.decode(line, row.values, row.why);
+    else row.fits = decoder_->decode(line, row.values, row.why);
     return true;
 }
 
@@ -174,7 +176,7 @@ bool RecordRows::check(long long lines) {
 
 void RecordRows::sort_by(int column, bool descending) {
     std::vector<std::uint32_t>().swap(order_);
-    const auto& columns = decoder_.table_columns();
+    const auto& columns = decoder_->table_columns();
     if (column < 0 || column >= static_cast<int>(columns.size())) {
         if (descending) {
             order_.resize(starts_.size());

@@ -29,11 +29,13 @@ class DataFileLines;
 class RecordRows {
 public:
     explicit RecordRows(RecordDecoder decoder);
+    // Rows of any layout: a lookup file's as well as a data file's.
+    explicit RecordRows(std::unique_ptr<const LineDecoder> decoder);
     RecordRows(const RecordRows&) = delete;
     RecordRows& operator=(const RecordRows&) = delete;
     ~RecordRows();
 
-    const RecordDecoder& decoder() const { return decoder_; }
+    const LineDecoder& decoder() const { return *decoder_; }
 
     // Finds the lines of `file`; false with the reason in `error` when it
     // cannot be read (a folder says it is one).
@@ -69,7 +71,7 @@ private:
     // Decodes the next line of `lines` into `row`; false when there is none.
     bool next_row(DataFileLines& lines, RecordRow& row);
 
-    RecordDecoder decoder_;
+    std::unique_ptr<const LineDecoder> decoder_;
     std::filesystem::path path_;
     std::unique_ptr<DataFileLines> checking_; // where check() goes on
     int fd_ = -1;

@@ -2,6 +2,7 @@
 // SQLite file. Shown and reported only without a password.
 #pragma once
 
+#include "collect/collection_reader.h"
 #include "collect/collection_store.h"
 
 #include <functional>
@@ -22,6 +23,10 @@ using WaitingNotice = std::function<void(const std::string&)>;
 // opened, or a schema named for a file store.
 std::unique_ptr<CollectionStore> open_collection_store(const StoreAddress& address, std::string& error,
                                                        const WaitingNotice& waiting = {});
+
+// The same store read (the report, the windows), or given lookup files.
+std::unique_ptr<CollectionReader> open_collection_reader(const StoreAddress& address, std::string& error);
+std::unique_ptr<LookupStore> open_lookup_store(const StoreAddress& address, std::string& error);
 
 // How the store is named in messages: a server without its password.
 std::string shown_store(const std::string& into);

@@ -30,6 +30,11 @@ RecordTableModel::RecordTableModel(QObject* parent) : QAbstractTableModel(parent
 RecordTableModel::~RecordTableModel() = default;
 
 bool RecordTableModel::show_file(RecordDecoder decoder, const std::filesystem::path& file, std::string& error) {
+    return show_file(std::make_unique<RecordDecoder>(std::move(decoder)), file, error);
+}
+
+bool RecordTableModel::show_file(std::unique_ptr<const LineDecoder> decoder, const std::filesystem::path& file,
+                                 std::string& error) {
     beginResetModel();
     counting_.stop();
     rows_ = std::make_unique<RecordRows>(std::move(decoder));
@@ -39,6 +44,10 @@ bool RecordTableModel::show_file(RecordDecoder decoder, const std::filesystem::p
     endResetModel();
     if (rows_ && !rows_->check(kCountSlice)) counting_.start();
     return opened;
+}
+
+QString RecordTableModel::layout_page() const {
+    return QString::fromLatin1(rows_ ? rows_->decoder().layout_page() : "Data page");
 }
 
 void RecordTableModel::clear() {
@@ -77,7 +86,7 @@ QVariant RecordTableModel::data(const QModelIndex& index, int role) const {
         if (!row.fits) return index.column() == 0 ? QStringLiteral("Does not fit: ") + from_std(row.why) : QVariant();
         return column < row.values.size() ? from_std(row.values[column]) : QVariant();
     case Qt::ToolTipRole:
-        if (!row.fits) return QStringLiteral("Line %1 does not fit the Data page: %2").arg(row.line).arg(from_std(row.why));
+        if (!row.fits) return QStringLiteral("Line %1 does not fit the %2: %3").arg(row.line).arg(layout_page(), from_std(row.why));
         return {};
     case Qt::BackgroundRole:
         if (!row.fits) return QBrush(QColor(255, 224, 224));

@@ -28,6 +28,8 @@ public:
     // Shows the records of `file` decoded by `decoder`, in the order of the
     // column sorted by before; false (and empty) with the reason in `error`.
     bool show_file(RecordDecoder decoder, const std::filesystem::path& file, std::string& error);
+    // The same for a file of any layout (a lookup file's as well).
+    bool show_file(std::unique_ptr<const LineDecoder> decoder, const std::filesystem::path& file, std::string& error);
     // Shows nothing and lets go of the file and its rows.
     void clear();
 
@@ -37,6 +39,8 @@ public:
     long long misfits() const { return rows_ ? rows_->misfits() : 0; }
     // The sorted column (-1: the file's order).
     int sort_column() const { return sortColumn_; }
+    // The page whose layout the shown file does not fit ("Data page").
+    QString layout_page() const;
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;

@@ -78,10 +78,13 @@ QTableView* make_record_view(RecordTableModel* model) {
     return view;
 }
 
-void show_newest(QTableView& view, const RecordTableModel& model) {
-    // Every column as wide as the texts on screen but the last, which fills
-    // the rest (sizing it to its contents would undo the stretch).
+void fit_record_columns(QTableView& view, const RecordTableModel& model) {
+    // Sizing the last column to its contents would undo the stretch.
     for (int c = 0; c + 1 < model.columnCount(); ++c) view.resizeColumnToContents(c);
+}
+
+void show_newest(QTableView& view, const RecordTableModel& model) {
+    fit_record_columns(view, model);
     if (model.sort_column() < 0) view.scrollToBottom();
 }
 
@@ -95,9 +98,9 @@ QString records_summary(const RecordTableModel& model) {
         return QStringLiteral("%1 lines (looking for lines that do not fit...)").arg(locale.toString(model.lines()));
     QString text = counted_records(model.lines() - model.misfits());
     if (model.misfits() > 0)
-        text += QStringLiteral(", and %1 that %2 not fit the Data page (marked)")
+        text += QStringLiteral(", and %1 that %2 not fit the %3 (marked)")
                     .arg(model.misfits() == 1 ? QStringLiteral("1 line") : locale.toString(model.misfits()) + QStringLiteral(" lines"),
-                         model.misfits() == 1 ? QStringLiteral("does") : QStringLiteral("do"));
+                         model.misfits() == 1 ? QStringLiteral("does") : QStringLiteral("do"), model.layout_page());
     return text;
 }
 

@@ -27,6 +27,9 @@ QTableWidgetItem* table_cell(const QString& text, qlonglong sortKey, Qt::Alignme
 // The view of `model` named "records": read-only, rows selected whole,
 // each row's line number at its left, sorted by a click on a header.
 QTableView* make_record_view(RecordTableModel* model);
+// Every column as wide as the texts on screen but the last, which fills
+// the rest.
+void fit_record_columns(QTableView& view, const RecordTableModel& model);
 // Sizes the columns to the rows on screen and, unless sorted, scrolls to
 // the last (the newest) record.
 void show_newest(QTableView& view, const RecordTableModel& model);

@@ -3,6 +3,8 @@
 #include "appfile/definition_file.h"
 #include "base/whole_file.h"
 #include "collect/data_file_names.h"
+#include "collect/lookup_file.h"
+#include "collect/record_decoder.h"
 #include "collect/records_file.h"
 #include "collect/records_table.h"
 #include "model/file_names.h"
@@ -245,23 +247,35 @@ void TerminalFilesWindow::update_buttons() {
 void TerminalFilesWindow::show_records() {
     const QString name = selected_file();
     const int data = name.isEmpty() ? -1 : data_file_index(definition_, name.toStdString());
+    const int lookup = name.isEmpty() || data >= 0 ? -1 : lookup_file_index(definition_, name.toStdString());
     shownData_.clear();
-    if (data < 0) {
+    if (data < 0 && lookup < 0) {
         model_->clear();
         recordTitle_->setText(name.isEmpty() ? QStringLiteral("Choose a data file to see its records here.")
-                                             : QStringLiteral("%1 is not a data file of this application; "
-                                                              "its data files show their records here.")
+                                             : QStringLiteral("%1 is not a data file or lookup file of this application; "
+                                                              "those show their records here.")
                                                    .arg(name));
         return;
     }
+    std::unique_ptr<const LineDecoder> decoder;
+    if (data >= 0) decoder = std::make_unique<RecordDecoder>(definition_, data);
+    else decoder = std::make_unique<LookupDecoder>(definition_, lookup);
     std::string why;
-    if (!model_->show_file(RecordDecoder(definition_, data), session_.ramdisk_folder() / name.toStdString(), why)) {
+    if (!model_->show_file(std::move(decoder), session_.ramdisk_folder() / name.toStdString(), why)) {
         recordTitle_->setText(QStringLiteral("%1 cannot be read: %2").arg(name, QString::fromStdString(why)));
         return;
     }
-    shownData_ = QStringLiteral("Data %1 (%2)").arg(data + 1).arg(name);
+    shownData_ = data >= 0 ? QStringLiteral("Data %1 (%2)").arg(data + 1).arg(name)
+                           : QStringLiteral("Lookup %1 (%2)").arg(lookup + 1).arg(name);
     show_record_title();
-    show_newest(*records_, *model_);
+    // A data file grows at its end while the terminal stores; a lookup file
+    // is read from its top.
+    if (data >= 0) {
+        show_newest(*records_, *model_);
+    } else {
+        fit_record_columns(*records_, *model_);
+        records_->scrollToTop();
+    }
 }
 
 void TerminalFilesWindow::show_record_title() {

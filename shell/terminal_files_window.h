@@ -2,7 +2,8 @@
 // on the desktop. A list of its files (name, size, time, lines) with Add...,
 // Remove, Save a Copy..., Open Folder; a data file of the current definition
 // shows below as a table, one column per field of its record layout plus
-// its date and time, labelled by the prompts that fill them, refreshed
+// its date and time, labelled by the prompts that fill them (a lookup file
+// as well, a column per field labelled by the Lookup line that shows it), refreshed
 // while the running terminal stores records, and can be exported as CSV for
 // a spreadsheet with the separator and BOM chosen beside the button. Both
 // tables sort by a click on a header. It opens on the definition's data

@@ -1,6 +1,7 @@
 // Cutting lines out of a data file and fields out of a line.
 #include "runtime/db/db_internal.h"
 #include "runtime/run/terminal_calls.h"
+#include "model/separated_line.h"
 
 #include <cstring>
 
@@ -14,37 +15,12 @@ int db_cut_line(const char* buf, int n) {
     return n;
 }
 
-// Separated layout: walks to piece n, then copies it without its quotes.
+// Separated layout: piece n without its quotes, by the one rule of
+// separated lines.
 static int separated_field(char sep, int n, const char* line, char* buffer, int limit) {
-    const char* p = line;
-    for (int piece = 0;; ++piece) {
-        bool quoted = *p == '"';
-        if (quoted) ++p;
-        int length = 0;
-        bool cut = false;
-        for (; *p; ++p) {
-            if (*p == '"') {
-                quoted = false; // a closing quote; any other quote is dropped too
-                continue;
-            }
-            if (!quoted && *p == sep) break;
-            if (piece != n) continue;
-            if (length == limit) {
-                cut = true;
-                break;
-            }
-            buffer[length++] = *p;
-        }
-        if (piece == n) {
-            buffer[length] = '\0';
-            return cut ? DB_FIELD_CUT : length;
-        }
-        if (*p != sep) {
-            buffer[0] = '\0';
-            return -1; // the line has fewer fields
-        }
-        ++p;
-    }
+    const SeparatedPiece piece = separated_piece(line, sep, n, buffer, static_cast<std::size_t>(limit));
+    if (!piece.found) return -1; // the line has fewer fields
+    return piece.cut ? DB_FIELD_CUT : static_cast<int>(piece.length);
 }
 
 int db_get_field(const DatabaseDescriptor& d, int n, const char* line, char* buffer, int limit) {

@@ -74,4 +74,31 @@ TEST_F(PostgresCli, FromSqliteMovesOnce) {
     EXPECT_NE(r.err.find("--from STORE.sqlite --into"), std::string::npos) << r.err;
 }
 
+// Lookup files go into a server store too, and the report reads it: the
+// same file twice is one version, the page names the store without its
+// password.
+TEST_F(PostgresCli, LookupsIntoAServerAndItsReport) {
+    const std::string articles = std::string(FORMWICK_EXAMPLES) + "/Articles.txt";
+    const std::string into = " --into " + uri("Open-Sesame-77") + " --schema " + schema + " ";
+    Result r = run("collect " + example + into + "--lookup " + articles + " --terminal T1 " + at("Counts.txt"));
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("lookup 1 stored as version 1"), std::string::npos) << r.out;
+    r = run("collect " + example + into + "--lookup 1=" + articles);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("unchanged since version 1"), std::string::npos) << r.out;
+    EXPECT_EQ(count("lookup_versions"), "1");
+    EXPECT_EQ(server->admin_value("SELECT count(*) FROM " + schema + ".\"lookup_Articles\" WHERE \"Look 1-1\" = '8712345678913'"),
+              "1");
+    r = run("report " + uri("Open-Sesame-77") + " --schema " + schema + " -o " + at("count.html"));
+    EXPECT_EQ(r.status, 0) << r.err;
+    const std::string page = read_file(dir / "count.html");
+    EXPECT_NE(page.find("PostgreSQL server postgresql://" + role + "@127.0.0.1"), std::string::npos);
+    EXPECT_EQ((page + r.out + r.err).find("Sesame"), std::string::npos);
+    r = run("report " + uri("Wrong-Sesame-88") + " -o " + at("no.html"));
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("password authentication failed"), std::string::npos) << r.err;
+    EXPECT_EQ((r.out + r.err).find("Sesame"), std::string::npos) << r.err;
+    EXPECT_FALSE(std::filesystem::exists(dir / "no.html"));
+}
+
 } // namespace formwick::test

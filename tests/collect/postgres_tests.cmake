@@ -9,7 +9,7 @@ include(${PROJECT_SOURCE_DIR}/tests/support/postgres_server.cmake)
 formwick_postgres_fixture(PostgresServer)
 formwick_add_postgres_test(postgres_store_tests FIXTURE PostgresServer
   SOURCES postgres_faults_test.cpp postgres_contract_test.cpp store_contract_test.cpp postgres_concurrency_test.cpp
-          postgres_move_test.cpp postgres_test_store.cpp
+          postgres_move_test.cpp postgres_lookups_test.cpp postgres_test_store.cpp
   LIBS formwick_collect formwick_runtime SQLite::SQLite3)
 formwick_postgres_fixture(PostgresRestartServer)
 formwick_add_postgres_test(postgres_restart_tests FIXTURE PostgresRestartServer

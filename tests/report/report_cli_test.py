@@ -6,9 +6,9 @@ counted-against-expected table is checked against SQL over the same store;
 the page is opened in headless Chromium from file://: no request, no console
 error, no script, printed to A4; its screenshot is kept for a person to look
 at (report.png). The workbook `records` writes is read back cell by cell
-against the CSV of the same records.
+against the CSV of the same records, and the report's workbook against SQL.
 
-usage: /usr/bin/python3 report_cli_test.py --cli FORMWICK_CLI --examples DIR --work DIR --part report|workbook
+usage: /usr/bin/python3 report_cli_test.py --cli FORMWICK_CLI --examples DIR --work DIR --part report|workbook|summary
 Exit status 77 (skipped) when Chromium, selenium or openpyxl is missing.
 """
 import argparse
@@ -237,6 +237,53 @@ def part_workbook(args, work):
     return 0
 
 
+def part_summary(args, work):
+    """report --workbook: the counted-against-expected sheet and the key
+    field's full list, cell by cell against SQL over the same store."""
+    try:
+        import openpyxl
+    except ImportError:
+        print("skipped: openpyxl is missing")
+        return SKIP
+    d, store = collect(args, work)
+    book = os.path.join(work, "summary.xlsx")
+    run(args, "report", store, "--definition", d, "--counted", "Quantity", "--expected", "Ordered", "--workbook", book)
+    workbook = openpyxl.load_workbook(book)
+    db = sqlite3.connect(store)
+    version = db.execute("SELECT max(id) FROM lookup_versions WHERE lookup_table = 'lookup_Articles'").fetchone()[0]
+    expected = {k: float(v) for k, v in
+                db.execute('SELECT "Look 1-1", "Look 1-4" FROM lookup_Articles WHERE version = ?', (version,))}
+    described = dict(db.execute('SELECT "Look 1-1", "Look 1-2" FROM lookup_Articles WHERE version = ?', (version,)))
+    counted = dict(db.execute('SELECT "Var 1", total("Var 2") FROM Counts GROUP BY "Var 1"'))
+
+    sheet = workbook["Counted against expected"]
+    rows = [[c.value for c in row] for row in sheet.iter_rows()]
+    assert rows[0] == ["Key", "Description", "Expected", "Counted", "Difference", "Note"], rows[0]
+    assert sheet.freeze_panes == "A2" and all(c.font.b for c in sheet[1])
+    keys = set(expected) | set(counted)
+    assert sorted(r[0] for r in rows[1:]) == sorted(keys), rows
+    for key, description, e, c, difference, note in rows[1:]:
+        assert isinstance(key, str)  # a barcode is text, its leading zeros kept
+        assert description == described.get(key), (key, description)
+        assert e == expected.get(key), (key, e)
+        assert c == counted.get(key), (key, c)
+        assert isinstance(difference, (int, float)) and difference == (c or 0) - (e or 0), (key, difference)
+        assert note == ("never counted" if c is None else "never expected" if e is None else None), (key, note)
+    differences = [abs(r[4]) for r in rows[1:]]
+    assert differences == sorted(differences, reverse=True), differences
+    assert "0000000000017" in [r[0] for r in rows[1:]] and "0099999999999" in [r[0] for r in rows[1:]]
+
+    # The key field's full list: every key with its records and total.
+    key_label = db.execute("SELECT label FROM labels WHERE data_table = 'Counts' AND name = 'Var 1'").fetchone()[0]
+    rows = [[c.value for c in row] for row in workbook[key_label].iter_rows()]
+    assert rows[0][:3] == [key_label, "Description", "Records"], rows[0]
+    listed = {r[0]: r for r in rows[1:]}
+    for key, records, total in db.execute('SELECT "Var 1", count(*), total("Var 2") FROM Counts GROUP BY "Var 1"'):
+        assert listed[key][2] == records and listed[key][3] == total, (key, listed[key])
+    assert len(listed) == db.execute('SELECT count(DISTINCT "Var 1") FROM Counts').fetchone()[0]
+    return 0
+
+
 def main():
     parser = argparse.ArgumentParser()
     for option in ("--cli", "--examples", "--work", "--part"):
@@ -245,7 +292,7 @@ def main():
     work = os.path.join(os.path.abspath(args.work), args.part)
     shutil.rmtree(work, ignore_errors=True)
     os.makedirs(work)
-    return part_report(args, work) if args.part == "report" else part_workbook(args, work)
+    return {"report": part_report, "workbook": part_workbook, "summary": part_summary}[args.part](args, work)
 
 
 if __name__ == "__main__":

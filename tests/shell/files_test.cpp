@@ -192,6 +192,43 @@ private slots:
         QVERIFY(!w->findChild<QPushButton*>("export-csv")->isEnabled());
     }
 
+    // A lookup file of the definition shows as its table too, each field
+    // labelled by the Lookup line that shows it, read by the lookup layout;
+    // a line of too few fields is a marked row saying why.
+    void a_lookup_file_shows_as_its_table() {
+        CParameters& d = *f.definition;
+        CParamLookup& l = d.lookups[0];
+        l.used = 1;
+        l.setFileName(u"Articles.txt");
+        l.fileType = 1;  // separated
+        l.delimiter = 1; // semicolon
+        l.fieldCount = 3;
+        l.keyField = 0;
+        l.fields[0] = {0, 13};
+        l.fields[1] = {0, 20};
+        l.fields[2] = {0, 4};
+        d.forms[0].lines[0].dataType = kLineText;
+        d.forms[0].lines[0].setPromptText(u"Article:");
+        d.forms[0].lines[0].variable = 1;
+        d.forms[0].lines[0].lookupSource = 1;
+        d.forms[0].lines[1].dataType = kLineLookup;
+        d.forms[0].lines[1].setPromptText(u"Ordered:");
+        d.forms[0].lines[1].more.matchDisplayField = 23; // Look 1-3
+        write_text(f.ramdisk("ARTICLES.TXT"), "0004711;\"Nails; 100\";12\r\n0000815;Hammer\r\n");
+        QVERIFY(f.open_window());
+        TerminalFilesWindow* w = files_window();
+        QVERIFY(w->select_file("ARTICLES.TXT"));
+        QCOMPARE(w->record_title()->text(),
+                 QStringLiteral("Lookup 1 (ARTICLES.TXT): 1 record, and 1 line that does not fit the Lookup page (marked)"));
+        QTableView* t = w->record_table();
+        QCOMPARE(headers(t), QStringList({"Article", "Look 1-2", "Ordered"}));
+        QCOMPARE(row(t, 0), QStringList({"0004711", "Nails; 100", "12"}));
+        QCOMPARE(row(t, 1), QStringList({"Does not fit: it has 2 fields, the lookup layout 3", "", ""}));
+        QCOMPARE(t->model()->data(t->model()->index(1, 0), Qt::ToolTipRole).toString(),
+                 QStringLiteral("Line 2 does not fit the Lookup page: it has 2 fields, the lookup layout 3"));
+        QVERIFY(!w->findChild<QPushButton*>("export-csv")->isEnabled());
+    }
+
     // Opened, the window shows the definition's data file at once (not the
     // first file of the list); Export as CSV starts beside the definition
     // and says where it wrote; Escape and Close close the window.
