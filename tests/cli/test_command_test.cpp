@@ -171,8 +171,9 @@ TEST_F(CliTest, WarnedScansFailUnlessTheScriptExpectsThem) {
     ASSERT_TRUE(root) << error;
     EXPECT_EQ(root->attribute("failures"), "3");
     for (const XmlElement* c : root->all("testsuite").at(0)->all("testcase")) {
-        if (c->attribute("name") == "scan/both.keys")
+        if (c->attribute("name") == "scan/both.keys") {
             EXPECT_NE(c->all("failure").at(0)->text.find("the player warned:\n" + warning), std::string::npos);
+        }
     }
 
     const Result tap = run_here("test --tap --filter warned scan");
