@@ -155,7 +155,7 @@ TEST(PostgresStore, TypedColumnsLabelsAndValuesKeptAsText) {
                     ""};
     std::vector<StoredDelivery> earlier;
     long long id = 0;
-    ASSERT_TRUE(store->begin_delivery(table, earlier)) << store->error();
+    ASSERT_TRUE(store->begin_delivery(table, "", DeliveryScope::table, earlier)) << store->error();
     ASSERT_TRUE(store->add_batch(counts_batch("T1", "Visits.txt", 1), id)) << store->error();
     ASSERT_TRUE(store->add_row({"00012", "18", "a", "b", "2026-12-13", "14:05:09"}, 1)) << store->error();
     ASSERT_TRUE(store->add_row({"]C1\x1d" "01", "", "tab\there", "back\\slash", "", ""}, 2)) << store->error();
@@ -210,13 +210,13 @@ TEST(PostgresStore, AbandonedDeliveryLeavesNothing) {
     ASSERT_TRUE(deliver(*store, counts_batch("T1", "Counts.txt", 1), 1, 5)) << store->error();
     std::vector<StoredDelivery> earlier;
     long long id = 0;
-    ASSERT_TRUE(store->begin_delivery(counts_table(), earlier));
+    ASSERT_TRUE(store->begin_delivery(counts_table(), "", DeliveryScope::table, earlier));
     ASSERT_TRUE(store->add_batch(counts_batch("T1", "Counts (2).txt", 2), id));
     for (int i = 1; i <= 50000; ++i) ASSERT_TRUE(store->add_row({"ART", std::to_string(i)}, i));
     store->abandon_delivery();
     EXPECT_EQ(schema.count("Counts"), "5");
     EXPECT_EQ(schema.count("batches"), "1");
-    ASSERT_TRUE(store->begin_delivery(counts_table(), earlier));
+    ASSERT_TRUE(store->begin_delivery(counts_table(), "", DeliveryScope::table, earlier));
     ASSERT_EQ(earlier.size(), 1u);
     EXPECT_EQ(earlier[0].records, 5);
     EXPECT_EQ(earlier[0].receivedAt, "2026-12-13T14:05:09Z");
@@ -243,7 +243,7 @@ TEST(PostgresStore, WaitsForAnotherCollectorThenGivesUp) {
     ASSERT_TRUE(first) << error;
     ASSERT_TRUE(deliver(*first, counts_batch("T1", "Counts.txt", 1), 1, 3)) << first->error();
     std::vector<StoredDelivery> earlier;
-    ASSERT_TRUE(first->begin_delivery(counts_table(), earlier));
+    ASSERT_TRUE(first->begin_delivery(counts_table(), "", DeliveryScope::table, earlier));
 
     PostgresStoreOptions options;
     options.schema = schema.name;
@@ -252,7 +252,7 @@ TEST(PostgresStore, WaitsForAnotherCollectorThenGivesUp) {
     ASSERT_TRUE(second) << error;
     std::vector<std::string> notices;
     second->on_waiting([&](const std::string& line) { notices.push_back(line); });
-    EXPECT_FALSE(second->begin_delivery(counts_table(), earlier));
+    EXPECT_FALSE(second->begin_delivery(counts_table(), "", DeliveryScope::table, earlier));
     EXPECT_NE(second->error().find("locked"), std::string::npos) << second->error();
     ASSERT_EQ(notices.size(), 1u);
     EXPECT_NE(notices[0].find("waiting"), std::string::npos) << notices[0];
