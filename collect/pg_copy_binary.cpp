@@ -51,6 +51,30 @@ std::int64_t days_from_civil(int y, int m, int d) {
 
 constexpr std::int64_t kDays1970To2000 = 10957;
 
+// The common case, a whole number of up to 18 digits ("12", "-1200"),
+// straight from its value; false for any other number.
+bool whole_number(std::string_view s, std::size_t from, bool negative, std::string& out) {
+    if (from >= s.size() || s.size() - from > 18) return false;
+    std::uint64_t value = 0;
+    for (std::size_t i = from; i < s.size(); ++i) {
+        if (s[i] < '0' || s[i] > '9') return false;
+        value = value * 10 + static_cast<std::uint64_t>(s[i] - '0');
+    }
+    std::uint16_t groups[5]; // base 10000, least significant first
+    int count = 0;
+    for (; value > 0; value /= 10000) groups[count++] = static_cast<std::uint16_t>(value % 10000);
+    int low = 0; // trailing zero digits are left out
+    while (low < count && groups[low] == 0) ++low;
+    const int kept = count - low;
+    put32(out, static_cast<std::uint32_t>(8 + 2 * kept));
+    put16(out, static_cast<std::uint16_t>(kept));
+    put16(out, static_cast<std::uint16_t>(count > 0 ? count - 1 : 0));
+    put16(out, negative && kept > 0 ? 0x4000 : 0x0000);
+    put16(out, 0);
+    for (int g = count - 1; g >= low; --g) put16(out, groups[g]);
+    return true;
+}
+
 } // namespace
 
 void copy_binary_header(std::string& out) {
@@ -95,6 +119,7 @@ void copy_binary_numeric(std::string& out, std::string_view s) {
     bool negative = false;
     std::size_t i = 0;
     if (i < s.size() && (s[i] == '+' || s[i] == '-')) negative = s[i++] == '-';
+    if (whole_number(s, i, negative, out)) return;
     std::string digits;
     long point = 0, fraction = 0, exponent = 0;
     for (; i < s.size() && s[i] >= '0' && s[i] <= '9'; ++i) digits += s[i], ++point;

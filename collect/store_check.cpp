@@ -21,7 +21,9 @@ StoreCheck check_server_store(const std::string& uri, const std::string& schema,
     std::string error;
     auto db = PgConnection::open(uri, error);
     if (!db) {
-        check.message = "Could not connect: " + error;
+        // The reason without the words the dialog already says.
+        const std::string said = "cannot connect to the server: ";
+        check.message = "Could not connect to the server: " + (error.rfind(said, 0) == 0 ? error.substr(said.size()) : error);
         return check;
     }
     check.connected = true;

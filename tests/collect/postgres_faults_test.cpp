@@ -160,14 +160,16 @@ TEST(PostgresStore, TypedColumnsLabelsAndValuesKeptAsText) {
     ASSERT_TRUE(store->add_row({"00012", "18", "a", "b", "2026-12-13", "14:05:09"}, 1)) << store->error();
     ASSERT_TRUE(store->add_row({"]C1\x1d" "01", "", "tab\there", "back\\slash", "", ""}, 2)) << store->error();
     ASSERT_TRUE(store->add_row({"X", "12a", "", "", "2026-02-30", "25:00"}, 3)) << store->error();
-    const char* numbers[] = {"-0.5", "12345.678", "1e3", "+12.", ".5", "-1200", "0.00", "99999999999999999999.25"};
+    const char* numbers[] = {"-0.5", "12345.678", "1e3", "+12.", ".5", "-1200", "0.00", "99999999999999999999.25",
+                             "0", "-0", "10000", "000123", "-100000000", "123456789012345678", "1234567890123456789"};
     long long line = 4;
     for (const char* n : numbers)
         ASSERT_TRUE(store->add_row({std::string("nul\0here", 8), n, "", "", "2024-02-29", "00:00"}, line++)) << store->error();
     ASSERT_TRUE(store->finish_delivery(line - 1)) << store->error();
     EXPECT_EQ(server->admin_value("SELECT string_agg(\"Var 2\"::text, ' ' ORDER BY line) FROM " + schema.name +
                                   ".\"Visits\" WHERE line >= 4"),
-              "-0.5 12345.678 1000 12 0.5 -1200 0.00 99999999999999999999.25");
+              "-0.5 12345.678 1000 12 0.5 -1200 0.00 99999999999999999999.25 0 0 10000 123 -100000000 "
+              "123456789012345678 1234567890123456789");
     EXPECT_EQ(server->admin_value("SELECT DISTINCT \"Var 1\" || '|' || date || '|' || time FROM " + schema.name +
                                   ".\"Visits\" WHERE line >= 4"),
               "nul\xE2\x90\x80here|2024-02-29|00:00:00");
@@ -186,8 +188,9 @@ TEST(PostgresStore, TypedColumnsLabelsAndValuesKeptAsText) {
               "{\"date\": \"2026-02-30\", \"time\": \"25:00\", \"Var 2\": \"12a\"}");
     // The rows name their batch, whose id the batches row has.
     EXPECT_EQ(server->admin_value("SELECT count(*) FROM " + s + " r JOIN " + schema.name +
-                                  ".batches b ON b.id = r.batch WHERE b.id = " + std::to_string(id) + " AND b.records = 11"),
-              "11");
+                                  ".batches b ON b.id = r.batch WHERE b.id = " + std::to_string(id) +
+                                  " AND b.records = " + std::to_string(line - 1)),
+              std::to_string(line - 1));
     // The labelled view: long labels cut to 63 bytes, still apart.
     EXPECT_EQ(server->admin_value("SELECT string_agg(attname, ',' ORDER BY attnum) FROM pg_attribute WHERE attrelid = '" +
                                   schema.name + ".\"Visits_labelled\"'::regclass AND attnum <= 6"),
