@@ -1,5 +1,6 @@
-// Where the collection is, against the tests' private PostgreSQL server:
-// the store location dialog's "Test connection" (connected or not, the
+// Where the collection is: a file through the (scripted) file dialogs, and,
+// against the tests' private PostgreSQL server, the store location dialog's
+// "Test connection" (connected or not, the
 // tables there or not, the rights enough or not), the server remembered
 // without its password while the password stays for the session only, and
 // Add to Collection into the server from the Received Data Files window.
@@ -59,6 +60,7 @@ class StoreLocationTest : public QObject {
     Q_OBJECT
     ShellFixture f;
     PostgresTestServer* server = nullptr;
+    std::string why; // why there is no server
 
     QString password() const { return QString::fromStdString(server->superuser_password()); }
     QString superuser() const { return QString::fromStdString(server->superuser()); }
@@ -66,13 +68,44 @@ class StoreLocationTest : public QObject {
 private slots:
     void init() {
         f.reset();
-        std::string why;
         server = PostgresTestServer::find(why);
-        if (!server) QSKIP(why.c_str());
+    }
+
+    // A store file: the dialog's first choice hands over to the file
+    // dialogs, suggesting the receive folder's Collection.sqlite, then the
+    // last store; a cancelled file dialog leaves the question open.
+    void a_file_is_chosen_through_the_file_dialogs() {
+        struct Case {
+            StorePurpose purpose;
+            QString kind, startsAt;
+        };
+        const QString store = f.path("counts.sqlite");
+        const Case cases[] = {
+            {StorePurpose::addTo, "add-to", f.path("inbox") + "/Collection.sqlite"},
+            {StorePurpose::addTo, "add-to", store},
+            {StorePurpose::open, "open", f.folder->path()},
+        };
+        for (const Case& c : cases) {
+            StoreLocationDialog dialog(c.purpose, *f.dialogs, *f.settings, f.path("inbox"));
+            QVERIFY(dialog.findChild<QRadioButton*>("store-file")->isChecked());
+            QCOMPARE(dialog.findChild<QPushButton*>("choose-store")->text(), QStringLiteral("Choose File..."));
+            f.dialogs->fileNames.clear(); // cancelled
+            dialog.findChild<QPushButton*>("choose-store")->click();
+            QVERIFY(!dialog.location());
+            f.dialogs->fileNames = {store};
+            dialog.findChild<QPushButton*>("choose-store")->click();
+            const CScriptedDialogs::Shown& shown = f.dialogs->shown.back();
+            QCOMPARE(shown.kind, c.kind);
+            QCOMPARE(c.kind == "open" ? shown.folder : shown.text, c.startsAt);
+            QVERIFY(dialog.location());
+            QCOMPARE(dialog.location()->file, store);
+            QCOMPARE(f.settings->collection_store(), store);
+        }
     }
 
     // "Test connection" says plainly what it found, in each situation.
     void test_connection_says_what_it_found() {
+        if (!server) QSKIP(why.c_str());
         const std::string reader = PostgresTestServer::unique_name("reader");
         const std::string schema = PostgresTestServer::unique_name("shared");
         QCOMPARE(QString::fromStdString(server->admin("CREATE ROLE " + reader + " LOGIN PASSWORD 'r-secret'; CREATE SCHEMA " +
@@ -113,6 +146,7 @@ private slots:
     // The server chosen is remembered without its password; the password
     // stays in memory for this session and fills the next dialog.
     void the_server_is_remembered_without_its_password() {
+        if (!server) QSKIP(why.c_str());
         const QString schema = QString::fromStdString(PostgresTestServer::unique_name("kept"));
         {
             StoreLocationDialog dialog(StorePurpose::addTo, *f.dialogs, *f.settings, f.path("inbox"));
@@ -143,6 +177,7 @@ private slots:
     // Add to Collection into the server: the rows there, the message
     // without the password.
     void adds_received_files_to_the_server() {
+        if (!server) QSKIP(why.c_str());
         const QString schema = QString::fromStdString(PostgresTestServer::unique_name("window"));
         *f.definition = fixed_layout();
         QDir(f.folder->path()).mkdir("inbox");
