@@ -120,28 +120,15 @@ namespace {
 // A store that pauses its delivery at its first row and runs `hook` there,
 // with the delivery's transaction and locks held: a collector stopped in
 // the middle, deterministically.
-class PausedStore final : public CollectionStore {
+class PausedStore final : public ForwardingStore {
 public:
-    PausedStore(CollectionStore& inner, std::function<void()> hook) : inner_(inner), hook_(std::move(hook)) {}
-    bool begin_delivery(const DataTable& table, const std::string& terminal, DeliveryScope scope,
-                        std::vector<StoredDelivery>& earlier) override {
-        return forward(inner_.begin_delivery(table, terminal, scope, earlier));
-    }
-    bool line_chain_at(long long batch, long long line, std::optional<std::uint64_t>& digest) override {
-        return forward(inner_.line_chain_at(batch, line, digest));
-    }
-    bool add_batch(const NewBatch& batch, long long& id) override { return forward(inner_.add_batch(batch, id)); }
+    PausedStore(CollectionStore& inner, std::function<void()> hook) : ForwardingStore(inner), hook_(std::move(hook)) {}
     bool add_row(const std::vector<std::string>& values, long long line) override {
         if (hook_) std::exchange(hook_, nullptr)();
-        return forward(inner_.add_row(values, line));
+        return ForwardingStore::add_row(values, line);
     }
-    bool finish_delivery(long long records) override { return forward(inner_.finish_delivery(records)); }
-    void abandon_delivery() override { inner_.abandon_delivery(); }
-    bool terminals(std::vector<std::string>& out) override { return forward(inner_.terminals(out)); }
 
 private:
-    bool forward(bool ok) { return ok || fail(inner_.error()); }
-    CollectionStore& inner_;
     std::function<void()> hook_;
 };
 

@@ -2,6 +2,7 @@
 // use the schema and read and add to its tables: an administrator made them
 // first (prepare_postgres_store), as a site would.
 #include "collect/postgres_store.h"
+#include "tests/collect/postgres_test_store.h"
 #include "tests/collect/store_contract.h"
 #include "tests/support/postgres_test_server.h"
 
@@ -32,30 +33,19 @@ const std::string& collector_role(PostgresTestServer& server) {
 
 // The collector's store, with the administrator making each table before
 // the collector first adds to it.
-class PreparedStore final : public CollectionStore {
+class PreparedStore final : public ForwardingStore {
 public:
     PreparedStore(std::unique_ptr<CollectionStore> inner, std::string adminUri, PostgresStoreOptions options)
-        : inner_(std::move(inner)), adminUri_(std::move(adminUri)), options_(std::move(options)) {}
+        : ForwardingStore(*inner), inner_(std::move(inner)), adminUri_(std::move(adminUri)), options_(std::move(options)) {}
 
     bool begin_delivery(const DataTable& table, const std::string& terminal, DeliveryScope scope,
                         std::vector<StoredDelivery>& earlier) override {
         std::string error;
         if (!prepare_postgres_store(adminUri_, table, error, options_)) return fail("preparing: " + error);
-        return forward(inner_->begin_delivery(table, terminal, scope, earlier));
+        return ForwardingStore::begin_delivery(table, terminal, scope, earlier);
     }
-    bool line_chain_at(long long batch, long long line, std::optional<std::uint64_t>& digest) override {
-        return forward(inner_->line_chain_at(batch, line, digest));
-    }
-    bool add_batch(const NewBatch& batch, long long& id) override { return forward(inner_->add_batch(batch, id)); }
-    bool add_row(const std::vector<std::string>& values, long long line) override {
-        return forward(inner_->add_row(values, line));
-    }
-    bool finish_delivery(long long records) override { return forward(inner_->finish_delivery(records)); }
-    void abandon_delivery() override { inner_->abandon_delivery(); }
-    bool terminals(std::vector<std::string>& out) override { return forward(inner_->terminals(out)); }
 
 private:
-    bool forward(bool ok) { return ok || fail(inner_->error()); }
     std::unique_ptr<CollectionStore> inner_;
     std::string adminUri_;
     PostgresStoreOptions options_;
