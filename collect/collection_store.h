@@ -29,9 +29,10 @@
 //   - a delivery is one transaction: its batches row, its batch_lines row
 //     and all its rows are stored together or not at all;
 //   - begin_delivery() serialises: between it and finish_delivery() or
-//     abandon_delivery() no other writer adds to the same table, so the
-//     decision taken on the earlier deliveries it returned still holds
-//     when the rows go in (two collectors never both add one delivery);
+//     abandon_delivery() no other writer adds to the deliveries its scope
+//     names (see DeliveryScope), so the decision taken on the earlier
+//     deliveries it returned still holds when the rows go in (two
+//     collectors never both add one delivery);
 //   - a batches row is never changed or removed once committed, except
 //     that its `records` is set when its rows are all in.
 #pragma once
@@ -107,6 +108,19 @@ struct NewBatch {
     std::vector<std::uint64_t> chain;
 };
 
+// Which earlier deliveries the decision on a delivery rests on, and so
+// which other writers wait while it is added.
+enum class DeliveryScope {
+    // Only its own terminal's (a tail): deliveries of other terminals to the
+    // same table go in at the same time; those of the same terminal, and
+    // any of table scope, wait.
+    terminal,
+    // Every terminal's (a whole delivery, checked against the content of
+    // other terminals' deliveries; or no terminal named): every other
+    // writer of the table waits.
+    table,
+};
+
 // The data file's table a delivery goes to.
 struct DataTable {
     std::string name;                 // "Counts"
@@ -127,12 +141,15 @@ public:
     // holds the store for more than a second, and again when the wait ends.
     void on_waiting(std::function<void(const std::string&)> notice) { waiting_ = std::move(notice); }
 
-    // Begins adding one delivery to `table`: opens the transaction, waits
-    // for any other writer of the table, creates the table with its labels
-    // and views or checks that the one there has these columns (naming
-    // what differs), and gives every earlier delivery of the table, of
-    // every terminal, in the order they were added.
-    virtual bool begin_delivery(const DataTable& table, std::vector<StoredDelivery>& earlier) = 0;
+    // Begins adding one delivery of `terminal` ("" when none was named) to
+    // `table`: opens the transaction, waits for the other writers that
+    // `scope` excludes, creates the table with its labels and views or
+    // checks that the one there has these columns (naming what differs),
+    // and gives every earlier delivery of the table, of every terminal, in
+    // the order they were added. A store may serialise more than asked
+    // (a file store serialises every writer), never less.
+    virtual bool begin_delivery(const DataTable& table, const std::string& terminal, DeliveryScope scope,
+                                std::vector<StoredDelivery>& earlier) = 0;
 
     // Inside a delivery: the line chain of earlier batch `batch` after line
     // `line` (1..its lines); nullopt when it has fewer lines.

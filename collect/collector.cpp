@@ -6,6 +6,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <ctime>
@@ -78,22 +79,44 @@ CollectResult collect_delivery(CollectionStore& store, const RecordDecoder& deco
     facts.deliveryId = delivery.deliveryId;
 
     // The decision is taken inside the delivery's transaction: no other
-    // collector adds to the table between it and the rows going in.
-    std::vector<StoredDelivery> earlier;
-    if (!store.begin_delivery(table, earlier)) return ended(CollectResult::Outcome::failed, "not added: " + store.error());
-    std::vector<long long> sizes;
-    for (const StoredDelivery& e : earlier) sizes.push_back(e.size);
-    std::string error;
-    if (!digest_delivery(delivery.path, sizes, facts, error))
-        return ended(CollectResult::Outcome::failed, "not added: cannot be read: " + error);
-    std::string lookupError;
-    const ChainLookup chain = [&](long long batch, long long line) {
-        std::optional<std::uint64_t> digest;
-        if (!store.line_chain_at(batch, line, digest)) lookupError = store.error();
-        return digest;
-    };
-    const DeliveryDecision decision = decide_delivery(mode, facts, earlier, chain, delivery.asNew);
-    if (!lookupError.empty()) return ended(CollectResult::Outcome::failed, "not added: " + lookupError);
+    // collector adds what it rests on between it and the rows going in.
+    // First only the terminal's own deliveries are held (other terminals'
+    // tails go in at the same time); a decision that rests on every
+    // terminal's is taken again holding the whole table.
+    DeliveryScope scope = delivery.terminal.empty() ? DeliveryScope::table : DeliveryScope::terminal;
+    std::optional<std::vector<long long>> digested; // the sizes the file was digested for
+    DeliveryDecision decision;
+    for (;;) {
+        std::vector<StoredDelivery> earlier;
+        if (!store.begin_delivery(table, delivery.terminal, scope, earlier))
+            return ended(CollectResult::Outcome::failed, "not added: " + store.error());
+        std::vector<long long> sizes;
+        for (const StoredDelivery& e : earlier) sizes.push_back(e.size);
+        std::sort(sizes.begin(), sizes.end());
+        sizes.erase(std::unique(sizes.begin(), sizes.end()), sizes.end());
+        // The file is read again only when an earlier delivery of a size
+        // not digested yet came in meanwhile.
+        if (!digested || !std::includes(digested->begin(), digested->end(), sizes.begin(), sizes.end())) {
+            std::string error;
+            if (!digest_delivery(delivery.path, sizes, facts, error))
+                return ended(CollectResult::Outcome::failed, "not added: cannot be read: " + error);
+            digested = sizes;
+        }
+        std::string lookupError;
+        const ChainLookup chain = [&](long long batch, long long line) {
+            std::optional<std::uint64_t> digest;
+            if (!store.line_chain_at(batch, line, digest)) lookupError = store.error();
+            return digest;
+        };
+        decision = decide_delivery(mode, facts, earlier, chain, delivery.asNew);
+        if (!lookupError.empty()) return ended(CollectResult::Outcome::failed, "not added: " + lookupError);
+        if (decision_scope(decision, delivery.terminal) == DeliveryScope::table && scope == DeliveryScope::terminal) {
+            store.abandon_delivery();
+            scope = DeliveryScope::table;
+            continue;
+        }
+        break;
+    }
     switch (decision.verdict) {
     case DeliveryDecision::Verdict::collected:
         return ended(CollectResult::Outcome::alreadyCollected, decision.message + "; nothing added");

@@ -230,6 +230,12 @@ DeliveryDecision decide_delivery(DeliveryMode mode, const DeliveryFacts& f, cons
     return refuse("not added");
 }
 
+DeliveryScope decision_scope(const DeliveryDecision& decision, const std::string& terminal) {
+    if (terminal.empty()) return DeliveryScope::table;
+    const bool whole = decision.verdict == DeliveryDecision::Verdict::add && decision.kind != BatchKind::tail;
+    return whole ? DeliveryScope::table : DeliveryScope::terminal;
+}
+
 std::vector<std::size_t> arrival_order(const std::vector<std::string>& names,
                                        const std::vector<std::optional<long long>>& mtimes) {
     // " (N)" just before the extension, as the receiver names a file that

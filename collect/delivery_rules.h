@@ -66,6 +66,13 @@ using ChainLookup = std::function<std::optional<std::uint64_t>(long long batch, 
 DeliveryDecision decide_delivery(DeliveryMode mode, const DeliveryFacts& facts,
                                  const std::vector<StoredDelivery>& earlier, const ChainLookup& chain, bool asNew);
 
+// The scope a decision needs to hold while its delivery is added: a tail
+// of a named terminal rests on that terminal's deliveries only; a whole
+// delivery is checked against every terminal's content, and one without a
+// terminal against every delivery. What adds nothing needs no more than
+// the terminal's own.
+DeliveryScope decision_scope(const DeliveryDecision& decision, const std::string& terminal);
+
 // The order deliveries given in one run are taken in, the order they
 // arrived: by the receiver's " (2)", " (3)" suffix (none first), then by
 // modification time, then as given. Returns indexes into `names`/`mtimes`.

@@ -4,14 +4,29 @@
 
 #include <libpq-fe.h>
 
+#include <cctype>
+
 namespace formwick {
 
 std::string pg_clean_message(const std::string& message, const std::string& uri) {
+    // One line: a line break becomes a blank, and a full stop where the
+    // line before ended without one ("Connection refused. Is the server...").
     std::string line;
+    bool broken = false;
     for (char c : message) {
-        if (c == '\n' || c == '\t' || c == '\r') {
-            if (!line.empty() && line.back() != ' ') line += ' ';
+        if (c == '\n' || c == '\r') {
+            broken = true;
+        } else if (c == ' ' || c == '\t') {
+            if (!broken && !line.empty() && line.back() != ' ') line += ' ';
         } else {
+            if (broken) {
+                while (!line.empty() && line.back() == ' ') line.pop_back();
+                if (!line.empty()) {
+                    if (std::isalnum(static_cast<unsigned char>(line.back()))) line += '.';
+                    line += ' ';
+                }
+                broken = false;
+            }
             line += c;
         }
     }

@@ -1,24 +1,36 @@
 #include "collect/pg_copy_binary.h"
 
-#include <vector>
 
 namespace formwick {
 
 namespace {
 
+// Big-endian integers appended in one piece: a million rows make tens of
+// millions of these, and a character at a time showed in the profile.
 void put16(std::string& out, std::uint16_t v) {
-    out += static_cast<char>(v >> 8);
-    out += static_cast<char>(v & 0xFF);
+    const char bytes[2] = {static_cast<char>(v >> 8), static_cast<char>(v)};
+    out.append(bytes, 2);
 }
 
 void put32(std::string& out, std::uint32_t v) {
-    put16(out, static_cast<std::uint16_t>(v >> 16));
-    put16(out, static_cast<std::uint16_t>(v & 0xFFFF));
+    const char bytes[4] = {static_cast<char>(v >> 24), static_cast<char>(v >> 16), static_cast<char>(v >> 8),
+                           static_cast<char>(v)};
+    out.append(bytes, 4);
 }
 
 void put64(std::string& out, std::uint64_t v) {
     put32(out, static_cast<std::uint32_t>(v >> 32));
     put32(out, static_cast<std::uint32_t>(v & 0xFFFFFFFF));
+}
+
+// Overwrites the 2 or 4 bytes at `at` (written before as a placeholder).
+void set16(std::string& out, std::size_t at, std::uint16_t v) {
+    out[at] = static_cast<char>(v >> 8);
+    out[at + 1] = static_cast<char>(v);
+}
+void set32(std::string& out, std::size_t at, std::uint32_t v) {
+    set16(out, at, static_cast<std::uint16_t>(v >> 16));
+    set16(out, at + 2, static_cast<std::uint16_t>(v & 0xFFFF));
 }
 
 int number(std::string_view s, std::size_t at, std::size_t count) {
@@ -39,6 +51,30 @@ std::int64_t days_from_civil(int y, int m, int d) {
 
 constexpr std::int64_t kDays1970To2000 = 10957;
 
+// The common case, a whole number of up to 18 digits ("12", "-1200"),
+// straight from its value; false for any other number.
+bool whole_number(std::string_view s, std::size_t from, bool negative, std::string& out) {
+    if (from >= s.size() || s.size() - from > 18) return false;
+    std::uint64_t value = 0;
+    for (std::size_t i = from; i < s.size(); ++i) {
+        if (s[i] < '0' || s[i] > '9') return false;
+        value = value * 10 + static_cast<std::uint64_t>(s[i] - '0');
+    }
+    std::uint16_t groups[5]; // base 10000, least significant first
+    int count = 0;
+    for (; value > 0; value /= 10000) groups[count++] = static_cast<std::uint16_t>(value % 10000);
+    int low = 0; // trailing zero digits are left out
+    while (low < count && groups[low] == 0) ++low;
+    const int kept = count - low;
+    put32(out, static_cast<std::uint32_t>(8 + 2 * kept));
+    put16(out, static_cast<std::uint16_t>(kept));
+    put16(out, static_cast<std::uint16_t>(count > 0 ? count - 1 : 0));
+    put16(out, negative && kept > 0 ? 0x4000 : 0x0000);
+    put16(out, 0);
+    for (int g = count - 1; g >= low; --g) put16(out, groups[g]);
+    return true;
+}
+
 } // namespace
 
 void copy_binary_header(std::string& out) {
@@ -54,14 +90,18 @@ void copy_binary_tuple(std::string& out, int fields) { put16(out, static_cast<st
 void copy_binary_null(std::string& out) { put32(out, 0xFFFFFFFF); }
 
 void copy_binary_text(std::string& out, std::string_view text) {
+    if (text.find('\0') == std::string_view::npos) {
+        put32(out, static_cast<std::uint32_t>(text.size()));
+        out += text;
+        return;
+    }
     const std::size_t lengthAt = out.size();
     put32(out, 0);
     for (char c : text) {
         if (c == '\0') out += "\xE2\x90\x80";
         else out += c;
     }
-    const auto length = static_cast<std::uint32_t>(out.size() - lengthAt - 4);
-    for (int i = 0; i < 4; ++i) out[lengthAt + static_cast<std::size_t>(i)] = static_cast<char>(length >> (24 - 8 * i));
+    set32(out, lengthAt, static_cast<std::uint32_t>(out.size() - lengthAt - 4));
 }
 
 void copy_binary_int64(std::string& out, std::int64_t value) {
@@ -79,6 +119,7 @@ void copy_binary_numeric(std::string& out, std::string_view s) {
     bool negative = false;
     std::size_t i = 0;
     if (i < s.size() && (s[i] == '+' || s[i] == '-')) negative = s[i++] == '-';
+    if (whole_number(s, i, negative, out)) return;
     std::string digits;
     long point = 0, fraction = 0, exponent = 0;
     for (; i < s.size() && s[i] >= '0' && s[i] <= '9'; ++i) digits += s[i], ++point;
@@ -99,24 +140,35 @@ void copy_binary_numeric(std::string& out, std::string_view s) {
     while (lead < digits.size() && digits[lead] == '0') ++lead;
     digits.erase(0, lead);
     point -= static_cast<long>(lead);
-    std::vector<std::uint16_t> groups;
-    long weight = 0;
+    // The header with the count of base 10000 digits and the length set
+    // once they are written (no list of them on the heap per value).
+    const std::size_t lengthAt = out.size();
+    put32(out, 0);
+    put16(out, 0);
+    const std::size_t weightAt = out.size();
+    put16(out, 0);
+    put16(out, 0);
+    put16(out, static_cast<std::uint16_t>(scale));
+    std::size_t groups = 0, kept = 0;
     if (!digits.empty()) {
-        // Base 10000 digits aligned at the decimal point.
+        // Base 10000 digits aligned at the decimal point; trailing zero
+        // digits left out.
         const long pad = ((4 - point % 4) % 4 + 4) % 4;
         digits.insert(0, static_cast<std::size_t>(pad), '0');
         point += pad;
         digits.append((4 - digits.size() % 4) % 4, '0');
-        weight = point / 4 - 1;
-        for (std::size_t g = 0; g < digits.size(); g += 4) groups.push_back(static_cast<std::uint16_t>(number(digits, g, 4)));
-        while (!groups.empty() && groups.back() == 0) groups.pop_back();
+        set16(out, weightAt, static_cast<std::uint16_t>(static_cast<std::int16_t>(point / 4 - 1)));
+        for (std::size_t g = 0; g < digits.size(); g += 4) {
+            const auto group = static_cast<std::uint16_t>(number(digits, g, 4));
+            put16(out, group);
+            ++groups;
+            if (group != 0) kept = groups;
+        }
+        out.resize(out.size() - 2 * (groups - kept));
     }
-    put32(out, static_cast<std::uint32_t>(8 + 2 * groups.size()));
-    put16(out, static_cast<std::uint16_t>(groups.size()));
-    put16(out, static_cast<std::uint16_t>(static_cast<std::int16_t>(weight)));
-    put16(out, negative && !groups.empty() ? 0x4000 : 0x0000);
-    put16(out, static_cast<std::uint16_t>(scale));
-    for (std::uint16_t g : groups) put16(out, g);
+    set32(out, lengthAt, static_cast<std::uint32_t>(8 + 2 * kept));
+    set16(out, lengthAt + 4, static_cast<std::uint16_t>(kept));
+    if (negative && kept > 0) set16(out, weightAt + 2, 0x4000);
 }
 
 void copy_binary_date(std::string& out, std::string_view date) {

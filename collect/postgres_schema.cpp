@@ -1,12 +1,11 @@
 #include "collect/postgres_schema.h"
 
 #include "collect/pg_identifiers.h"
+#include "collect/store_layout.h"
 #include "model/text_codec.h"
 
 #include <algorithm>
 #include <cctype>
-#include <map>
-#include <set>
 
 namespace formwick::pg {
 
@@ -17,7 +16,7 @@ const std::vector<std::pair<const char*, const char*>> kRowColumns = {
 
 namespace {
 
-using Columns = std::vector<std::pair<std::string, std::string>>; // name, type as format_type() gives it
+using Columns = StoredColumns; // name, type as format_type() gives it
 
 const Columns kBatches = {
     {"id", "bigint"},        {"data_table", "text"},   {"terminal", "text"},   {"terminal_known", "text"},
@@ -39,11 +38,6 @@ const char* kind_type(ColumnKind kind) {
     return "text";
 }
 
-std::string lower(std::string s) {
-    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return std::tolower(c); });
-    return s;
-}
-
 // The columns of schema.table as the server has them; empty when there is
 // no such table.
 bool columns_of(PgConnection& db, const std::string& schema, const std::string& table, Columns& out,
@@ -57,31 +51,6 @@ bool columns_of(PgConnection& db, const std::string& schema, const std::string& 
     out.clear();
     for (const auto& r : rows) out.emplace_back(*r[0], *r[1]);
     return true;
-}
-
-std::string quoted_list(const std::vector<std::string>& names) {
-    std::string out;
-    for (const std::string& n : names) out += (out.empty() ? "\"" : ", \"") + n + "\"";
-    return out;
-}
-
-// Why `present` is not `wanted`, in words; empty when they are the same.
-std::string layout_difference(const Columns& present, const Columns& wanted) {
-    if (present == wanted) return "";
-    std::map<std::string, std::string> have(present.begin(), present.end()), want(wanted.begin(), wanted.end());
-    std::vector<std::string> onlyStore, onlyWanted, otherType;
-    for (const auto& [name, type] : present)
-        if (!want.count(name)) onlyStore.push_back(name);
-    for (const auto& [name, type] : wanted) {
-        if (!have.count(name)) onlyWanted.push_back(name);
-        else if (have[name] != type) otherType.push_back("\"" + name + "\" (" + have[name] + ", not " + type + ")");
-    }
-    std::string why;
-    if (!onlyStore.empty()) why += "; only in the store: " + quoted_list(onlyStore);
-    if (!onlyWanted.empty()) why += "; only in the definition: " + quoted_list(onlyWanted);
-    for (std::size_t i = 0; i < otherType.size(); ++i) why += (i ? ", " : "; of another type: ") + otherType[i];
-    if (why.empty()) why = ": the same columns in another order";
-    return why;
 }
 
 bool has_right(PgConnection& db, const std::string& sql, const PgConnection::Row& params, bool& yes,
@@ -103,23 +72,12 @@ bool lock_for_making(PgConnection& db, const std::string& schema, std::string& e
            (error = db.error(), false);
 }
 
-// The label each column shows in the labelled view: its own where it is
-// unique (ignoring case) among the labels and the row columns, else its
-// name; then cut to the server's 63 bytes, still unique.
-std::vector<std::string> view_labels(const std::vector<TableColumn>& columns) {
-    std::set<std::string> taken;
-    for (const auto& [name, type] : kRowColumns) taken.insert(name);
-    std::map<std::string, int> uses;
-    for (const TableColumn& c : columns) ++uses[lower(c.label.empty() ? c.name : c.label)];
-    std::vector<std::string> out;
-    for (const TableColumn& c : columns) {
-        std::string label = c.label.empty() ? c.name : c.label;
-        if (uses[lower(label)] > 1 || taken.count(lower(label))) label = c.name;
-        for (int n = 2; taken.count(lower(label)); ++n) label = c.name + " (" + std::to_string(n) + ")";
-        taken.insert(lower(label));
-        out.push_back(label);
-    }
-    for (const auto& [name, type] : kRowColumns) out.push_back(name);
+// The labelled view's names, cut to the server's 63 bytes and still unique.
+std::vector<std::string> pg_view_labels(const std::vector<TableColumn>& columns) {
+    std::vector<std::string> rowColumns;
+    for (const auto& [name, type] : kRowColumns) rowColumns.push_back(name);
+    std::vector<std::string> out = view_labels(columns, rowColumns);
+    out.insert(out.end(), rowColumns.begin(), rowColumns.end());
     out = pg_names(out);
     out.resize(columns.size());
     return out;
@@ -127,7 +85,7 @@ std::vector<std::string> view_labels(const std::vector<TableColumn>& columns) {
 
 bool make_views(PgConnection& db, const std::string& schema, const DataTable& table, std::string& error) {
     const std::string t = qualified(db, schema, table_name(table.name));
-    const std::vector<std::string> labels = view_labels(table.columns);
+    const std::vector<std::string> labels = pg_view_labels(table.columns);
     std::string select = "SELECT ";
     for (std::size_t i = 0; i < table.columns.size(); ++i)
         select += db.quote_name(table.columns[i].name) + " AS " + db.quote_name(labels[i]) + ", ";
@@ -212,7 +170,7 @@ bool ensure_store_tables(PgConnection& db, const std::string& schema, std::strin
         return false;
     for (const auto& [name, present, wanted] :
          {std::tuple{"batches", &batches, &kBatches}, {"batch_lines", &lines, &kBatchLines}, {"labels", &labels, &kLabels}}) {
-        const std::string why = layout_difference(*present, *wanted);
+        const std::string why = columns_difference(*present, *wanted);
         if (!why.empty())
             return error = "the store's table " + qualified(db, schema, name) +
                            " has another layout than this program keeps" + why +
@@ -258,7 +216,7 @@ bool ensure_data_table(PgConnection& db, const std::string& schema, const DataTa
         if (!exec(db, sql, error)) return false;
         made = true;
     } else {
-        const std::string why = layout_difference(present, wanted);
+        const std::string why = columns_difference(present, wanted);
         if (!why.empty())
             return error = "the store's table " + t + " has another layout than the definition's data file" + why +
                            ". Nothing was added; collect into another schema (--schema NAME), or change the Data "
@@ -273,7 +231,7 @@ bool ensure_data_table(PgConnection& db, const std::string& schema, const DataTa
                  {table.name}, &stored))
         return error = db.error(), false;
     std::vector<PgConnection::Row> given;
-    for (const TableColumn& c : table.columns) given.push_back({c.name, c.label, std::string(column_kind_text(c.kind))});
+    for (const TableColumn& c : table.columns) given.push_back({c.name, stored_label(c), std::string(column_kind_text(c.kind))});
     const auto views = db.value("SELECT count(*) FROM pg_class WHERE oid IN (to_regclass(format('%I.%I', $1::text, "
                                 "$2::text)), to_regclass(format('%I.%I', $1::text, $3::text)))",
                                 {schema, view_name(table.name, "_labelled"), view_name(table.name, "_current")});

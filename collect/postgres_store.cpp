@@ -26,13 +26,14 @@ public:
         : db_(std::move(db)), options_(std::move(options)) {}
     ~PostgresStore() override { abandon_delivery(); }
 
-    bool begin_delivery(const DataTable& table, std::vector<StoredDelivery>& earlier) override {
+    bool begin_delivery(const DataTable& table, const std::string& terminal, DeliveryScope scope,
+                        std::vector<StoredDelivery>& earlier) override {
         abandon_delivery();
         earlier.clear();
         if (!db_->exec("BEGIN")) return lost();
         inTransaction_ = true;
         std::string why;
-        if (!lock_table(table.name) || !pg::ensure_store_tables(*db_, options_.schema, why) ||
+        if (!lock_deliveries(table.name, terminal, scope) || !pg::ensure_store_tables(*db_, options_.schema, why) ||
             !pg::ensure_data_table(*db_, options_.schema, table, why) ||
             !pg::may_insert(*db_, options_.schema, table.name, why)) {
             if (why.empty()) why = error();
@@ -217,7 +218,7 @@ public:
     // The tables made and committed, nothing added.
     bool prepare(const DataTable& table) {
         std::vector<StoredDelivery> earlier;
-        if (!begin_delivery(table, earlier)) return false;
+        if (!begin_delivery(table, "", DeliveryScope::table, earlier)) return false;
         if (!db_->exec("COMMIT")) return lost();
         inTransaction_ = false;
         return true;
@@ -244,29 +245,50 @@ private:
         return fail(why);
     }
 
-    // Waits for any other collector adding to the same table; says so after
-    // a second; gives up after the patience with "locked".
-    bool lock_table(const std::string& table) {
+    // Takes the transaction-level advisory locks of `scope`, always in the
+    // same order (the table's, then the terminal's), so that two collectors
+    // never wait for each other in a circle:
+    //   table scope:    the table's lock, exclusive;
+    //   terminal scope: the table's lock, shared (so that a whole delivery
+    //                   of any terminal waits), then the lock of the table
+    //                   and terminal, exclusive.
+    // Waits for the other collector; says so after a second; gives up after
+    // the patience with "locked".
+    bool lock_deliveries(const std::string& table, const std::string& terminal, DeliveryScope scope) {
         const Clock::time_point start = Clock::now();
-        bool told = false;
-        const PgConnection::Row key = {"formwick store " + options_.schema, table};
+        bool told = false, tableHeld = false;
+        const std::string store = "formwick store " + options_.schema;
         for (int attempt = 0;; ++attempt) {
-            const auto got = db_->value("SELECT pg_try_advisory_xact_lock(hashtext($1), hashtext($2))", key);
-            if (!got) return lost();
-            if (*got == "t") {
+            if (!tableHeld) {
+                const auto got = db_->value(scope == DeliveryScope::table
+                                                ? "SELECT pg_try_advisory_xact_lock(hashtext($1), hashtext($2))"
+                                                : "SELECT pg_try_advisory_xact_lock_shared(hashtext($1), hashtext($2))",
+                                            {store, table});
+                if (!got) return lost();
+                tableHeld = *got == "t";
+            }
+            bool held = tableHeld;
+            if (held && scope == DeliveryScope::terminal) {
+                // One 64-bit key for the table and terminal: a lock space
+                // apart from the two-key locks of tables.
+                const auto got = db_->value("SELECT pg_try_advisory_xact_lock(hashtextextended($1, 0))",
+                                            {store + '\n' + table + '\n' + terminal});
+                if (!got) return lost();
+                held = *got == "t";
+            }
+            if (held) {
                 if (told) waiting("the other collector is done; adding now");
                 return true;
             }
             const auto waited = Clock::now() - start;
+            const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(options_.patience).count();
             if (waited >= options_.patience) {
-                const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(options_.patience).count();
                 abandon_delivery();
                 return fail("the store's table \"" + table + "\" is locked: another collector has been adding to it for " +
                             std::to_string(seconds) + " s; nothing was added, try again later");
             }
             if (!told && waited >= std::chrono::seconds(1)) {
                 told = true;
-                const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(options_.patience).count();
                 waiting("another collector is adding to \"" + table + "\" on the server; waiting for it (up to " +
                         std::to_string(seconds) + " s)...");
             }

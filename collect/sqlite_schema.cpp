@@ -1,11 +1,10 @@
 #include "collect/sqlite_schema.h"
 
 #include "collect/sqlite_support.h"
+#include "collect/store_layout.h"
 
 #include <algorithm>
 #include <cctype>
-#include <map>
-#include <set>
 #include <utility>
 
 namespace formwick::sqlite {
@@ -36,11 +35,6 @@ std::string upper(std::string s) {
     for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     return s;
 }
-std::string lower(std::string s) {
-    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return s;
-}
-
 bool exec(sqlite3* db, const std::string& sql, std::string& error) {
     const int rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr);
     if (rc == SQLITE_OK) return true;
@@ -157,26 +151,10 @@ bool upgrade_earlier_format(sqlite3* db, std::string& error) {
     return exec(db, "PRAGMA user_version = " + std::to_string(kStoreFormat), error);
 }
 
-// The label each column shows in the labelled view: its own where it is
-// unique (ignoring case) among the labels and the row columns, else its name.
-std::vector<std::string> view_labels(const std::vector<TableColumn>& columns) {
-    std::vector<std::string> out;
-    std::set<std::string> taken;
-    for (const auto& [name, type] : kRowColumns) taken.insert(name);
-    std::map<std::string, int> uses;
-    for (const TableColumn& c : columns) ++uses[lower(c.label.empty() ? c.name : c.label)];
-    for (const TableColumn& c : columns) {
-        std::string label = c.label.empty() ? c.name : c.label;
-        if (uses[lower(label)] > 1 || taken.count(lower(label))) label = c.name;
-        for (int n = 2; taken.count(lower(label)); ++n) label = c.name + " (" + std::to_string(n) + ")";
-        taken.insert(lower(label));
-        out.push_back(label);
-    }
-    return out;
-}
-
 bool make_views(sqlite3* db, const DataTable& table, std::string& error) {
-    const std::vector<std::string> labels = view_labels(table.columns);
+    std::vector<std::string> rowColumns;
+    for (const auto& [name, type] : kRowColumns) rowColumns.push_back(name);
+    const std::vector<std::string> labels = view_labels(table.columns, rowColumns);
     std::string select = "SELECT ";
     for (std::size_t i = 0; i < table.columns.size(); ++i)
         select += quoted_name(table.columns[i].name) + " AS " + quoted_name(labels[i]) + ", ";
@@ -244,22 +222,12 @@ bool ensure_data_table(sqlite3* db, const DataTable& table, std::vector<bool>& n
         if (!exec(db, sql, error)) return false;
         labelsChanged = true;
     } else {
-        std::vector<std::string> wanted, have;
-        for (const TableColumn& c : table.columns) wanted.push_back(c.name);
-        for (const auto& [name, type] : kRowColumns) wanted.push_back(name);
-        for (const auto& c : present) have.push_back(c.first);
-        if (have != wanted) {
-            auto missing_from = [](const std::vector<std::string>& a, const std::vector<std::string>& b) {
-                std::string out;
-                for (const std::string& c : a)
-                    if (std::find(b.begin(), b.end(), c) == b.end()) out += (out.empty() ? "" : ", ") + quoted_name(c);
-                return out;
-            };
-            const std::string onlyStore = missing_from(have, wanted), onlyDefinition = missing_from(wanted, have);
-            error = "the store's table " + quoted_name(table.name) + " has another layout than the definition's data file";
-            if (!onlyStore.empty()) error += "; only in the store: " + onlyStore;
-            if (!onlyDefinition.empty()) error += "; only in the definition: " + onlyDefinition;
-            if (onlyStore.empty() && onlyDefinition.empty()) error += ": the same columns in another order";
+        StoredColumns wanted, have;
+        for (const TableColumn& c : table.columns) wanted.emplace_back(c.name, "");
+        for (const auto& [name, type] : kRowColumns) wanted.emplace_back(name, "");
+        for (const auto& c : present) have.emplace_back(c.first, "");
+        if (const std::string why = columns_difference(have, wanted); !why.empty()) {
+            error = "the store's table " + quoted_name(table.name) + " has another layout than the definition's data file" + why;
             error += ". Nothing was added; collect into a new store, or change the Data page back";
             return false;
         }
@@ -289,7 +257,7 @@ bool ensure_data_table(sqlite3* db, const DataTable& table, std::vector<bool>& n
         st.bind(1, table.name);
         while (st.step() == SQLITE_ROW) stored.push_back(st.text(0));
     }
-    for (const TableColumn& c : table.columns) given.push_back(c.name + '\t' + c.label + '\t' + column_kind_text(c.kind));
+    for (const TableColumn& c : table.columns) given.push_back(c.name + '\t' + stored_label(c) + '\t' + column_kind_text(c.kind));
     long long views = 0;
     if (!query_integer(db,
                        "SELECT count(*) FROM sqlite_schema WHERE type = 'view' AND name IN (" +
@@ -307,7 +275,7 @@ bool ensure_data_table(sqlite3* db, const DataTable& table, std::vector<bool>& n
             st.bind(1, table.name);
             st.bind(2, static_cast<long long>(i + 1));
             st.bind(3, table.columns[i].name);
-            st.bind(4, table.columns[i].label.empty() ? table.columns[i].name : table.columns[i].label);
+            st.bind(4, stored_label(table.columns[i]));
             st.bind(5, std::string(column_kind_text(table.columns[i].kind)));
             const int rc = st.step();
             if (rc != SQLITE_DONE) return error = failure_text(db, rc), false;

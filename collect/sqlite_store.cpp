@@ -42,7 +42,9 @@ public:
         return true;
     }
 
-    bool begin_delivery(const DataTable& table, std::vector<StoredDelivery>& earlier) override {
+    // The file's write lock serialises every writer, whatever the scope.
+    bool begin_delivery(const DataTable& table, const std::string& /*terminal*/, DeliveryScope /*scope*/,
+                        std::vector<StoredDelivery>& earlier) override {
         abandon_delivery();
         earlier.clear();
         if (!exec("BEGIN IMMEDIATE")) return false;

@@ -125,7 +125,7 @@ MoveResult move_collection(const std::filesystem::path& from, CollectionStore& i
         const BatchKey key = key_of(b.terminal, b.file, b.size, b.mtime, b.sha256, b.deliveryId, batches.text(4), b.receivedAt);
 
         std::vector<StoredDelivery> earlier;
-        if (!into.begin_delivery(table, earlier)) return failed(into.error());
+        if (!into.begin_delivery(table, b.terminal, DeliveryScope::table, earlier)) return failed(into.error());
         std::map<BatchKey, int> there;
         for (const StoredDelivery& d : earlier)
             ++there[key_of(d.terminal, d.file, d.size, d.mtime, d.sha256, d.deliveryId, d.kind, d.receivedAt)];

@@ -1,7 +1,7 @@
 #include "shell/collection_adder.h"
 
 #include "collect/collector.h"
-#include "collect/sqlite_store.h"
+#include "collect/store_opener.h"
 #include "shell/stored_settings.h"
 #include "widgets/dialogs.h"
 
@@ -28,13 +28,13 @@ void CollectionAdder::arrived(const QString& folder, const std::string& kept) {
     deliveries_[path] = {new_delivery_id(), utc_timestamp()};
 }
 
-CollectionAdder::Result CollectionAdder::add(QWidget* parent, const QString& store, const CParameters& definition,
+CollectionAdder::Result CollectionAdder::add(QWidget* parent, const StoreLocation& store, const CParameters& definition,
                                              const QString& folder, const std::vector<File>& files, const QString& port) {
     Result result;
     std::string error;
-    const auto opened = open_sqlite_store(store.toStdString(), error);
+    const auto opened = open_collection_store(store.address(), error);
     if (!opened) {
-        const QString why = QStringLiteral("%1: %2; nothing was added.").arg(QDir::toNativeSeparators(store), from_std(error));
+        const QString why = QStringLiteral("%1: %2; nothing was added.").arg(store.shown(), from_std(error));
         result.lines << why;
         result.failures << why;
         return result;

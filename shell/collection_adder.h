@@ -8,6 +8,7 @@
 #pragma once
 
 #include "model/parameters.h"
+#include "shell/store_location.h"
 
 #include <QString>
 #include <QStringList>
@@ -48,9 +49,10 @@ public:
         QStringList lines;      // a line per file: what happened
         QStringList failures;   // the lines of files that could not be added
     };
-    // Adds the files of `folder` to the store `store`, for the port they
-    // came over (remembering which terminal was named for it).
-    Result add(QWidget* parent, const QString& store, const CParameters& definition, const QString& folder,
+    // Adds the files of `folder` to the store at `store` (a file or a
+    // server), for the port they came over (remembering which terminal was
+    // named for it).
+    Result add(QWidget* parent, const StoreLocation& store, const CParameters& definition, const QString& folder,
                const std::vector<File>& files, const QString& port);
 
 private:

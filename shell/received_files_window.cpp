@@ -9,6 +9,7 @@
 #include "shell/record_table_model.h"
 #include "shell/terminal_name_dialog.h"
 #include "shell/record_table_view.h"
+#include "shell/store_location_dialog.h"
 #include "shell/stored_settings.h"
 #include "widgets/dialogs.h"
 
@@ -29,8 +30,6 @@ namespace formwick {
 
 namespace {
 
-constexpr const char* kStoreFilter = "Collections (*.sqlite)|*.sqlite|All Files (*.*)|*.*||";
-constexpr const char* kStoreName = "Collection.sqlite";
 
 enum Column { kSent, kKept, kSize, kResult, kColumns };
 
@@ -47,7 +46,10 @@ ReceivedFilesWindow::ReceivedFilesWindow(const CParameters& definition, CDialogs
       recordTitle_(new QLabel), model_(new RecordTableModel(this)), records_(make_record_view(model_)),
       addToCollection_(named_button("add-to-collection", QStringLiteral("Add to Collection..."))),
       csvChoices_(new CsvChoices(settings)), exportCsv_(named_button("export-csv", QStringLiteral("Export as CSV..."))),
-      status_(new QLabel), adder_(dialogs, settings, &TerminalNameDialog::ask) {
+      status_(new QLabel), adder_(dialogs, settings, &TerminalNameDialog::ask),
+      storeAsker_([this](QWidget* parent, StorePurpose purpose) {
+          return ask_store_location(parent, purpose, dialogs_, settings_, settings_.receive_folder());
+      }) {
     setObjectName(QStringLiteral("received-files"));
     setWindowTitle(QStringLiteral("Received Data Files"));
     summary_->setObjectName(QStringLiteral("summary"));
@@ -61,9 +63,9 @@ ReceivedFilesWindow::ReceivedFilesWindow(const CParameters& definition, CDialogs
     status_->setObjectName(QStringLiteral("status"));
     status_->setWordWrap(true);
     status_->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    addToCollection_->setToolTip(QStringLiteral("Adds the records of the data files to a collection file that "
-                                                "spreadsheets and database tools open. Records added before are "
-                                                "not added again."));
+    addToCollection_->setToolTip(QStringLiteral("Adds the records of the data files to a collection (a file on this "
+                                                "PC or a database server) that spreadsheets and database tools open. "
+                                                "Records added before are not added again."));
 
     connect(model_, &RecordTableModel::misfits_counted, this, &ReceivedFilesWindow::show_record_title);
     connect(list_, &QTableWidget::itemSelectionChanged, this, [this] {
@@ -229,18 +231,13 @@ void ReceivedFilesWindow::show_record_title() {
 
 void ReceivedFilesWindow::cmd_add_to_collection() {
     if (export_index() < 0) return;
-    const QString last = settings_.collection_store();
-    const QString store = dialogs_.fileToAddTo(this, QStringLiteral("Add to Collection"), QString::fromLatin1(kStoreFilter),
-                                               last.isEmpty() ? settings_.receive_folder() + u'/' + QString::fromLatin1(kStoreName)
-                                                              : last);
-    if (store.isEmpty()) return;
-    settings_.set_collection_store(store);
+    const std::optional<StoreLocation> store = storeAsker_(this, StorePurpose::addTo);
+    if (!store) return;
     std::vector<CollectionAdder::File> files;
     for (int row = 0; row < list_->rowCount(); ++row)
         if (const int data = data_index(arrived_file(row)); data >= 0) files.push_back({arrived_file(row)->stored, data});
-    const CollectionAdder::Result r = adder_.add(this, store, definition_, batch_.folder, files, batch_.terminal);
-    status_->setText(r.cancelled ? r.lines.join(u'\n')
-                                 : QStringLiteral("Added to %1:\n%2").arg(QDir::toNativeSeparators(store), r.lines.join(u'\n')));
+    const CollectionAdder::Result r = adder_.add(this, *store, definition_, batch_.folder, files, batch_.terminal);
+    status_->setText(r.cancelled ? r.lines.join(u'\n') : QStringLiteral("Added to %1:\n%2").arg(store->shown(), r.lines.join(u'\n')));
     if (!r.failures.isEmpty())
         dialogs_.error(this, QStringLiteral("%1\n\nThe received files stay in %2.")
                                  .arg(r.failures.join(u'\n'), QDir::toNativeSeparators(batch_.folder)));

@@ -18,6 +18,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 class QLabel;
@@ -58,6 +59,10 @@ public:
     void set_export_folder(std::function<QString()> folder) { exportFolder_ = std::move(folder); }
 
     void cmd_add_to_collection();
+    // Who says where the collection is (the store location dialog; a
+    // script in tests): nothing when the user cancelled.
+    using StoreAsker = std::function<std::optional<StoreLocation>(QWidget* parent, StorePurpose purpose)>;
+    void set_store_asker(StoreAsker asker) { storeAsker_ = std::move(asker); }
     // Who names the terminal when files are added (a script in tests).
     void set_terminal_chooser(TerminalChooser chooser) { adder_.set_chooser(std::move(chooser)); }
     void cmd_export_csv();
@@ -103,6 +108,7 @@ private:
     QLabel* status_;
     std::function<QString()> exportFolder_;
     CollectionAdder adder_;
+    StoreAsker storeAsker_;
 };
 
 } // namespace formwick

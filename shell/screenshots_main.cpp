@@ -4,7 +4,8 @@
 // window (under way and after a failure), the main window's menu, the help
 // window, the Terminal Files window (with the example's counts as a table
 // when EXAMPLE.json is given), the Received Data Files window (before and
-// after Add to Collection), the terminal recording a test and the result
+// after Add to Collection, and where the collection is: a file or a
+// server), the terminal recording a test and the result
 // of a test that failed. Run with
 // QT_QPA_PLATFORM=offscreen:configfile=tests/support/offscreen-screen.json
 // (a desktop-sized screen, as the tests have); QT_SCALE_FACTOR=2 gives the
@@ -16,6 +17,7 @@
 #include "shell/progress_window.h"
 #include "shell/received_files_window.h"
 #include "shell/run_test_window.h"
+#include "shell/store_location_dialog.h"
 #include "appfile/definition_json.h"
 #include "runtime/services/keys.h"
 #include "shell/template_chooser.h"
@@ -26,7 +28,9 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QDir>
+#include <QLineEdit>
 #include <QMenu>
+#include <QRadioButton>
 #include <QPainter>
 #include <QTemporaryDir>
 
@@ -194,6 +198,27 @@ int main(int argc, char** argv) {
          },
          "received-files"},
         {[&]() -> QWidget* {
+             return new StoreLocationDialog(StorePurpose::addTo, dialogs, settings, QString(), window.received_files_window());
+         },
+         "store-location"},
+        {[&]() -> QWidget* {
+             // A server that is not there: the answer a user reads then.
+             auto* dialog = new StoreLocationDialog(StorePurpose::addTo, dialogs, settings, QString(), window.received_files_window());
+             dialog->findChild<QRadioButton*>("store-server")->setChecked(true);
+             const std::pair<const char*, const char*> typed[] = {
+                 {"host", "127.0.0.1"}, {"port", "1"}, {"database", "stock"}, {"user", "desk2"}, {"password", "secret"}};
+             for (const auto& [name, text] : typed) dialog->findChild<QLineEdit*>(name)->setText(text);
+             dialog->test_connection();
+             return dialog;
+         },
+         "store-location-server"},
+        {[&]() -> QWidget* {
+             for (auto* d : window.received_files_window()->findChildren<StoreLocationDialog*>()) d->close();
+             window.received_files_window()->set_store_asker([&work](QWidget*, StorePurpose) {
+                 StoreLocation file;
+                 file.file = QDir(work.path()).filePath("Collection.sqlite");
+                 return std::optional<StoreLocation>(file);
+             });
              dialogs.fileNames = {QDir(work.path()).filePath("Collection.sqlite")};
              window.received_files_window()->set_terminal_chooser(
                  [](QWidget*, const QStringList&, const QString&, const QString&) { return QStringLiteral("shelf-3"); });

@@ -1,5 +1,7 @@
 #include "shell/stored_settings.h"
 
+#include "collect/server_address.h"
+
 #include "simulator/window/zoom_fit.h"
 
 #include <QDir>
@@ -115,7 +117,10 @@ void StoredSettings::set_receive_folder(const QString& folder) {
 QString StoredSettings::collection_store() const { return value(QString::fromLatin1(kCollectionStoreKey)).toString(); }
 
 void StoredSettings::set_collection_store(const QString& store) {
-    set_value(QString::fromLatin1(kCollectionStoreKey), QFileInfo(store).absoluteFilePath());
+    // A server is kept as its address without a password; a file whole.
+    const std::string into = store.toStdString();
+    set_value(QString::fromLatin1(kCollectionStoreKey), is_server_address(into) ? QString::fromStdString(without_password(into))
+                                                                                : QFileInfo(store).absoluteFilePath());
 }
 
 TableOptions StoredSettings::csv_options() const {

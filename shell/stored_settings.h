@@ -74,8 +74,8 @@ public:
     // The receive folder once the user has chosen one and it still exists,
     // else empty: the simulated terminal's Communicate delivers into it.
     QString chosen_receive_folder() const;
-    // The collection store received data files were last added to; empty
-    // before the first time.
+    // The collection store received data files were last added to: a file,
+    // or a server's address without its password; empty before the first time.
     QString collection_store() const;
     void set_collection_store(const QString& store);
     // The separator (comma, semicolon or tab) and BOM last chosen for a CSV

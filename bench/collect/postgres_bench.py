@@ -12,7 +12,7 @@ The server is a private one (tests/support/postgres_server.sh) in a folder
 under /tmp on a free port, stopped at the end; like the test server it runs
 without fsync, so the figures measure the programs, not the disk.
 usage: bench/collect/postgres_bench.py [BUILD_DIR] [RECORDS]   (default: build, 1000000)"""
-import os, statistics, subprocess, sys, tempfile, time
+import os, resource, statistics, subprocess, sys, tempfile, time
 
 top = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 build = sys.argv[1] if len(sys.argv) > 1 else os.path.join(top, "build")
@@ -33,10 +33,39 @@ def write_data(path, records, first=0):
             f.write(f"{4000000000000 + i:<13};{i % 1000000:06d}\r\n")
 
 
-def timed(command, **kw):
+def children_cpu():
+    r = resource.getrusage(resource.RUSAGE_CHILDREN)
+    return r.ru_utime + r.ru_stime
+
+
+def server_cpu():
+    """Processor seconds of the server's processes that ended (each session
+    is one, reaped by the postmaster) and of those still running."""
+    pid = open(os.path.join(server, "data", "postmaster.pid")).readline().strip()
+    tick = os.sysconf("SC_CLK_TCK")
+    total = 0
+    for p in [pid] + open(f"/proc/{pid}/task/{pid}/children").read().split():
+        try:
+            fields = open(f"/proc/{p}/stat").read().rsplit(")", 1)[1].split()
+        except FileNotFoundError:
+            continue
+        total += sum(int(f) for f in fields[11:15]) if p == pid else sum(int(f) for f in fields[11:13])
+    return total / tick
+
+
+cpu = {}
+
+
+def timed(command, key=None, **kw):
+    """Wall seconds; with `key`, the processor seconds of the program and of
+    the server are kept under it too."""
+    client, serve = children_cpu(), server_cpu()
     start = time.perf_counter()
     subprocess.run(command, check=True, stdout=subprocess.DEVNULL, **kw)
-    return time.perf_counter() - start
+    wall = time.perf_counter() - start
+    if key:
+        cpu.setdefault(key, []).append((children_cpu() - client, server_cpu() - serve))
+    return wall
 
 
 server = f"/tmp/formwick-pg-bench-{os.getuid()}-{os.getpid()}"
@@ -55,7 +84,7 @@ try:
         data = os.path.join(work, "Counts.txt")
         write_data(data, count)
         csv = os.path.join(work, "counts.csv")
-        subprocess.run([cli, "records", example, data, "-o", csv], check=True)
+        subprocess.run([cli, "records", example, data, "--header", "names", "-o", csv], check=True)
         header = open(csv, encoding="utf-8-sig").readline().strip()
 
         # The same records with the store table's columns (batch, file,
@@ -77,18 +106,22 @@ try:
         for i in range(5):
             loads.append(load())
             runs["collect"].append(timed([cli, "collect", example, "--terminal", "T1", "--into", uri,
-                                          "--schema", f"run{i}", data]))
+                                          "--schema", f"run{i}", data], "collect"))
             sql(f"CREATE TABLE copy{i} ({', '.join(record_columns)}); "
                 f"CREATE TABLE same{i} (LIKE probe.\"Counts\")")
             runs["copy"].append(timed([psql, "-qX", "-v", "ON_ERROR_STOP=1", "-c",
-                                       f"\\copy copy{i} FROM '{csv}' WITH (FORMAT csv, HEADER true)"], env=env))
+                                       f"\\copy copy{i} FROM '{csv}' WITH (FORMAT csv, HEADER true)"], "copy", env=env))
             runs["same"].append(timed([psql, "-qX", "-v", "ON_ERROR_STOP=1", "-c",
-                                       f"\\copy same{i} FROM '{same}' WITH (FORMAT csv)"], env=env))
+                                       f"\\copy same{i} FROM '{same}' WITH (FORMAT csv)"], "same", env=env))
         median = {k: statistics.median(v) for k, v in runs.items()}
         print(f"{count} records into PostgreSQL 15, median of 5 (load average during the runs: {' '.join(loads)})")
         print(f"  formwick-cli collect into a new schema            {median['collect']:7.3f} s  {count / median['collect']:>10,.0f} records/s")
         print(f"  psql \\copy, the store table's columns (CSV)       {median['same']:7.3f} s  {count / median['same']:>10,.0f} records/s")
         print(f"  psql \\copy, the columns of `records` CSV          {median['copy']:7.3f} s  {count / median['copy']:>10,.0f} records/s")
+        for key, name in (("collect", "collect"), ("same", "\\copy, same columns"), ("copy", "\\copy, records CSV")):
+            client = statistics.median(c for c, _ in cpu[key])
+            serve = statistics.median(s for _, s in cpu[key])
+            print(f"  processor time, {name:22} client {client:6.2f} s  server {serve:6.2f} s  (medians)")
         print(f"  collect / \\copy of the same columns: {median['collect'] / median['same']:.2f}x; "
               f"/ \\copy of the records CSV: {median['collect'] / median['copy']:.2f}x")
 

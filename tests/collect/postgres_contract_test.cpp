@@ -2,6 +2,7 @@
 // use the schema and read and add to its tables: an administrator made them
 // first (prepare_postgres_store), as a site would.
 #include "collect/postgres_store.h"
+#include "tests/collect/postgres_test_store.h"
 #include "tests/collect/store_contract.h"
 #include "tests/support/postgres_test_server.h"
 
@@ -32,29 +33,19 @@ const std::string& collector_role(PostgresTestServer& server) {
 
 // The collector's store, with the administrator making each table before
 // the collector first adds to it.
-class PreparedStore final : public CollectionStore {
+class PreparedStore final : public ForwardingStore {
 public:
     PreparedStore(std::unique_ptr<CollectionStore> inner, std::string adminUri, PostgresStoreOptions options)
-        : inner_(std::move(inner)), adminUri_(std::move(adminUri)), options_(std::move(options)) {}
+        : ForwardingStore(*inner), inner_(std::move(inner)), adminUri_(std::move(adminUri)), options_(std::move(options)) {}
 
-    bool begin_delivery(const DataTable& table, std::vector<StoredDelivery>& earlier) override {
+    bool begin_delivery(const DataTable& table, const std::string& terminal, DeliveryScope scope,
+                        std::vector<StoredDelivery>& earlier) override {
         std::string error;
         if (!prepare_postgres_store(adminUri_, table, error, options_)) return fail("preparing: " + error);
-        return forward(inner_->begin_delivery(table, earlier));
+        return ForwardingStore::begin_delivery(table, terminal, scope, earlier);
     }
-    bool line_chain_at(long long batch, long long line, std::optional<std::uint64_t>& digest) override {
-        return forward(inner_->line_chain_at(batch, line, digest));
-    }
-    bool add_batch(const NewBatch& batch, long long& id) override { return forward(inner_->add_batch(batch, id)); }
-    bool add_row(const std::vector<std::string>& values, long long line) override {
-        return forward(inner_->add_row(values, line));
-    }
-    bool finish_delivery(long long records) override { return forward(inner_->finish_delivery(records)); }
-    void abandon_delivery() override { inner_->abandon_delivery(); }
-    bool terminals(std::vector<std::string>& out) override { return forward(inner_->terminals(out)); }
 
 private:
-    bool forward(bool ok) { return ok || fail(inner_->error()); }
     std::unique_ptr<CollectionStore> inner_;
     std::string adminUri_;
     PostgresStoreOptions options_;
@@ -75,15 +66,12 @@ std::unique_ptr<CollectionStore> open_as_collector(const std::filesystem::path& 
     return std::make_unique<PreparedStore>(std::move(store), server->socket_uri(server->superuser()), options);
 }
 
-std::vector<std::string> postgres_rows(const std::filesystem::path& dir, const std::string& table) {
+// The lines of what `sql` (one text value, lines joined by LF) gives.
+std::vector<std::string> postgres_lines(const std::string& sql) {
     std::string why;
     PostgresTestServer* server = PostgresTestServer::find(why);
     if (!server) return {why};
-    const std::string s = schema_of(dir);
-    const std::string all = server->admin_value(
-        "SELECT coalesce(string_agg(r.terminal || '|' || b.kind || '|' || r.line || '|' || coalesce(r.\"Var 1\", "
-        "'NULL'), E'\\n' ORDER BY r.batch, r.line), '') FROM " + s + ".\"" + table + "\" r JOIN " + s +
-        ".batches b ON b.id = r.batch");
+    const std::string all = server->admin_value(sql);
     std::vector<std::string> rows;
     std::string row;
     for (char c : all + '\n') {
@@ -97,10 +85,23 @@ std::vector<std::string> postgres_rows(const std::filesystem::path& dir, const s
     return rows;
 }
 
+std::vector<std::string> postgres_rows(const std::filesystem::path& dir, const std::string& table) {
+    const std::string s = schema_of(dir);
+    return postgres_lines(
+        "SELECT coalesce(string_agg(r.terminal || '|' || b.kind || '|' || r.line || '|' || coalesce(r.\"Var 1\", "
+        "'NULL'), E'\\n' ORDER BY r.batch, r.line), '') FROM " + s + ".\"" + table + "\" r JOIN " + s +
+        ".batches b ON b.id = r.batch");
+}
+
+std::vector<std::string> postgres_labels(const std::filesystem::path& dir, const std::string& table) {
+    return postgres_lines("SELECT coalesce(string_agg(name || '|' || label || '|' || kind, E'\\n' ORDER BY position), '') "
+                          "FROM " + schema_of(dir) + ".labels WHERE data_table = '" + table + "'");
+}
+
 } // namespace
 
 INSTANTIATE_TEST_SUITE_P(Postgres, StoreContract,
-                         ::testing::Values(StoreUnderTest{"postgres", open_as_collector, postgres_rows}),
+                         ::testing::Values(StoreUnderTest{"postgres", open_as_collector, postgres_rows, postgres_labels}),
                          [](const ::testing::TestParamInfo<StoreUnderTest>& info) { return info.param.name; });
 
 } // namespace formwick::testing

@@ -155,19 +155,21 @@ TEST(PostgresStore, TypedColumnsLabelsAndValuesKeptAsText) {
                     ""};
     std::vector<StoredDelivery> earlier;
     long long id = 0;
-    ASSERT_TRUE(store->begin_delivery(table, earlier)) << store->error();
+    ASSERT_TRUE(store->begin_delivery(table, "", DeliveryScope::table, earlier)) << store->error();
     ASSERT_TRUE(store->add_batch(counts_batch("T1", "Visits.txt", 1), id)) << store->error();
     ASSERT_TRUE(store->add_row({"00012", "18", "a", "b", "2026-12-13", "14:05:09"}, 1)) << store->error();
     ASSERT_TRUE(store->add_row({"]C1\x1d" "01", "", "tab\there", "back\\slash", "", ""}, 2)) << store->error();
     ASSERT_TRUE(store->add_row({"X", "12a", "", "", "2026-02-30", "25:00"}, 3)) << store->error();
-    const char* numbers[] = {"-0.5", "12345.678", "1e3", "+12.", ".5", "-1200", "0.00", "99999999999999999999.25"};
+    const char* numbers[] = {"-0.5", "12345.678", "1e3", "+12.", ".5", "-1200", "0.00", "99999999999999999999.25",
+                             "0", "-0", "10000", "000123", "-100000000", "123456789012345678", "1234567890123456789"};
     long long line = 4;
     for (const char* n : numbers)
         ASSERT_TRUE(store->add_row({std::string("nul\0here", 8), n, "", "", "2024-02-29", "00:00"}, line++)) << store->error();
     ASSERT_TRUE(store->finish_delivery(line - 1)) << store->error();
     EXPECT_EQ(server->admin_value("SELECT string_agg(\"Var 2\"::text, ' ' ORDER BY line) FROM " + schema.name +
                                   ".\"Visits\" WHERE line >= 4"),
-              "-0.5 12345.678 1000 12 0.5 -1200 0.00 99999999999999999999.25");
+              "-0.5 12345.678 1000 12 0.5 -1200 0.00 99999999999999999999.25 0 0 10000 123 -100000000 "
+              "123456789012345678 1234567890123456789");
     EXPECT_EQ(server->admin_value("SELECT DISTINCT \"Var 1\" || '|' || date || '|' || time FROM " + schema.name +
                                   ".\"Visits\" WHERE line >= 4"),
               "nul\xE2\x90\x80here|2024-02-29|00:00:00");
@@ -186,8 +188,9 @@ TEST(PostgresStore, TypedColumnsLabelsAndValuesKeptAsText) {
               "{\"date\": \"2026-02-30\", \"time\": \"25:00\", \"Var 2\": \"12a\"}");
     // The rows name their batch, whose id the batches row has.
     EXPECT_EQ(server->admin_value("SELECT count(*) FROM " + s + " r JOIN " + schema.name +
-                                  ".batches b ON b.id = r.batch WHERE b.id = " + std::to_string(id) + " AND b.records = 11"),
-              "11");
+                                  ".batches b ON b.id = r.batch WHERE b.id = " + std::to_string(id) +
+                                  " AND b.records = " + std::to_string(line - 1)),
+              std::to_string(line - 1));
     // The labelled view: long labels cut to 63 bytes, still apart.
     EXPECT_EQ(server->admin_value("SELECT string_agg(attname, ',' ORDER BY attnum) FROM pg_attribute WHERE attrelid = '" +
                                   schema.name + ".\"Visits_labelled\"'::regclass AND attnum <= 6"),
@@ -210,13 +213,13 @@ TEST(PostgresStore, AbandonedDeliveryLeavesNothing) {
     ASSERT_TRUE(deliver(*store, counts_batch("T1", "Counts.txt", 1), 1, 5)) << store->error();
     std::vector<StoredDelivery> earlier;
     long long id = 0;
-    ASSERT_TRUE(store->begin_delivery(counts_table(), earlier));
+    ASSERT_TRUE(store->begin_delivery(counts_table(), "", DeliveryScope::table, earlier));
     ASSERT_TRUE(store->add_batch(counts_batch("T1", "Counts (2).txt", 2), id));
     for (int i = 1; i <= 50000; ++i) ASSERT_TRUE(store->add_row({"ART", std::to_string(i)}, i));
     store->abandon_delivery();
     EXPECT_EQ(schema.count("Counts"), "5");
     EXPECT_EQ(schema.count("batches"), "1");
-    ASSERT_TRUE(store->begin_delivery(counts_table(), earlier));
+    ASSERT_TRUE(store->begin_delivery(counts_table(), "", DeliveryScope::table, earlier));
     ASSERT_EQ(earlier.size(), 1u);
     EXPECT_EQ(earlier[0].records, 5);
     EXPECT_EQ(earlier[0].receivedAt, "2026-12-13T14:05:09Z");
@@ -243,7 +246,7 @@ TEST(PostgresStore, WaitsForAnotherCollectorThenGivesUp) {
     ASSERT_TRUE(first) << error;
     ASSERT_TRUE(deliver(*first, counts_batch("T1", "Counts.txt", 1), 1, 3)) << first->error();
     std::vector<StoredDelivery> earlier;
-    ASSERT_TRUE(first->begin_delivery(counts_table(), earlier));
+    ASSERT_TRUE(first->begin_delivery(counts_table(), "", DeliveryScope::table, earlier));
 
     PostgresStoreOptions options;
     options.schema = schema.name;
@@ -252,7 +255,7 @@ TEST(PostgresStore, WaitsForAnotherCollectorThenGivesUp) {
     ASSERT_TRUE(second) << error;
     std::vector<std::string> notices;
     second->on_waiting([&](const std::string& line) { notices.push_back(line); });
-    EXPECT_FALSE(second->begin_delivery(counts_table(), earlier));
+    EXPECT_FALSE(second->begin_delivery(counts_table(), "", DeliveryScope::table, earlier));
     EXPECT_NE(second->error().find("locked"), std::string::npos) << second->error();
     ASSERT_EQ(notices.size(), 1u);
     EXPECT_NE(notices[0].find("waiting"), std::string::npos) << notices[0];

@@ -17,7 +17,7 @@ TEST(PostgresStoreRestart, ServerStoppedMidDelivery) {
         ASSERT_TRUE(deliver(*store, counts_batch("T1", "Counts.txt", 1), 1, 1000)) << store->error();
         std::vector<StoredDelivery> earlier;
         long long id = 0;
-        ASSERT_TRUE(store->begin_delivery(counts_table(), earlier));
+        ASSERT_TRUE(store->begin_delivery(counts_table(), "", DeliveryScope::table, earlier));
         ASSERT_TRUE(store->add_batch(counts_batch("T1", "Counts (2).txt", 2), id));
         bool ok = true;
         long long line = 1;

@@ -25,7 +25,7 @@ NewBatch counts_batch(const std::string& terminal, const std::string& file, int 
 bool deliver(CollectionStore& store, const NewBatch& batch, long long first, long long n) {
     std::vector<StoredDelivery> earlier;
     long long id = 0;
-    if (!store.begin_delivery(counts_table(), earlier) || !store.add_batch(batch, id)) return false;
+    if (!store.begin_delivery(counts_table(), "", DeliveryScope::table, earlier) || !store.add_batch(batch, id)) return false;
     for (long long i = first; i < first + n; ++i)
         if (!store.add_row({"ART" + std::to_string(i), std::to_string(i % 1000)}, i - first + 1)) return false;
     return store.finish_delivery(n);

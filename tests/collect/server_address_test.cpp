@@ -1,4 +1,6 @@
+#include "collect/pg_connection.h"
 #include "collect/server_address.h"
+#include "collect/server_fields.h"
 
 #include <gtest/gtest.h>
 
@@ -81,4 +83,44 @@ TEST(ServerAddress, SchemaNames) {
     EXPECT_NE(why.find("63"), std::string::npos);
     EXPECT_FALSE(valid_schema_name("", why));
     EXPECT_FALSE(valid_schema_name(std::string("a\0b", 3), why));
+}
+
+// A connection typed field by field makes a URI that libpq reads back to
+// the same fields, whatever the characters; the password goes in only when
+// given, and never comes back out of the fields.
+TEST(ServerAddress, FieldsMakeAUriAndBack) {
+    const ServerFields cases[] = {
+        {"db.example", "5433", "stock", "ann"},
+        {"127.0.0.1", "", "stock counts", "desk 2"},
+        {"::1", "5432", "st/ock?", "a@b:c"},
+        {"/run/postgresql", "5432", "stock", "ann"},
+        {"db.example", "", "", ""},
+    };
+    for (const ServerFields& f : cases) {
+        SCOPED_TRACE(f.host + " " + f.database + " " + f.user);
+        const std::string uri = server_uri(f, "p@ss:w/rd?");
+        EXPECT_TRUE(is_server_address(uri));
+        const auto back = server_fields(uri);
+        ASSERT_TRUE(back);
+        EXPECT_EQ(back->host, f.host);
+        EXPECT_EQ(back->port, f.port);
+        EXPECT_EQ(back->database, f.database);
+        EXPECT_EQ(back->user, f.user);
+        EXPECT_NE(uri.find("p%40ss%3Aw%2Frd%3F"), std::string::npos);
+        EXPECT_EQ(without_password(uri).find("p%40ss"), std::string::npos);
+        EXPECT_EQ(server_uri(f).find("p%40ss"), std::string::npos);
+    }
+    EXPECT_FALSE(server_fields("Collection.sqlite"));
+}
+
+// The client library's messages made one readable line, without the password.
+TEST(ServerAddress, ClientMessagesOnOneLine) {
+    EXPECT_EQ(pg_clean_message("connection to server at \"h\", port 1 failed: Connection refused\n\tIs the server "
+                               "running on that host?\n",
+                               "postgresql://ann@h:1/db"),
+              "connection to server at \"h\", port 1 failed: Connection refused. Is the server running on that host?");
+    EXPECT_EQ(pg_clean_message("FATAL:  password authentication failed for user \"ann\"\n",
+                               "postgresql://ann:hunter22@h/db"),
+              "FATAL: password authentication failed for user \"ann\"");
+    EXPECT_EQ(pg_clean_message("bad password hunter22:\nretry", "postgresql://ann:hunter22@h/db"), "bad password ***: retry");
 }

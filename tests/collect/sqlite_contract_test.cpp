@@ -8,12 +8,11 @@ namespace formwick::testing {
 
 namespace {
 
-std::vector<std::string> sqlite_rows(const std::filesystem::path& dir, const std::string& table) {
+// The first column of what `sql` gives, one string a row.
+std::vector<std::string> sqlite_values(const std::filesystem::path& dir, const std::string& sql) {
     std::vector<std::string> out;
     sqlite3* db = nullptr;
     if (sqlite3_open_v2((dir / "store.sqlite").c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-        const std::string sql = "SELECT r.terminal || '|' || b.kind || '|' || r.line || '|' || r.\"Var 1\" FROM \"" +
-                                table + "\" r JOIN batches b ON b.id = r.batch ORDER BY r.batch, r.line";
         sqlite3_exec(
             db, sql.c_str(),
             [](void* o, int, char** values, char**) {
@@ -26,6 +25,16 @@ std::vector<std::string> sqlite_rows(const std::filesystem::path& dir, const std
     return out;
 }
 
+std::vector<std::string> sqlite_rows(const std::filesystem::path& dir, const std::string& table) {
+    return sqlite_values(dir, "SELECT r.terminal || '|' || b.kind || '|' || r.line || '|' || r.\"Var 1\" FROM \"" + table +
+                                  "\" r JOIN batches b ON b.id = r.batch ORDER BY r.batch, r.line");
+}
+
+std::vector<std::string> sqlite_labels(const std::filesystem::path& dir, const std::string& table) {
+    return sqlite_values(dir, "SELECT name || '|' || label || '|' || kind FROM labels WHERE data_table = '" + table +
+                                  "' ORDER BY position");
+}
+
 } // namespace
 
 INSTANTIATE_TEST_SUITE_P(Sqlite, StoreContract,
@@ -35,7 +44,7 @@ INSTANTIATE_TEST_SUITE_P(Sqlite, StoreContract,
                                  std::filesystem::create_directories(dir);
                                  return open_sqlite_store(dir / "store.sqlite", error);
                              },
-                             sqlite_rows}),
+                             sqlite_rows, sqlite_labels}),
                          [](const ::testing::TestParamInfo<StoreUnderTest>& info) { return info.param.name; });
 
 } // namespace formwick::testing

@@ -26,6 +26,8 @@ struct StoreUnderTest {
     // The rows of `table` in that store, each "terminal|batch kind|line|Var 1|Var 2",
     // ordered by batch and line.
     std::function<std::vector<std::string>(const std::filesystem::path& dir, const std::string& table)> rows;
+    // The labels table's rows of `table`, each "name|label|kind", by position.
+    std::function<std::vector<std::string>(const std::filesystem::path& dir, const std::string& table)> labels;
 };
 
 inline std::ostream& operator<<(std::ostream& out, const StoreUnderTest& s) { return out << s.name; }

@@ -186,3 +186,26 @@ TEST_P(StoreContract, EachRecordOnceWhateverTheDelivery) {
 }
 
 } // namespace formwick::testing
+
+namespace formwick::testing {
+
+// The labels table keeps a label for every column: a column without one is
+// kept under its name, in every store.
+TEST_P(StoreContract, LabelsTableKeepsTheNameWhereThereIsNoLabel) {
+    const StoreUnderTest& under = GetParam();
+    TempDir dir{"formwick-contract"};
+    std::string error;
+    auto store = under.open(dir / "store", error);
+    ASSERT_TRUE(store) << error;
+    const DataTable table{"Counts", {{"Var 1", "", ColumnKind::text}, {"Var 2", "Quantity", ColumnKind::number}}, ""};
+    write_file(dir / "Counts.txt", "ART1,10\r\n");
+    Delivery delivery;
+    delivery.path = dir / "Counts.txt";
+    CollectingSink misfits;
+    const CollectResult r = collect_delivery(*store, RecordDecoder(counts_layout()), table, DeliveryMode::keepsAll, delivery, misfits);
+    ASSERT_EQ(r.outcome, CollectResult::Outcome::added) << r.message;
+    store.reset();
+    EXPECT_EQ(under.labels(dir / "store", "Counts"), (std::vector<std::string>{"Var 1|Var 1|text", "Var 2|Quantity|number"}));
+}
+
+} // namespace formwick::testing

@@ -63,7 +63,7 @@ protected:
                                {"date", "date", ColumnKind::date}},
                               ""};
         std::vector<StoredDelivery> earlier;
-        ASSERT_TRUE(store_->begin_delivery(table, earlier)) << store_->error();
+        ASSERT_TRUE(store_->begin_delivery(table, "", DeliveryScope::table, earlier)) << store_->error();
         NewBatch b;
         b.terminal = terminal;
         b.terminalKnown = TerminalKnown::named;

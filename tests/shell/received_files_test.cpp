@@ -9,6 +9,7 @@
 #include "collect/sqlite_store.h"
 #include "shell/csv_choices.h"
 #include "shell/received_files_window.h"
+#include "shell/store_location_dialog.h"
 #include "shell_fixture.h"
 
 #include <QCheckBox>
@@ -16,6 +17,7 @@
 #include <QDialogButtonBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTableView>
 #include <QTableWidget>
 #include <QtTest>
@@ -91,6 +93,14 @@ class ReceivedFilesTest : public QObject {
         w->set_terminal_chooser([this](QWidget*, const QStringList& known, const QString& suggested, const QString& files) {
             chooserShown << known.join(u',') + u'|' + suggested + u'|' + files;
             return terminalAnswer;
+        });
+        // The store location dialog answered "A file on this PC"; the file
+        // dialog after it is the scripted one.
+        w->set_store_asker([this](QWidget* parent, StorePurpose purpose) {
+            StoreLocationDialog dialog(purpose, *f.dialogs, *f.settings, QString(), parent);
+            dialog.findChild<QRadioButton*>("store-file")->setChecked(true);
+            dialog.findChild<QPushButton*>("choose-store")->click();
+            return dialog.location();
         });
         w->show_batch({inbox(), std::move(files), "3 files received into " + inbox(), "/dev/ttyS6"});
         return w.get();
