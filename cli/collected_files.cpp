@@ -2,6 +2,7 @@
 
 #include "cli/command.h"
 #include "cli/definition_files.h"
+#include "cli/option_parser.h"
 #include "collect/collector.h"
 #include "collect/data_file_names.h"
 #include "collect/delivery_rules.h"
@@ -52,27 +53,23 @@ int parse_data_option(const std::string& value, const char* command) {
     return 0;
 }
 
-int parse_terminal_option(const std::vector<std::string>& args, std::size_t& i, CollectOptions& options,
-                          const char* command, const char* usage) {
-    const std::string& a = args[i];
-    if (a == "--terminal-per-folder") {
-        options.perFolder = true;
-    } else if (a == "--as-new") {
-        options.asNew = true;
-    } else if (a == "--schema") {
-        if (i + 1 == args.size() || args[i + 1].empty())
-            return usage_error(command, usage, "--schema needs the name of a schema of the server store"), -1;
-        options.schema = args[++i];
-    } else if (a == "--terminal") {
-        if (i + 1 == args.size() || args[i + 1].empty())
-            return usage_error(command, usage, "--terminal needs the terminal's name"), -1;
-        options.terminal = args[++i];
-    } else {
-        return 0;
-    }
-    if (options.perFolder && !options.terminal.empty())
-        return usage_error(command, usage, "--terminal and --terminal-per-folder name the terminal twice; give one"), -1;
-    return 1;
+void add_terminal_options(OptionParser& parser, CollectOptions& options) {
+    parser.flag("--terminal-per-folder", options.perFolder)
+        .flag("--as-new", options.asNew)
+        .value("--schema",
+               [&parser, &options](const std::string& v) {
+                   options.schema = v;
+                   return !v.empty() || parser.refuse("--schema needs the name of a schema of the server store");
+               })
+        .value("--terminal", [&parser, &options](const std::string& v) {
+            options.terminal = v;
+            return !v.empty() || parser.refuse("--terminal needs the terminal's name");
+        });
+}
+
+bool terminal_named_once(const OptionParser& parser, const CollectOptions& options) {
+    return !options.perFolder || options.terminal.empty() ||
+           parser.refuse("--terminal and --terminal-per-folder name the terminal twice; give one");
 }
 
 namespace {

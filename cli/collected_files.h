@@ -10,6 +10,8 @@
 
 namespace formwick::cli {
 
+class OptionParser;
+
 // The data file (0..2) that every file of `files` is: data file `option`
 // (1..3) when one was given, else found by the files' names. -1, with the
 // reason on stderr, when a file is a folder or none of them, or they are
@@ -30,11 +32,13 @@ struct CollectOptions {
     std::string schema;     // --schema NAME: the schema of a server store
 };
 
-// Parses --terminal NAME, --terminal-per-folder, --as-new and --schema NAME at args[i]
-// (moving i past a value). 1 taken, 0 not one of them, -1 a usage error
-// (said on stderr).
-int parse_terminal_option(const std::vector<std::string>& args, std::size_t& i, CollectOptions& options,
-                          const char* command, const char* usage);
+// Declares --terminal NAME, --terminal-per-folder, --as-new and --schema NAME
+// on `parser`, into `options`.
+void add_terminal_options(OptionParser& parser, CollectOptions& options);
+
+// After the parse: false (said with the usage line) when the terminal was
+// named twice.
+bool terminal_named_once(const OptionParser& parser, const CollectOptions& options);
 
 // A file to add and, when it arrived by a transfer just now, that
 // transfer's delivery id and time.
