@@ -138,13 +138,11 @@ private:
     std::string path_;
 };
 
-// The data file that OUT would replace, when it is one of them (by any
-// name: a link, another path); empty when none.
+// The data file that OUT would replace, when it is one of them; empty when none.
 std::string output_among_inputs(const std::string& out, const std::vector<std::string>& files) {
-    std::error_code ec;
-    if (out.empty() || !std::filesystem::exists(out, ec)) return {};
+    if (out.empty()) return {};
     for (const std::string& f : files)
-        if (std::filesystem::equivalent(out, f, ec)) return f;
+        if (same_file(out, f)) return f;
     return {};
 }
 
@@ -156,14 +154,7 @@ int run_records(const Args& args) {
                      r.out.c_str(), input.c_str());
         return kExitUsage;
     }
-    for (const std::string& file : r.files) {
-        std::error_code ec;
-        if (std::filesystem::is_directory(file, ec)) {
-            std::fprintf(stderr, "records: %s is a folder, not a data file; name the data files in it\n",
-                         file.c_str());
-            return kExitUsage;
-        }
-    }
+    if (!none_is_a_folder(r.files, "records")) return kExitUsage;
     CParameters definition;
     if (!load_definition(r.definition, definition)) return kExitRefused;
     const int index = data_file_of(definition, r.files, r.data, "records");

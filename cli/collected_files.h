@@ -5,12 +5,20 @@
 
 #include "model/parameters.h"
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
 namespace formwick::cli {
 
 class OptionParser;
+
+// False, saying which on stderr, when one of `files` is a folder.
+bool none_is_a_folder(const std::vector<std::string>& files, const char* command);
+
+// Whether `a` and `b` name the same file (by any name: a link, another
+// path), or would once created.
+bool same_file(const std::filesystem::path& a, const std::filesystem::path& b);
 
 // The data file (0..2) that every file of `files` is: data file `option`
 // (1..3) when one was given, else found by the files' names. -1, with the
