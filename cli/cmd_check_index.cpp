@@ -59,8 +59,16 @@ bool parse_args(const Args& args, LayoutArgs& a, DatabaseDescriptor& d) {
     };
     int recordLength = d.record_length, keyField = d.key_field;
     parser.positional(a.files)
-        .flag("--fixed", [&d] { return d.flags &= ~DB_SEPARATED, true; })
-        .flag("--duplicates", [&d] { return d.flags |= DB_DUPLICATES, true; })
+        .flag("--fixed",
+              [&d] {
+                  d.flags &= ~DB_SEPARATED; // until a later --separator
+                  return true;
+              })
+        .flag("--duplicates",
+              [&d] {
+                  d.flags |= DB_DUPLICATES;
+                  return true;
+              })
         .value("--definition", a.definition)
         .value("--lookup", number("--lookup", 1, 3, a.lookup))
         .value("--data", number("--data", 1, 3, a.data))

@@ -61,7 +61,11 @@ int run_new(const Args& args) {
     std::optional<std::string> templateName;
     std::vector<std::string> files;
     OptionParser parser("new", "OUT | new --list-templates | new --template NAME OUT");
-    parser.flag("--list-templates", listTemplates).value("--template", [&templateName](const std::string& v) { return templateName = v, true; }).positional(files);
+    parser.flag("--list-templates", listTemplates).value("--template",
+               [&templateName](const std::string& v) {
+                   templateName = v;
+                   return true;
+               }).positional(files);
     if (!parser.parse(args)) return kExitUsage;
     if (listTemplates && !templateName && files.empty()) return list();
     if (!listTemplates && files.size() == 1) {

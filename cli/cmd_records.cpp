@@ -88,7 +88,8 @@ bool parse_args(const Args& args, RecordsArgs& r) {
         .value("--data", [&r](const std::string& v) { return (r.data = parse_data_option(v, "records")) != 0; })
         .value("--format",
                [&](const std::string& v) {
-                   if (v == "xlsx") return r.workbook = true;
+                   r.workbook = v == "xlsx";
+                   if (r.workbook) return true;
                    const auto format = table_format_named(v);
                    if (!format) return parser.refuse("--format takes csv, tsv, jsonl or xlsx, not '" + v + "'");
                    r.table.format = *format;

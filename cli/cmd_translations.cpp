@@ -67,7 +67,10 @@ int run_translations(const Args& args) {
     std::vector<std::string> words; // export|import DEFINITION FILE
     std::optional<std::string> out;
     OptionParser parser("translations", kUsage);
-    parser.positional(words).value("-o", [&out](const std::string& v) { return out = v, true; });
+    parser.positional(words).value("-o", [&out](const std::string& v) {
+        out = v;
+        return true;
+    });
     if (!parser.parse(args)) return kExitUsage;
     if (words.size() != 3 || (words[0] != "export" && words[0] != "import"))
         return parser.exit_usage("give export DEFINITION OUT.po or import DEFINITION IN.po");
