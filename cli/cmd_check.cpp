@@ -3,6 +3,7 @@
 #include "checks/check_definition.h"
 #include "cli/command.h"
 #include "cli/definition_files.h"
+#include "cli/option_parser.h"
 
 #include "base/whole_file.h"
 
@@ -13,11 +14,6 @@ namespace formwick::cli {
 namespace {
 
 constexpr const char* kUsage = "APP.(json|HIX) [--lookup FILE]... [--format text|json]";
-
-int usage(const std::string& why) {
-    usage_error("check", kUsage, why);
-    return kExitUsage;
-}
 
 std::string lower(std::string s) {
     for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -33,31 +29,23 @@ int lookup_for(const CParameters& p, const std::filesystem::path& file) {
 }
 
 int run_check(const Args& args) {
-    std::string definition, format = "text";
-    std::vector<std::string> lookups;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        if (a == "--lookup" || a == "--format") {
-            if (i + 1 >= args.size()) return usage(a + " needs a value");
-            (a == "--lookup" ? lookups.push_back(args[i + 1]) : void(format = args[i + 1]));
-            ++i;
-        } else if (a.starts_with("--")) {
-            return usage("unknown option " + a);
-        } else if (definition.empty()) {
-            definition = a;
-        } else {
-            return usage("one definition only");
-        }
-    }
-    if (definition.empty()) return usage("which definition?");
-    if (format != "text" && format != "json") return usage("--format takes text or json, not " + format);
+    std::string format = "text";
+    std::vector<std::string> lookups, files;
+    OptionParser parser("check", kUsage);
+    parser.repeated("--lookup", lookups).value("--format", format).positional(files);
+    if (!parser.parse(args)) return kExitUsage;
+    if (files.empty()) return parser.exit_usage("which definition?");
+    if (files.size() > 1) return parser.exit_usage("one definition only");
+    if (format != "text" && format != "json")
+        return parser.exit_usage("--format takes text or json, not " + format);
+    const std::string& definition = files[0];
 
     CParameters p;
     if (!load_definition(definition, p)) return kExitRefused;
     Findings findings = check_definition(p);
     for (const std::string& file : lookups) {
         const int l = lookup_for(p, file);
-        if (l < 0) return usage(file + " is not the file of a used lookup of " + definition);
+        if (l < 0) return parser.exit_usage(file + " is not the file of a used lookup of " + definition);
         std::string content, why;
         if (!read_whole_file(file, content, why)) {
             std::fprintf(stderr, "%s: cannot read: %s\n", file.c_str(), why.c_str());

@@ -9,6 +9,7 @@
 //   --duplicates     the index may hold a key more than once
 #include "cli/command.h"
 #include "cli/definition_files.h"
+#include "cli/option_parser.h"
 #include "runtime/app/descriptors.h"
 #include "runtime/db/index_check.h"
 #include "runtime/run/run_context.h"
@@ -33,62 +34,91 @@ bool parse_int(const std::string& text, int& value) {
     return true;
 }
 
-bool usage(const std::string& why) {
-    std::fprintf(stderr, "check-index: %s\n", why.c_str());
-    return false;
-}
-
-// Fills the layout of `d` from the options; false (with the reason on
-// stderr) when an option is not understood.
-bool parse_layout(const Args& args, DatabaseDescriptor& d, bool& refused) {
+// The layout options as given.
+struct LayoutArgs {
+    std::vector<std::string> files; // DATAFILE INDEXFILE
     std::string definition;
     int lookup = 0, data = 0, fields = 0;
+};
+
+// Reads the files and the layout options into `a` and `d`; false (with the
+// reason on stderr) when an option is not understood.
+bool parse_args(const Args& args, LayoutArgs& a, DatabaseDescriptor& d) {
     d.flags = DB_KEYED | DB_SEPARATED;
     d.record_length = DB_LINE_MAX + 1;
     d.separator = ',';
-    for (std::size_t i = 2; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        bool has_value = i + 1 < args.size();
-        std::string v = has_value ? args[i + 1] : std::string();
-        int n = 0;
-        if (a == "--fixed") d.flags &= ~DB_SEPARATED;
-        else if (a == "--duplicates") d.flags |= DB_DUPLICATES;
-        else if (!has_value) return usage("option " + a + " needs a value or is unknown");
-        else if (a == "--definition") definition = v, ++i;
-        else if (a == "--lookup" && parse_int(v, lookup) && lookup >= 1 && lookup <= 3) ++i;
-        else if (a == "--data" && parse_int(v, data) && data >= 1 && data <= 3) ++i;
-        else if (a == "--separator" && (v == "tab" || v.size() == 1))
-            d.separator = v == "tab" ? '\t' : v[0], d.flags |= DB_SEPARATED, ++i;
-        else if (a == "--record-length" && parse_int(v, n)) d.record_length = n, ++i;
-        else if (a == "--key-field" && parse_int(v, n) && n < DB_FIELDS) d.key_field = n, ++i;
-        else if (a == "--field" && fields < DB_FIELDS) {
+    OptionParser parser("check-index", nullptr);
+    // A number option in [low, high] into `value`.
+    const auto number = [&parser](const char* name, int low, int high, int& value) {
+        return [&parser, name, low, high, &value](const std::string& v) {
+            int n = 0;
+            if (!parse_int(v, n) || n < low || n > high) return parser.refuse(std::string("cannot use ") + name + " " + v);
+            value = n;
+            return true;
+        };
+    };
+    int recordLength = d.record_length, keyField = d.key_field;
+    parser.positional(a.files)
+        .flag("--fixed",
+              [&d] {
+                  d.flags &= ~DB_SEPARATED; // until a later --separator
+                  return true;
+              })
+        .flag("--duplicates",
+              [&d] {
+                  d.flags |= DB_DUPLICATES;
+                  return true;
+              })
+        .value("--definition", a.definition)
+        .value("--lookup", number("--lookup", 1, 3, a.lookup))
+        .value("--data", number("--data", 1, 3, a.data))
+        .value("--record-length", number("--record-length", 0, 65535, recordLength))
+        .value("--key-field", number("--key-field", 0, DB_FIELDS - 1, keyField))
+        .value("--separator",
+               [&](const std::string& v) {
+                   if (v != "tab" && v.size() != 1) return parser.refuse("cannot use --separator " + v);
+                   d.separator = v == "tab" ? '\t' : v[0];
+                   d.flags |= DB_SEPARATED;
+                   return true;
+               })
+        .value("--field", [&](const std::string& v) {
+            if (a.fields >= DB_FIELDS) return parser.refuse("cannot use --field " + v);
             std::size_t colon = v.find(':');
             int offset = 0, length = 0;
             if (colon == std::string::npos || !parse_int(v.substr(0, colon), offset) ||
                 !parse_int(v.substr(colon + 1), length))
-                return usage("--field takes OFFSET:LENGTH, not " + v);
-            d.fields[fields].offset = static_cast<std::uint16_t>(offset);
-            d.fields[fields].length = static_cast<std::uint16_t>(length);
-            ++fields, ++i;
-        } else return usage("cannot use " + a + " " + v);
-    }
-    if (definition.empty() != (lookup == 0 && data == 0) || (lookup && data))
-        return usage("--definition goes with one --lookup N or --data N");
-    if (!definition.empty()) {
-        CParameters p;
-        if (!load_definition(definition, p)) {
-            refused = true;
-            return false;
-        }
-        std::string names[2] = {d.file_name, d.index_name};
-        d = lookup ? lookup_descriptor(p.lookups[lookup - 1]) : data_descriptor(p.dataFiles[data - 1]);
-        db_set_names(d, names[0].c_str(), names[1].c_str());
-    }
+                return parser.refuse("--field takes OFFSET:LENGTH, not " + v);
+            d.fields[a.fields].offset = static_cast<std::uint16_t>(offset);
+            d.fields[a.fields].length = static_cast<std::uint16_t>(length);
+            ++a.fields;
+            return true;
+        });
+    if (!parser.parse(args)) return false;
+    d.record_length = recordLength;
+    d.key_field = keyField;
+    if (a.files.size() != 2) return parser.refuse("needs DATAFILE and INDEXFILE");
+    if (a.definition.empty() != (a.lookup == 0 && a.data == 0) || (a.lookup && a.data))
+        return parser.refuse("--definition goes with one --lookup N or --data N");
+    return true;
+}
+
+// The layout of the definition's lookup or data file, when one was named;
+// false when the definition was refused.
+bool layout_of_definition(const LayoutArgs& a, DatabaseDescriptor& d) {
+    if (a.definition.empty()) return true;
+    CParameters p;
+    if (!load_definition(a.definition, p)) return false;
+    std::string names[2] = {d.file_name, d.index_name};
+    d = a.lookup ? lookup_descriptor(p.lookups[a.lookup - 1]) : data_descriptor(p.dataFiles[a.data - 1]);
+    db_set_names(d, names[0].c_str(), names[1].c_str());
     return true;
 }
 
 int run_check_index(const Args& args) {
-    fs::path data_path = args[0], index_path = args[1];
+    LayoutArgs a;
+    DatabaseDescriptor d;
+    if (!parse_args(args, a, d)) return kExitUsage;
+    fs::path data_path = a.files[0], index_path = a.files[1];
     fs::path folder = data_path.parent_path().empty() ? fs::path(".") : data_path.parent_path();
     fs::path index_folder = index_path.parent_path().empty() ? fs::path(".") : index_path.parent_path();
     std::error_code ec;
@@ -96,10 +126,8 @@ int run_check_index(const Args& args) {
         std::fprintf(stderr, "check-index: the data file and the index file must be in one folder\n");
         return kExitUsage;
     }
-    DatabaseDescriptor d;
     db_set_names(d, data_path.filename().string().c_str(), index_path.filename().string().c_str());
-    bool refused = false;
-    if (!parse_layout(args, d, refused)) return refused ? kExitRefused : kExitUsage;
+    if (!layout_of_definition(a, d)) return kExitRefused;
 
     CRamDisk disk(folder);
     CurrentRun run(Terminal{nullptr, nullptr, nullptr, nullptr, nullptr, &disk});

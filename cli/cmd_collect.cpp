@@ -6,6 +6,7 @@
 #include "cli/collected_lookups.h"
 #include "cli/command.h"
 #include "cli/definition_files.h"
+#include "cli/option_parser.h"
 
 #include <cstdio>
 
@@ -82,41 +83,29 @@ const HelpRegistration help(
     "exit status: 0 every file was added or collected before, 1 a file or a line was\n"
     "not added, 2 usage\n");
 
-bool usage(const std::string& why) { return usage_error("collect", kUsage, why); }
-
 int run_collect(const Args& args) {
     std::vector<std::string> positional;
     CollectOptions options;
     std::string from;
     std::vector<std::string> lookups; // --lookup FILE or N=FILE
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        if (!a.starts_with("--")) {
-            positional.push_back(a);
-            continue;
-        }
-        const int taken = parse_terminal_option(args, i, options, "collect", kUsage);
-        if (taken < 0) return kExitUsage;
-        if (taken > 0) continue;
-        if (i + 1 == args.size()) return usage("option " + a + " needs a value or is unknown"), kExitUsage;
-        const std::string& v = args[++i];
-        if (a == "--into") options.store = v;
-        else if (a == "--from") from = v;
-        else if (a == "--lookup") lookups.push_back(v);
-        else if (a == "--data") {
-            if ((options.data = parse_data_option(v, "collect")) == 0) return kExitUsage;
-        } else return usage("unknown option " + a), kExitUsage;
-    }
-    if (options.store.empty()) return usage("needs --into STORE"), kExitUsage;
+    OptionParser parser("collect", kUsage);
+    add_terminal_options(parser, options);
+    parser.positional(positional)
+        .value("--into", options.store)
+        .value("--from", from)
+        .repeated("--lookup", lookups)
+        .value("--data", [&options](const std::string& v) { return (options.data = parse_data_option(v, "collect")) != 0; });
+    if (!parser.parse(args) || !terminal_named_once(parser, options)) return kExitUsage;
+    if (options.store.empty()) return parser.exit_usage("needs --into STORE");
     if (!from.empty()) {
         if (!positional.empty() || !lookups.empty())
-            return usage("--from moves a whole store: give no DEFINITION, DATAFILE or --lookup"), kExitUsage;
+            return parser.exit_usage("--from moves a whole store: give no DEFINITION, DATAFILE or --lookup");
         if (options.data || !options.terminal.empty() || options.perFolder || options.asNew)
-            return usage("--from moves every delivery as it was stored: no --data, --terminal or --as-new"), kExitUsage;
+            return parser.exit_usage("--from moves every delivery as it was stored: no --data, --terminal or --as-new");
         return move_store(from, options, "collect");
     }
     if (positional.size() < 2 && (positional.empty() || lookups.empty()))
-        return usage("needs a DEFINITION and at least one DATAFILE or --lookup"), kExitUsage;
+        return parser.exit_usage("needs a DEFINITION and at least one DATAFILE or --lookup");
     CParameters definition;
     if (!load_definition(positional[0], definition)) return kExitRefused;
     std::vector<FileToCollect> files;

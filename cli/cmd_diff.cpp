@@ -3,6 +3,7 @@
 #include "checks/definition_diff.h"
 #include "cli/command.h"
 #include "cli/definition_files.h"
+#include "cli/option_parser.h"
 
 #include <cstdio>
 
@@ -10,23 +11,16 @@ namespace formwick::cli {
 
 namespace {
 
+constexpr const char* kUsage = "A B [--format text|json]";
+
 int run_diff(const Args& args) {
     std::vector<std::string> files;
     std::string format = "text";
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        if (args[i] == "--format" && i + 1 < args.size()) {
-            format = args[++i];
-        } else if (args[i].starts_with("--")) {
-            std::fprintf(stderr, "diff: unknown option %s\n", args[i].c_str());
-            return kExitUsage;
-        } else {
-            files.push_back(args[i]);
-        }
-    }
-    if (files.size() != 2 || (format != "text" && format != "json")) {
-        std::fprintf(stderr, "usage: formwick-cli diff A B [--format text|json]\n");
-        return kExitUsage;
-    }
+    OptionParser parser("diff", kUsage);
+    parser.value("--format", format).positional(files);
+    if (!parser.parse(args)) return kExitUsage;
+    if (files.size() != 2) return parser.exit_usage("needs two definitions, A and B");
+    if (format != "text" && format != "json") return parser.exit_usage("--format takes text or json, not " + format);
     CParameters a, b;
     // Unlike the other commands, diff answers trouble with 2, as diff(1) does.
     if (!load_definition(files[0], a) || !load_definition(files[1], b)) return kExitUsage;
@@ -37,7 +31,7 @@ int run_diff(const Args& args) {
     return diff->same() ? kExitOk : kExitRefused;
 }
 
-const Registration reg({"diff", "A B [--format text|json]", "what differs between two definitions, in the user's words", 46, 2,
+const Registration reg({"diff", kUsage, "what differs between two definitions, in the user's words", 46, 2,
                         4, run_diff});
 
 const HelpRegistration help("diff",

@@ -3,6 +3,7 @@
 #include "appfile/definition_json.h"
 #include "cli/command.h"
 #include "cli/definition_files.h"
+#include "cli/option_parser.h"
 
 #include <cstdio>
 
@@ -10,17 +11,16 @@ namespace formwick::cli {
 
 namespace {
 
+constexpr const char* kUsage = "IN.HIX [OUT.json] [--full]";
+
 int run_export(const Args& args) {
     std::vector<std::string> files;
-    JsonValues values = JsonValues::changed;
-    for (const std::string& a : args) {
-        if (a == "--full") values = JsonValues::all;
-        else files.push_back(a);
-    }
-    if (files.empty() || files.size() > 2) {
-        std::fprintf(stderr, "usage: formwick-cli export IN.HIX [OUT.json] [--full]\n");
-        return kExitUsage;
-    }
+    bool full = false;
+    OptionParser parser("export", kUsage);
+    parser.flag("--full", full).positional(files);
+    if (!parser.parse(args)) return kExitUsage;
+    if (files.empty() || files.size() > 2) return parser.exit_usage("needs IN.HIX and at most one OUT.json");
+    const JsonValues values = full ? JsonValues::all : JsonValues::changed;
     CParameters p;
     if (!load_definition(files[0], p)) return kExitRefused;
     std::string text;
@@ -29,7 +29,7 @@ int run_export(const Args& args) {
     return write_text(files.size() > 1 ? files[1] : std::string(), text) ? kExitOk : kExitRefused;
 }
 
-const Registration reg({"export", "IN.HIX [OUT.json] [--full]", "write the definition as JSON (to stdout without OUT)",
+const Registration reg({"export", kUsage, "write the definition as JSON (to stdout without OUT)",
                         30, 1, 3, run_export});
 
 } // namespace

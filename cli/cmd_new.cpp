@@ -3,6 +3,7 @@
 // OUT: a definition to start from, with its lookup file and its tests.
 #include "cli/command.h"
 #include "cli/definition_files.h"
+#include "cli/option_parser.h"
 #include "cli/running_program.h"
 #include "appfile/app_templates.h"
 
@@ -10,6 +11,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <system_error>
 
 namespace formwick::cli {
@@ -55,18 +57,25 @@ int from_template(const std::string& name, const std::string& out) {
 }
 
 int run_new(const Args& args) {
-    if (args[0] == "--list-templates") {
-        if (args.size() == 1) return list();
-    } else if (args[0] == "--template") {
-        if (args.size() == 3) return from_template(args[1], args[2]);
-    } else if (args.size() == 1 && !args[0].starts_with("-")) {
+    bool listTemplates = false;
+    std::optional<std::string> templateName;
+    std::vector<std::string> files;
+    OptionParser parser("new", "OUT | new --list-templates | new --template NAME OUT");
+    parser.flag("--list-templates", listTemplates).value("--template",
+               [&templateName](const std::string& v) {
+                   templateName = v;
+                   return true;
+               }).positional(files);
+    if (!parser.parse(args)) return kExitUsage;
+    if (listTemplates && !templateName && files.empty()) return list();
+    if (!listTemplates && files.size() == 1) {
+        if (templateName) return from_template(*templateName, files[0]);
         StderrSink sink;
-        return make_folder_of(args[0]) && write_definition(args[0], CParameters{}, format_for_name(args[0]), sink)
+        return make_folder_of(files[0]) && write_definition(files[0], CParameters{}, format_for_name(files[0]), sink)
                    ? kExitOk
                    : kExitRefused;
     }
-    std::fprintf(stderr, "usage: formwick-cli new OUT | new --list-templates | new --template NAME OUT\n");
-    return kExitUsage;
+    return parser.exit_usage("give OUT, --list-templates or --template NAME OUT");
 }
 
 const Registration reg({"new", "OUT | --list-templates | --template NAME OUT",

@@ -6,6 +6,7 @@
 #include "cli/collected_files.h"
 #include "cli/command.h"
 #include "cli/definition_files.h"
+#include "cli/option_parser.h"
 #include "cli/progress_line.h"
 #include "cli/serial_options.h"
 #include "collect/collector.h"
@@ -64,38 +65,18 @@ struct ReceiveArgs {
     LineOptions line;
 };
 
-bool usage(const std::string& why) { return usage_error("receive", kUsage, why); }
-
 bool parse_args(const Args& args, ReceiveArgs& r) {
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        if (!a.starts_with("--")) return usage("unexpected argument " + a);
-        const int taken = parse_terminal_option(args, i, r.collect, "receive", kUsage);
-        if (taken < 0) return false;
-        if (taken > 0) continue;
-        if (i + 1 == args.size()) return usage("option " + a + " needs a value or is unknown");
-        const std::string& v = args[++i];
-        std::string error;
-        if (parse_line_option(a, v, r.line, error)) {
-            if (!error.empty()) return usage(error);
-        } else if (a == "--port") {
-            r.port = v;
-        } else if (a == "--dir") {
-            r.dir = v;
-        } else if (a == "--definition") {
-            r.definition = v;
-        } else if (a == "--into") {
-            r.collect.store = v;
-        } else {
-            return usage("unknown option " + a);
-        }
-    }
-    if (r.port.empty()) return usage("needs --port DEVICE");
-    if (r.dir.empty()) return usage("needs --dir FOLDER");
-    if (r.definition.empty() != r.collect.store.empty()) return usage("--definition and --into go together");
+    OptionParser parser("receive", kUsage);
+    add_terminal_options(parser, r.collect);
+    add_line_options(parser, r.line);
+    parser.value("--port", r.port).value("--dir", r.dir).value("--definition", r.definition).value("--into", r.collect.store);
+    if (!parser.parse(args) || !terminal_named_once(parser, r.collect)) return false;
+    if (r.port.empty()) return parser.refuse("needs --port DEVICE");
+    if (r.dir.empty()) return parser.refuse("needs --dir FOLDER");
+    if (r.definition.empty() != r.collect.store.empty()) return parser.refuse("--definition and --into go together");
     if (r.collect.store.empty() &&
         (!r.collect.terminal.empty() || r.collect.perFolder || r.collect.asNew || !r.collect.schema.empty()))
-        return usage("--terminal, --terminal-per-folder, --as-new and --schema go with --definition and --into");
+        return parser.refuse("--terminal, --terminal-per-folder, --as-new and --schema go with --definition and --into");
     return true;
 }
 

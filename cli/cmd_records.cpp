@@ -5,6 +5,7 @@
 #include "cli/collected_files.h"
 #include "cli/command.h"
 #include "cli/definition_files.h"
+#include "cli/option_parser.h"
 #include "collect/data_file_names.h"
 #include "collect/records_table.h"
 #include "collect/records_workbook.h"
@@ -71,8 +72,6 @@ struct RecordsArgs {
     bool workbook = false; // --format xlsx
 };
 
-bool usage(const std::string& why) { return usage_error("records", kUsage, why); }
-
 bool parse_separator(const std::string& v, char& separator) {
     if (v == "tab" || v == "\\t" || v == "\t") separator = '\t';
     else if (v.size() == 1 && v[0] != '"' && v[0] != '\r' && v[0] != '\n') separator = v[0];
@@ -82,42 +81,35 @@ bool parse_separator(const std::string& v, char& separator) {
 
 bool parse_args(const Args& args, RecordsArgs& r) {
     std::vector<std::string> positional;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        if (a == "--bom") {
-            r.table.bom = true;
-            continue;
-        }
-        if (!a.starts_with("-") || a == "-") {
-            positional.push_back(a);
-            continue;
-        }
-        if (i + 1 == args.size()) return usage("option " + a + " needs a value or is unknown");
-        const std::string& v = args[++i];
-        if (a == "--data") {
-            if ((r.data = parse_data_option(v, "records")) == 0) return false;
-        } else if (a == "--format" && v == "xlsx") {
-            r.workbook = true;
-        } else if (a == "--format") {
-            const auto format = table_format_named(v);
-            if (!format) return usage("--format takes csv, tsv, jsonl or xlsx, not '" + v + "'");
-            r.table.format = *format;
-        } else if (a == "--header") {
-            if (v != "labels" && v != "names") return usage("--header takes labels or names, not '" + v + "'");
-            r.table.labels = v == "labels";
-        } else if (a == "--separator") {
-            if (!parse_separator(v, r.table.separator))
-                return usage("--separator takes one character (not a quote or a line end) or 'tab', not '" + v + "'");
-        } else if (a == "-o") {
-            r.out = v;
-        } else {
-            return usage("unknown option " + a);
-        }
-    }
-    if (positional.size() < 2) return usage("needs a DEFINITION and at least one DATAFILE");
+    OptionParser parser("records", kUsage);
+    parser.positional(positional)
+        .flag("--bom", r.table.bom)
+        .value("-o", r.out)
+        .value("--data", [&r](const std::string& v) { return (r.data = parse_data_option(v, "records")) != 0; })
+        .value("--format",
+               [&](const std::string& v) {
+                   r.workbook = v == "xlsx";
+                   if (r.workbook) return true;
+                   const auto format = table_format_named(v);
+                   if (!format) return parser.refuse("--format takes csv, tsv, jsonl or xlsx, not '" + v + "'");
+                   r.table.format = *format;
+                   return true;
+               })
+        .value("--header",
+               [&](const std::string& v) {
+                   if (v != "labels" && v != "names") return parser.refuse("--header takes labels or names, not '" + v + "'");
+                   r.table.labels = v == "labels";
+                   return true;
+               })
+        .value("--separator", [&](const std::string& v) {
+            return parse_separator(v, r.table.separator) ||
+                   parser.refuse("--separator takes one character (not a quote or a line end) or 'tab', not '" + v + "'");
+        });
+    if (!parser.parse(args)) return false;
+    if (positional.size() < 2) return parser.refuse("needs a DEFINITION and at least one DATAFILE");
     r.definition = positional[0];
     r.files.assign(positional.begin() + 1, positional.end());
-    if (r.workbook && r.out.empty()) return usage("--format xlsx needs -o FILE.xlsx");
+    if (r.workbook && r.out.empty()) return parser.refuse("--format xlsx needs -o FILE.xlsx");
     return true;
 }
 
@@ -147,13 +139,11 @@ private:
     std::string path_;
 };
 
-// The data file that OUT would replace, when it is one of them (by any
-// name: a link, another path); empty when none.
+// The data file that OUT would replace, when it is one of them; empty when none.
 std::string output_among_inputs(const std::string& out, const std::vector<std::string>& files) {
-    std::error_code ec;
-    if (out.empty() || !std::filesystem::exists(out, ec)) return {};
+    if (out.empty()) return {};
     for (const std::string& f : files)
-        if (std::filesystem::equivalent(out, f, ec)) return f;
+        if (same_file(out, f)) return f;
     return {};
 }
 
@@ -165,14 +155,7 @@ int run_records(const Args& args) {
                      r.out.c_str(), input.c_str());
         return kExitUsage;
     }
-    for (const std::string& file : r.files) {
-        std::error_code ec;
-        if (std::filesystem::is_directory(file, ec)) {
-            std::fprintf(stderr, "records: %s is a folder, not a data file; name the data files in it\n",
-                         file.c_str());
-            return kExitUsage;
-        }
-    }
+    if (!none_is_a_folder(r.files, "records")) return kExitUsage;
     CParameters definition;
     if (!load_definition(r.definition, definition)) return kExitRefused;
     const int index = data_file_of(definition, r.files, r.data, "records");

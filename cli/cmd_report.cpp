@@ -3,6 +3,7 @@
 #include "cli/collected_files.h"
 #include "cli/command.h"
 #include "cli/definition_files.h"
+#include "cli/option_parser.h"
 #include "collect/data_file_names.h"
 #include "collect/store_opener.h"
 #include "model/text_codec.h"
@@ -55,8 +56,6 @@ const HelpRegistration help(
     "\n"
     "exit status: 0 written, 1 the store or a field could not be read, 2 usage\n");
 
-bool usage(const std::string& why) { return usage_error("report", kUsage, why); }
-
 bool is_day(const std::string& s) {
     int y = 0, m = 0, d = 0;
     char end = 0;
@@ -70,32 +69,32 @@ struct ReportArgs {
 };
 
 bool parse_args(const Args& args, ReportArgs& r) {
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        if (!a.starts_with("-") || a == "-") {
-            if (!r.store.empty()) return usage("one STORE only");
-            r.store = a;
-            continue;
-        }
-        if (i + 1 == args.size()) return usage("option " + a + " needs a value or is unknown");
-        const std::string& v = args[++i];
-        if (a == "--definition") r.definition = v;
-        else if (a == "--data") {
-            if ((r.data = parse_data_option(v, "report")) == 0) return false;
-        } else if (a == "--from" || a == "--to") {
-            if (!is_day(v)) return usage(a + " takes a day as YYYY-MM-DD, not '" + v + "'");
-            (a == "--from" ? r.from : r.to) = v;
-        } else if (a == "--counted") r.counted = v;
-        else if (a == "--expected") r.expected = v;
-        else if (a == "-o") r.out = v;
-        else if (a == "--workbook") r.workbook = v;
-        else if (a == "--schema") r.schema = v;
-        else return usage("unknown option " + a);
-    }
-    if (r.store.empty()) return usage("needs a STORE");
-    if (r.out.empty() && r.workbook.empty()) return usage("needs -o REPORT.html or --workbook FILE.xlsx");
-    if (r.data && r.definition.empty()) return usage("--data needs --definition");
-    if (!r.from.empty() && !r.to.empty() && r.to < r.from) return usage("--to is before --from");
+    std::vector<std::string> stores;
+    OptionParser parser("report", kUsage);
+    const auto day = [&parser](const char* name, std::string& into) {
+        return [&parser, name, &into](const std::string& v) {
+            if (!is_day(v)) return parser.refuse(std::string(name) + " takes a day as YYYY-MM-DD, not '" + v + "'");
+            into = v;
+            return true;
+        };
+    };
+    parser.positional(stores)
+        .value("--definition", r.definition)
+        .value("--data", [&r](const std::string& v) { return (r.data = parse_data_option(v, "report")) != 0; })
+        .value("--from", day("--from", r.from))
+        .value("--to", day("--to", r.to))
+        .value("--counted", r.counted)
+        .value("--expected", r.expected)
+        .value("-o", r.out)
+        .value("--workbook", r.workbook)
+        .value("--schema", r.schema);
+    if (!parser.parse(args)) return false;
+    if (stores.size() > 1) return parser.refuse("one STORE only");
+    if (stores.empty()) return parser.refuse("needs a STORE");
+    r.store = stores[0];
+    if (r.out.empty() && r.workbook.empty()) return parser.refuse("needs -o REPORT.html or --workbook FILE.xlsx");
+    if (r.data && r.definition.empty()) return parser.refuse("--data needs --definition");
+    if (!r.from.empty() && !r.to.empty() && r.to < r.from) return parser.refuse("--to is before --from");
     return true;
 }
 

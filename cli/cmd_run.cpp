@@ -5,6 +5,7 @@
 // DEFINITION and MODEL lines say what runs; the command line wins over them.
 #include "cli/command.h"
 #include "cli/definition_files.h"
+#include "cli/option_parser.h"
 #include "simulator/core/pcfolder/pc_folder.h"
 #include "cli/run_ramdisk.h"
 #include "cli/testrun/script_definition.h"
@@ -35,39 +36,30 @@ struct RunArgs {
     bool progress = false;
 };
 
-bool usage(const std::string& why) { return usage_error("run", kUsage, why); }
-
 bool parse_args(const Args& args, RunArgs& run) {
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        if (a == "--progress") {
-            run.progress = true;
-            continue;
-        }
-        if (!a.starts_with("--")) {
-            if (!run.app.empty()) return usage("one application only, not also " + a);
-            run.app = a;
-            continue;
-        }
-        if (i + 1 == args.size()) return usage("option " + a + " needs a value or is unknown");
-        const std::string& v = args[++i];
-        if (a == "--script")
-            run.script = v;
-        else if (a == "--ramdisk")
-            run.ramdisk = v;
-        else if (a == "--png")
-            run.png = v;
-        else if (a == "--file")
-            run.files.emplace_back(v);
-        else if (a == "--pc-folder")
-            run.pcFolder = v;
-        else if (a == "--model") {
+    std::vector<std::string> apps;
+    std::vector<std::string> files;
+    std::string ramdisk, png, pcFolder;
+    OptionParser parser("run", kUsage);
+    parser.positional(apps)
+        .flag("--progress", run.progress)
+        .value("--script", run.script)
+        .value("--ramdisk", ramdisk)
+        .value("--png", png)
+        .repeated("--file", files)
+        .value("--pc-folder", pcFolder)
+        .value("--model", [&](const std::string& v) {
             run.model = terminal_model_by_name(v);
-            if (!run.model) return usage("--model takes R58 or KTM3300, not " + v);
-        } else
-            return usage("unknown option " + a);
-    }
-    if (run.script.empty()) return usage("needs --script FILE");
+            return run.model || parser.refuse("--model takes R58 or KTM3300, not " + v);
+        });
+    if (!parser.parse(args)) return false;
+    if (apps.size() > 1) return parser.refuse("one application only, not also " + apps[1]);
+    if (!apps.empty()) run.app = apps[0];
+    run.ramdisk = ramdisk;
+    run.png = png;
+    run.pcFolder = pcFolder;
+    run.files.assign(files.begin(), files.end());
+    if (run.script.empty()) return parser.refuse("needs --script FILE");
     return true;
 }
 

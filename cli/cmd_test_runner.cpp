@@ -5,6 +5,7 @@
 #include "appfile/definition_file.h"
 #include "cli/command.h"
 #include "cli/definition_files.h"
+#include "cli/option_parser.h"
 #include "cli/testrun/junit_report.h"
 #include "cli/testrun/parallel_runs.h"
 #include "cli/testrun/script_discovery.h"
@@ -37,39 +38,38 @@ struct TestArgs {
 
 constexpr const char* kUsage = "[PATH...] [-j N] [--junit FILE] [--tap] [--update] [--filter TEXT] [--timeout SECONDS]";
 
-bool usage(const std::string& why) { return usage_error("test", kUsage, why); }
-
 bool parse_jobs(const std::string& v, unsigned& jobs) {
     auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), jobs);
-    if (ec == std::errc() && end == v.data() + v.size() && jobs >= 1 && jobs <= 256) return true;
-    return usage("-j takes a number of parallel runs from 1 to 256, not " + v);
+    return ec == std::errc() && end == v.data() + v.size() && jobs >= 1 && jobs <= 256;
 }
 
 // Seconds of real time, 0 for no limit; at most a day.
 bool parse_timeout(const std::string& v, double& seconds) {
     auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), seconds);
-    if (ec == std::errc() && end == v.data() + v.size() && seconds >= 0 && seconds <= 86400) return true;
-    return usage("--timeout takes the seconds a script may run, from 0 (no limit) to 86400, not " + v);
+    return ec == std::errc() && end == v.data() + v.size() && seconds >= 0 && seconds <= 86400;
 }
 
 bool parse_args(const Args& args, TestArgs& test) {
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        if (a == "--tap") test.tap = true;
-        else if (a == "--update") test.update = true;
-        else if (a == "-j" || a == "--junit" || a == "--filter" || a == "--timeout") {
-            if (i + 1 == args.size()) return usage(a + " needs a value");
-            const std::string& v = args[++i];
-            if (a == "--junit") test.junit = v;
-            else if (a == "--filter") test.filter = v;
-            else if (a == "--timeout") {
-                if (!parse_timeout(v, test.timeout)) return false;
-            } else if (!parse_jobs(v, test.jobs)) return false;
-        } else if (a.starts_with("-j")) {
-            if (!parse_jobs(a.substr(2), test.jobs)) return false; // -j4
-        } else if (a.starts_with("-") && a != "-") return usage("unknown option " + a);
-        else test.paths.emplace_back(a);
-    }
+    std::vector<std::string> paths;
+    std::string junit;
+    OptionParser parser("test", kUsage);
+    parser.positional(paths)
+        .flag("--tap", test.tap)
+        .flag("--update", test.update)
+        .value("--junit", junit)
+        .value("--filter", test.filter)
+        .value("-j",
+               [&](const std::string& v) {
+                   return parse_jobs(v, test.jobs) ||
+                          parser.refuse("-j takes a number of parallel runs from 1 to 256, not " + v);
+               })
+        .value("--timeout", [&](const std::string& v) {
+            return parse_timeout(v, test.timeout) ||
+                   parser.refuse("--timeout takes the seconds a script may run, from 0 (no limit) to 86400, not " + v);
+        });
+    if (!parser.parse(args)) return false;
+    test.paths.assign(paths.begin(), paths.end());
+    test.junit = junit;
     if (test.paths.empty()) test.paths.emplace_back(".");
     if (test.jobs == 0) test.jobs = std::max(1u, std::thread::hardware_concurrency());
     return true;

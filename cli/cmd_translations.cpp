@@ -8,21 +8,19 @@
 #include "appfile/po_file.h"
 #include "cli/command.h"
 #include "cli/definition_files.h"
+#include "cli/option_parser.h"
 #include "runtime/ui/texts.h"
 
 #include <cstdio>
+#include <optional>
 
 namespace formwick::cli {
 
 namespace {
 
-constexpr const char* kUsage = "usage: formwick-cli translations export DEFINITION OUT.po\n"
-                               "       formwick-cli translations import DEFINITION IN.po [-o OUT]\n";
-
-int usage() {
-    std::fputs(kUsage, stderr);
-    return kExitUsage;
-}
+// Both forms, as the usage line shows them after "formwick-cli translations".
+constexpr const char* kUsage = "export DEFINITION OUT.po\n"
+                               "       formwick-cli translations import DEFINITION IN.po [-o OUT]";
 
 int run_export(const std::string& definition, const std::string& out) {
     CParameters p;
@@ -66,22 +64,19 @@ int run_import(const std::string& definition, const std::string& in, const std::
 }
 
 int run_translations(const Args& args) {
-    if (args[0] == "export") {
-        if (args.size() != 3) return usage();
-        return run_export(args[1], args[2]);
-    }
-    if (args[0] == "import") {
-        std::string out;
-        std::vector<std::string> files;
-        for (std::size_t i = 1; i < args.size(); ++i) {
-            if (args[i] == "-o" && i + 1 < args.size()) out = args[++i];
-            else if (args[i].starts_with("-") && args[i] != "-") return usage();
-            else files.push_back(args[i]);
-        }
-        if (files.size() != 2) return usage();
-        return run_import(files[0], files[1], out);
-    }
-    return usage();
+    std::vector<std::string> words; // export|import DEFINITION FILE
+    std::optional<std::string> out;
+    OptionParser parser("translations", kUsage);
+    parser.positional(words).value("-o", [&out](const std::string& v) {
+        out = v;
+        return true;
+    });
+    if (!parser.parse(args)) return kExitUsage;
+    if (words.size() != 3 || (words[0] != "export" && words[0] != "import"))
+        return parser.exit_usage("give export DEFINITION OUT.po or import DEFINITION IN.po");
+    if (words[0] == "import") return run_import(words[1], words[2], out.value_or(""));
+    if (out) return parser.exit_usage("export writes OUT.po; -o goes with import");
+    return run_export(words[1], words[2]);
 }
 
 const Registration reg({"translations", "export DEF OUT.po | import DEF IN.po [-o OUT]",

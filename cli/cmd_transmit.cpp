@@ -3,6 +3,7 @@
 // batch), or to every terminal of a fleet at once, with a progress line per
 // port; Ctrl-C aborts and tells the terminals.
 #include "cli/command.h"
+#include "cli/option_parser.h"
 #include "cli/progress_line.h"
 #include "cli/serial_options.h"
 #include "comm/file_sender.h"
@@ -48,11 +49,9 @@ struct TransmitArgs {
     LineOptions line;
 };
 
-bool usage(const std::string& why) { return usage_error("transmit", kUsage, why); }
-
 bool read_port_list(const std::string& list, std::vector<std::string>& ports) {
     std::ifstream in(list);
-    if (!in) return usage("cannot read the port list " + list);
+    if (!in) return false;
     std::string line;
     while (std::getline(in, line)) {
         const std::size_t first = line.find_first_not_of(" \t\r");
@@ -64,33 +63,22 @@ bool read_port_list(const std::string& list, std::vector<std::string>& ports) {
 }
 
 bool parse_args(const Args& args, TransmitArgs& t) {
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        if (!a.starts_with("--")) {
-            if (!t.file.empty()) return usage("one file only, not also " + a);
-            t.file = a;
-            continue;
-        }
-        if (i + 1 == args.size()) return usage("option " + a + " needs a value or is unknown");
-        const std::string& v = args[++i];
-        std::string error;
-        if (parse_line_option(a, v, t.line, error)) {
-            if (!error.empty()) return usage(error);
-        } else if (a == "--port") {
-            t.ports.push_back(v);
-        } else if (a == "--ports-from") {
-            if (!read_port_list(v, t.ports)) return false;
-        } else {
-            return usage("unknown option " + a);
-        }
-    }
-    if (t.file.empty()) return usage("names no file");
+    std::vector<std::string> files;
+    OptionParser parser("transmit", kUsage);
+    add_line_options(parser, t.line);
+    parser.positional(files).repeated("--port", t.ports).value("--ports-from", [&](const std::string& v) {
+        return read_port_list(v, t.ports) || parser.refuse("cannot read the port list " + v);
+    });
+    if (!parser.parse(args)) return false;
+    if (files.size() > 1) return parser.refuse("one file only, not also " + files[1]);
+    if (files.empty()) return parser.refuse("names no file");
+    t.file = files[0];
     // The same device twice would only find itself busy.
     std::vector<std::string> unique;
     for (const std::string& p : t.ports)
         if (std::find(unique.begin(), unique.end(), p) == unique.end()) unique.push_back(p);
     t.ports = std::move(unique);
-    if (t.ports.empty()) return usage("needs --port DEVICE");
+    if (t.ports.empty()) return parser.refuse("needs --port DEVICE");
     return true;
 }
 

@@ -3,6 +3,7 @@
 // a browser, with the files on its RAM disk.
 #include "cli/command.h"
 #include "cli/definition_files.h"
+#include "cli/option_parser.h"
 #include "cli/running_program.h"
 #include "simulator/core/runner/key_script.h"
 #include "web/page/make_web_page.h"
@@ -22,31 +23,26 @@ struct WebArgs {
     web::WebPageRequest request;
 };
 
-bool usage(const std::string& why) { return usage_error("web", kUsage, why); }
-
 bool parse_args(const Args& args, WebArgs& web) {
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        if (a != "-o" && !a.starts_with("--")) {
-            if (!web.definition.empty()) return usage("one definition only, not also " + a);
-            web.definition = a;
-            continue;
-        }
-        if (i + 1 == args.size()) return usage("option " + a + " needs a value or is unknown");
-        const std::string& v = args[++i];
-        if (a == "-o")
-            web.request.output = v;
-        else if (a == "--file")
-            web.request.files.emplace_back(v);
-        else if (a == "--model") {
+    std::vector<std::string> definitions, files;
+    std::string output;
+    OptionParser parser("web", kUsage);
+    parser.positional(definitions)
+        .value("-o", output)
+        .repeated("--file", files)
+        .value("--model", [&](const std::string& v) {
             const std::optional<TerminalModel> model = terminal_model_by_name(v);
-            if (!model) return usage("--model takes R58 or KTM3300, not " + v);
+            if (!model) return parser.refuse("--model takes R58 or KTM3300, not " + v);
             web.request.model = *model;
-        } else
-            return usage("unknown option " + a);
-    }
-    if (web.definition.empty()) return usage("names no definition");
-    if (web.request.output.empty()) return usage("needs -o PAGE.html");
+            return true;
+        });
+    if (!parser.parse(args)) return false;
+    if (definitions.size() > 1) return parser.refuse("one definition only, not also " + definitions[1]);
+    if (definitions.empty()) return parser.refuse("names no definition");
+    web.definition = definitions[0];
+    web.request.files.assign(files.begin(), files.end());
+    web.request.output = output;
+    if (output.empty()) return parser.refuse("needs -o PAGE.html");
     return true;
 }
 

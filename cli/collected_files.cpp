@@ -2,6 +2,7 @@
 
 #include "cli/command.h"
 #include "cli/definition_files.h"
+#include "cli/option_parser.h"
 #include "collect/collector.h"
 #include "collect/data_file_names.h"
 #include "collect/delivery_rules.h"
@@ -9,23 +10,33 @@
 #include "collect/store_opener.h"
 
 #include <cstdio>
-#include <sys/stat.h>
-
 #include <filesystem>
 #include <optional>
 
 namespace formwick::cli {
 
-int data_file_of(const CParameters& definition, const std::vector<std::string>& files, int option,
-                 const char* command) {
+bool none_is_a_folder(const std::vector<std::string>& files, const char* command) {
     for (const std::string& file : files) {
         std::error_code ec;
         if (std::filesystem::is_directory(file, ec)) {
             std::fprintf(stderr, "%s: %s is a folder, not a data file; give the data files in it\n", command,
                          file.c_str());
-            return -1;
+            return false;
         }
     }
+    return true;
+}
+
+bool same_file(const std::filesystem::path& a, const std::filesystem::path& b) {
+    std::error_code ec, ea, eb;
+    if (std::filesystem::exists(a, ec) && std::filesystem::exists(b, ec)) return std::filesystem::equivalent(a, b, ec);
+    const auto ca = std::filesystem::weakly_canonical(a, ea), cb = std::filesystem::weakly_canonical(b, eb);
+    return !ea && !eb && ca == cb;
+}
+
+int data_file_of(const CParameters& definition, const std::vector<std::string>& files, int option,
+                 const char* command) {
+    if (!none_is_a_folder(files, command)) return -1;
     if (option >= 1 && option <= kDataFileCount) return option - 1;
     int found = -1;
     for (const std::string& file : files) {
@@ -52,40 +63,24 @@ int parse_data_option(const std::string& value, const char* command) {
     return 0;
 }
 
-int parse_terminal_option(const std::vector<std::string>& args, std::size_t& i, CollectOptions& options,
-                          const char* command, const char* usage) {
-    const std::string& a = args[i];
-    if (a == "--terminal-per-folder") {
-        options.perFolder = true;
-    } else if (a == "--as-new") {
-        options.asNew = true;
-    } else if (a == "--schema") {
-        if (i + 1 == args.size() || args[i + 1].empty())
-            return usage_error(command, usage, "--schema needs the name of a schema of the server store"), -1;
-        options.schema = args[++i];
-    } else if (a == "--terminal") {
-        if (i + 1 == args.size() || args[i + 1].empty())
-            return usage_error(command, usage, "--terminal needs the terminal's name"), -1;
-        options.terminal = args[++i];
-    } else {
-        return 0;
-    }
-    if (options.perFolder && !options.terminal.empty())
-        return usage_error(command, usage, "--terminal and --terminal-per-folder name the terminal twice; give one"), -1;
-    return 1;
+void add_terminal_options(OptionParser& parser, CollectOptions& options) {
+    parser.flag("--terminal-per-folder", options.perFolder)
+        .flag("--as-new", options.asNew)
+        .value("--schema",
+               [&parser, &options](const std::string& v) {
+                   options.schema = v;
+                   return !v.empty() || parser.refuse("--schema needs the name of a schema of the server store");
+               })
+        .value("--terminal", [&parser, &options](const std::string& v) {
+            options.terminal = v;
+            return !v.empty() || parser.refuse("--terminal needs the terminal's name");
+        });
 }
 
-namespace {
-
-// Whether `a` and `b` name the same file (or would, once created).
-bool same_file(const std::filesystem::path& a, const std::filesystem::path& b) {
-    std::error_code ec, ea, eb;
-    if (std::filesystem::exists(a, ec) && std::filesystem::exists(b, ec)) return std::filesystem::equivalent(a, b, ec);
-    const auto ca = std::filesystem::weakly_canonical(a, ea), cb = std::filesystem::weakly_canonical(b, eb);
-    return !ea && !eb && ca == cb;
+bool terminal_named_once(const OptionParser& parser, const CollectOptions& options) {
+    return !options.perFolder || options.terminal.empty() ||
+           parser.refuse("--terminal and --terminal-per-folder name the terminal twice; give one");
 }
-
-} // namespace
 
 bool collect_files(const CParameters& definition, const std::string& definitionPath, const CollectOptions& options,
                    const std::vector<FileToCollect>& files, const char* command) {
@@ -110,16 +105,11 @@ bool collect_files(const CParameters& definition, const std::string& definitionP
         return false;
     }
     // In the order they arrived, not as given.
-    std::vector<std::string> names;
-    std::vector<std::optional<long long>> times;
-    for (const FileToCollect& f : files) {
-        names.push_back(std::filesystem::path(f.path).filename().string());
-        struct stat st {};
-        times.push_back(::stat(f.path.c_str(), &st) == 0 ? std::optional<long long>(st.st_mtime) : std::nullopt);
-    }
+    std::vector<std::filesystem::path> paths;
+    for (const FileToCollect& f : files) paths.emplace_back(f.path);
     bool all = true;
     StderrSink misfits;
-    for (const std::size_t n : arrival_order(names, times)) {
+    for (const std::size_t n : arrival_order_of(paths)) {
         const FileToCollect& file = files[n];
         const int index = data_file_of(definition, {file.path}, options.data, command);
         if (index < 0) {

@@ -5,10 +5,20 @@
 
 #include "model/parameters.h"
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
 namespace formwick::cli {
+
+class OptionParser;
+
+// False, saying which on stderr, when one of `files` is a folder.
+bool none_is_a_folder(const std::vector<std::string>& files, const char* command);
+
+// Whether `a` and `b` name the same file (by any name: a link, another
+// path), or would once created.
+bool same_file(const std::filesystem::path& a, const std::filesystem::path& b);
 
 // The data file (0..2) that every file of `files` is: data file `option`
 // (1..3) when one was given, else found by the files' names. -1, with the
@@ -30,11 +40,13 @@ struct CollectOptions {
     std::string schema;     // --schema NAME: the schema of a server store
 };
 
-// Parses --terminal NAME, --terminal-per-folder, --as-new and --schema NAME at args[i]
-// (moving i past a value). 1 taken, 0 not one of them, -1 a usage error
-// (said on stderr).
-int parse_terminal_option(const std::vector<std::string>& args, std::size_t& i, CollectOptions& options,
-                          const char* command, const char* usage);
+// Declares --terminal NAME, --terminal-per-folder, --as-new and --schema NAME
+// on `parser`, into `options`.
+void add_terminal_options(OptionParser& parser, CollectOptions& options);
+
+// After the parse: false (said with the usage line) when the terminal was
+// named twice.
+bool terminal_named_once(const OptionParser& parser, const CollectOptions& options);
 
 // A file to add and, when it arrived by a transfer just now, that
 // transfer's delivery id and time.

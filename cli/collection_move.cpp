@@ -1,5 +1,6 @@
 #include "cli/collection_move.h"
 
+#include "base/counted.h"
 #include "cli/command.h"
 #include "collect/server_address.h"
 #include "collect/store_move.h"
@@ -28,17 +29,14 @@ int move_store(const std::string& from, const CollectOptions& options, const cha
     const MoveResult r = move_collection(from, *into, [&](const std::string& line) {
         std::printf("%s: moved %s\n", command, line.c_str());
     });
-    const auto count = [](long long n, const char* one, const char* many) {
-        return std::to_string(n) + " " + (n == 1 ? one : many);
-    };
-    const std::string done = count(r.batches, "delivery", "deliveries") + " (" + count(r.records, "record", "records") +
+    const std::string done = counted(r.batches, "delivery", "deliveries") + " (" + counted(r.records, "record", "records") +
                              ") moved from " + from + " into " + shown;
     if (!r.ok) {
         std::fprintf(stderr, "%s: %s; then it stopped: %s\n", command, done.c_str(), r.message.c_str());
         return kExitRefused;
     }
     std::printf("%s: %s; %s there before\n", command, done.c_str(),
-                count(r.present, "delivery was", "deliveries were").c_str());
+                counted(r.present, "delivery was", "deliveries were").c_str());
     return kExitOk;
 }
 

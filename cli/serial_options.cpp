@@ -1,5 +1,6 @@
 #include "cli/serial_options.h"
 
+#include "cli/option_parser.h"
 #include "comm/posix_serial_port.h"
 
 #include <csignal>
@@ -20,17 +21,17 @@ bool parse_number(const std::string& text, int low, int high, int& value) {
 
 } // namespace
 
-bool parse_line_option(const std::string& option, const std::string& value, LineOptions& line, std::string& error) {
-    if (option == "--baud") {
-        if (!parse_number(value, 1, 99999999, line.baud) || !is_supported_baud(line.baud))
-            error = "unsupported baud rate " + value;
-        return true;
-    }
-    if (option == "--wait") {
-        if (!parse_number(value, 1, 86400, line.wait_seconds)) error = "--wait takes 1 to 86400 seconds, not " + value;
-        return true;
-    }
-    return false;
+void add_line_options(OptionParser& parser, LineOptions& line) {
+    parser
+        .value("--baud",
+               [&parser, &line](const std::string& v) {
+                   return (parse_number(v, 1, 99999999, line.baud) && is_supported_baud(line.baud)) ||
+                          parser.refuse("unsupported baud rate " + v);
+               })
+        .value("--wait", [&parser, &line](const std::string& v) {
+            return parse_number(v, 1, 86400, line.wait_seconds) ||
+                   parser.refuse("--wait takes 1 to 86400 seconds, not " + v);
+        });
 }
 
 StopOnSignal::StopOnSignal() {

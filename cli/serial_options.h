@@ -12,9 +12,10 @@ struct LineOptions {
     int wait_seconds = 60;
 };
 
-// Takes `option` with `value` when it is --baud or --wait. Returns false
-// when the option is not one of them; sets `error` when the value is bad.
-bool parse_line_option(const std::string& option, const std::string& value, LineOptions& line, std::string& error);
+class OptionParser;
+
+// Declares --baud N and --wait SECONDS on `parser`, into `line`.
+void add_line_options(OptionParser& parser, LineOptions& line);
 
 // Set by Ctrl-C (SIGINT) and SIGTERM while a StopOnSignal lives.
 extern std::atomic<bool> g_stop;

@@ -1,5 +1,6 @@
 #include "collect/collector.h"
 
+#include "base/counted.h"
 #include "collect/data_file_names.h"
 #include "collect/delivery_digests.h"
 #include "collect/record_reader.h"
@@ -48,14 +49,6 @@ DataTable data_table_of(const CParameters& definition, int index, const RecordDe
     }
     return table;
 }
-
-namespace {
-
-std::string counted(long long n, const char* one, const char* many) {
-    return std::to_string(n) + " " + (n == 1 ? one : many);
-}
-
-} // namespace
 
 CollectResult collect_delivery(CollectionStore& store, const RecordDecoder& decoder, const DataTable& table,
                                DeliveryMode mode, const Delivery& delivery, MessageSink& misfits) {

@@ -1,5 +1,7 @@
 #include "collect/delivery_rules.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <numeric>
 #include <tuple>
@@ -260,6 +262,17 @@ std::vector<std::size_t> arrival_order(const std::vector<std::string>& names,
                std::make_tuple(copy_number(names[b]), mtimes[b].value_or(0));
     });
     return order;
+}
+
+std::vector<std::size_t> arrival_order_of(const std::vector<std::filesystem::path>& files) {
+    std::vector<std::string> names;
+    std::vector<std::optional<long long>> times;
+    for (const std::filesystem::path& f : files) {
+        names.push_back(f.filename().string());
+        struct stat st {};
+        times.push_back(::stat(f.c_str(), &st) == 0 ? std::optional<long long>(st.st_mtime) : std::nullopt);
+    }
+    return arrival_order(names, times);
 }
 
 } // namespace formwick

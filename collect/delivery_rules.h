@@ -8,6 +8,7 @@
 #include "model/parameters.h"
 
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <optional>
@@ -78,5 +79,8 @@ DeliveryScope decision_scope(const DeliveryDecision& decision, const std::string
 // modification time, then as given. Returns indexes into `names`/`mtimes`.
 std::vector<std::size_t> arrival_order(const std::vector<std::string>& names,
                                        const std::vector<std::optional<long long>>& mtimes);
+// The same for files on disk: their names, and their modification times as
+// the file system has them (none for a file that cannot be read).
+std::vector<std::size_t> arrival_order_of(const std::vector<std::filesystem::path>& files);
 
 } // namespace formwick

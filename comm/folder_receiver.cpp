@@ -1,5 +1,7 @@
 #include "comm/folder_receiver.h"
 
+#include "base/counted.h"
+
 #include <utility>
 
 namespace formwick {
@@ -26,10 +28,6 @@ TransferStatus status_of(ReceiverOutcome outcome) {
         break;
     }
     return TransferStatus::LineError;
-}
-
-std::string count_of(std::size_t n, const char* one, const char* many) {
-    return std::to_string(n) + " " + (n == 1 ? one : many);
 }
 
 const std::vector<ReceivedFile> kNoFiles;
@@ -168,10 +166,10 @@ TransferEvent FolderReceiver::ending() const {
         const auto& files = receiver_->files();
         std::size_t whole = 0;
         for (const ReceivedFile& f : files) whole += f.state == ReceivedFile::State::Complete ? 1 : 0;
-        event.text = count_of(whole, "file", "files") + " received into " + folder_.string();
+        event.text = counted(static_cast<long long>(whole), "file", "files") + " received into " + folder_.string();
         if (whole != files.size()) {
             event.status = TransferStatus::FilesMissing;
-            event.text += "; " + count_of(files.size() - whole, "file", "files") + " did not arrive";
+            event.text += "; " + counted(static_cast<long long>(files.size() - whole), "file", "files") + " did not arrive";
         }
     }
     return event;

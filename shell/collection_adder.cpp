@@ -7,8 +7,6 @@
 
 #include <QDir>
 
-#include <sys/stat.h>
-
 namespace formwick {
 
 namespace {
@@ -55,16 +53,11 @@ CollectionAdder::Result CollectionAdder::add(QWidget* parent, const StoreLocatio
     settings_.set_value(port_key(port), terminal);
 
     // In the order the files arrived.
-    std::vector<std::string> kept;
-    std::vector<std::optional<long long>> times;
     const std::filesystem::path dir(folder.toStdString());
-    for (const File& f : files) {
-        kept.push_back(f.kept);
-        struct stat st {};
-        times.push_back(::stat((dir / f.kept).c_str(), &st) == 0 ? std::optional<long long>(st.st_mtime) : std::nullopt);
-    }
+    std::vector<std::filesystem::path> kept;
+    for (const File& f : files) kept.push_back(dir / f.kept);
     CollectingSink misfits;
-    for (const std::size_t n : arrival_order(kept, times)) {
+    for (const std::size_t n : arrival_order_of(kept)) {
         const File& f = files[n];
         Delivery delivery;
         delivery.path = dir / f.kept;

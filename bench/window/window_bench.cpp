@@ -163,7 +163,7 @@ int main(int argc, char** argv) {
     for (const WaitKind& w : waits) {
         std::vector<double> calls, ends;
         for (int i = 0; i < 20; ++i) {
-            session.start(w.routine, key_list(window.model()));
+            session.start(w.routine, run_on(window.model()));
             spin_until([&] { return session.wait_waiting(std::chrono::milliseconds(0)) || session.barcode_waiting(); });
             spin_until([] { return false; }, 5);
             const auto t0 = Clock::now();
@@ -176,7 +176,7 @@ int main(int argc, char** argv) {
         report((std::string("stop to the run's end, waiting for ") + w.name).c_str(), ends);
     }
     session.set_trigger_held(false);
-    session.start(definition, key_list(window.model()));
+    session.start(definition, run_on(window.model()));
 
     // A 100,000-line lookup file: "Input" rebuilds its index without waiting.
     {

@@ -203,12 +203,12 @@ bool CTerminalDialog::set_zoom(int zoom) {
 // ------------------------------------------------------------------ runs
 void CTerminalDialog::start_run(const CParameters& definition) {
     if (!skin_.valid()) return;
-    session_->start(definition, key_list(skin_.model));
+    session_->start(definition, run_on(skin_.model));
 }
 
 void CTerminalDialog::change_model(TerminalModel model) {
     session_->stop();
-    if (apply_skin(model)) session_->restart(key_list(model));
+    if (apply_skin(model)) session_->restart(run_on(model));
 }
 
 // ------------------------------------------------------------------ keys

@@ -9,6 +9,7 @@
 #include "runtime/app/runtime_entry.h"
 #include "simulator/core/display/screen.h"
 #include "simulator/core/led/led_state.h"
+#include "simulator/core/runner/run_start.h"
 
 #include <nlohmann/json.hpp>
 
@@ -32,6 +33,8 @@ std::filesystem::path made_ramdisk_folder() {
 WebTerminal::WebTerminal()
     : files_(made_ramdisk_folder()), terminal_(ClockMode::virtual_time, &audio_), yield_([this] { before_pause(); }) {
     terminal_.set_page_yield(&yield_);
+    options_.display = &display_;
+    options_.files = &files_;
     terminal_.led().set_listener([this] {
         const LedView view = terminal_.led().view();
         const LedRgb rgb = led_colour_rgb(view.colour);
@@ -47,7 +50,7 @@ bool WebTerminal::load(std::string_view json, TerminalModel model, std::string& 
         return false;
     }
     definition_ = std::move(definition);
-    model_ = model;
+    options_.model = model;
     return true;
 }
 
@@ -60,14 +63,9 @@ bool WebTerminal::put_file(const std::string& name, const std::uint8_t* data, st
 
 std::string WebTerminal::run() {
     for (;;) {
-        RunSetup setup;
-        setup.display = &display_;
-        setup.files = &files_;
-        setup.keys = key_list(model_);
-        setup.barcodes = &barcodes_;
         std::string failure;
         try {
-            terminal_.run(setup, [this] { runtime_main(definition_); });
+            start_run(terminal_, options_, &barcodes_, [this] { runtime_main(definition_); });
         } catch (const std::exception& e) {
             failure = std::string("the run failed: ") + e.what();
         }

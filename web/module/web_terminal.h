@@ -7,8 +7,8 @@
 #include "model/parameters.h"
 #include "simulator/core/display/stat_display.h"
 #include "simulator/core/host/terminal_host.h"
-#include "simulator/core/keys/key_list.h"
 #include "simulator/core/ramdisk/ram_disk.h"
+#include "simulator/core/runner/run_options.h"
 #include "simulator/core/runner/script_barcodes.h"
 #include "web/module/page_bridge.h"
 
@@ -64,7 +64,7 @@ private:
     BrowserYield yield_;
     ScriptBarcodes barcodes_;
     CParameters definition_;
-    TerminalModel model_ = TerminalModel::KTM3300;
+    RunOptions options_; // the model, the display and the RAM disk of every run
     std::uint64_t presented_ = 0;
     bool restart_ = false;
     HostClock::Millis triggerHeldUntil_ = -1; // -1: the trigger is up

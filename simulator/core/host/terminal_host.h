@@ -78,7 +78,8 @@ public:
 // when the caller wants to look into it (a probe, the PC folder's
 // protocols); null: the host makes a fresh one. A context serves one run.
 // Every way a run starts (the window's session, the headless runner, the
-// web terminal) fills one of these and calls CTerminal::run, which makes
+// web terminal) goes through start_run (runner/run_start.h), which fills
+// one of these from the run's options and calls CTerminal::run; that makes
 // the context current on the run's thread.
 struct RunSetup {
     RunContext* run = nullptr;

@@ -1,5 +1,7 @@
 #include "simulator/core/runner/headless_run.h"
 
+#include "simulator/core/runner/run_start.h"
+
 #include <exception>
 #include <thread>
 
@@ -13,18 +15,12 @@ HeadlessResult run_headless(const KeyScript& script, const std::function<void()>
     CTerminal terminal(ClockMode::virtual_time, options.audio);
     terminal.set_input_listener(options.listener);
     ScriptBarcodes barcodes;
-    RunSetup setup;
-    setup.run = options.run;
-    setup.display = options.display;
-    setup.files = options.files;
-    setup.keys = key_list(options.model);
-    setup.barcodes = &barcodes;
 
     // What the routine threw, other than the stop; reported once it has ended.
     std::string failure;
     std::thread runtime([&] {
         try {
-            result.end = terminal.run(setup, routine);
+            result.end = start_run(terminal, options, &barcodes, routine);
         } catch (const std::exception& e) {
             failure = std::string("the run failed: ") + e.what();
         } catch (...) {

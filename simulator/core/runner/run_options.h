@@ -3,7 +3,9 @@
 // services the caller hands in (run_headless), and for the key-script
 // player inside both (ScriptExecutor). Each level reads the fields it needs
 // and fills in the ones it makes itself: run_simulated sets the display,
-// the files and the screen of the terminal it builds.
+// the files and the screen of the terminal it builds; the window's session
+// and the web terminal read the model and bring their own terminal. Every
+// one of them starts the run through start_run (run_start.h).
 #pragma once
 
 #include "simulator/core/beeper/audio_output.h"
@@ -61,5 +63,12 @@ struct RunOptions {
     // and the run goes on.
     std::vector<ExpectationRewrite>* rewrites = nullptr;
 };
+
+// The options of a run on `model`, every other field at its default.
+inline RunOptions run_on(TerminalModel model) {
+    RunOptions options;
+    options.model = model;
+    return options;
+}
 
 } // namespace formwick

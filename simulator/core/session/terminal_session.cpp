@@ -3,6 +3,7 @@
 #include "runtime/app/runtime_entry.h"
 #include "runtime/run/run_context.h"
 #include "runtime/ui/communicate.h"
+#include "simulator/core/runner/run_start.h"
 
 #include <algorithm>
 #include <exception>
@@ -26,22 +27,22 @@ TerminalSession::~TerminalSession() {
     events_.flush();
 }
 
-void TerminalSession::start(const CParameters& definition, std::span<const KeyListEntry> keys) {
+void TerminalSession::start(const CParameters& definition, const RunOptions& options) {
     auto parameters = std::make_shared<const CParameters>(definition);
-    start([parameters] { runtime_main(*parameters); }, keys);
+    start([parameters] { runtime_main(*parameters); }, options);
 }
 
-void TerminalSession::start(Routine routine, std::span<const KeyListEntry> keys) {
+void TerminalSession::start(Routine routine, const RunOptions& options) {
     stop();
     auto control = std::make_shared<RunControl>();
     std::lock_guard lock(mutex_);
     routine_ = std::move(routine);
-    keys_ = keys;
+    options_ = options;
     current_ = control;
     std::thread previous = std::move(runner_);
-    runner_ = std::thread([this, previous = std::move(previous), control, routine = routine_, keys]() mutable {
+    runner_ = std::thread([this, previous = std::move(previous), control, routine = routine_, options]() mutable {
         if (previous.joinable()) previous.join();
-        run_once(*control, routine, keys);
+        run_once(*control, routine, options);
     });
 }
 
@@ -70,23 +71,21 @@ void TerminalSession::stop() {
 }
 
 void TerminalSession::restart() {
-    Routine routine;
-    std::span<const KeyListEntry> keys;
+    RunOptions options;
     {
         std::lock_guard lock(mutex_);
-        routine = routine_;
-        keys = keys_;
+        options = options_;
     }
-    if (routine) start(std::move(routine), keys);
+    restart(options);
 }
 
-void TerminalSession::restart(std::span<const KeyListEntry> keys) {
+void TerminalSession::restart(const RunOptions& options) {
     Routine routine;
     {
         std::lock_guard lock(mutex_);
         routine = routine_;
     }
-    if (routine) start(std::move(routine), keys);
+    if (routine) start(std::move(routine), options);
 }
 
 bool TerminalSession::wait_ended(std::chrono::milliseconds limit) {
@@ -114,7 +113,7 @@ bool TerminalSession::running() const {
     return current_ && !current_->ended;
 }
 
-void TerminalSession::run_once(RunControl& control, const Routine& routine, std::span<const KeyListEntry> keys) {
+void TerminalSession::run_once(RunControl& control, const Routine& routine, const RunOptions& options) {
     struct RunBarcodes final : BarcodeEntry {
         BarcodeDesk& desk;
         const std::atomic<bool>& stopped;
@@ -138,18 +137,16 @@ void TerminalSession::run_once(RunControl& control, const Routine& routine, std:
         const auto p = protocols();
         return p && p->xaplink ? p->xaplink() : pc.xaplink();
     };
-    RunSetup setup;
-    setup.run = state.get();
-    setup.display = &display_;
-    setup.files = &ramdisk_;
-    setup.keys = keys;
-    setup.barcodes = &barcodes;
+    RunOptions run = options;
+    run.run = state.get();
+    run.display = &display_;
+    run.files = &ramdisk_;
 
     bool entered = false;
     RunEnd end = RunEnd::not_entered;
     std::string failure;
     try {
-        end = host_.run(setup, [&] {
+        end = start_run(host_, run, &barcodes, [&] {
             if (control.stopped) throw TerminalStop{1};
             entered = true;
             {

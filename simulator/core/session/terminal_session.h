@@ -55,8 +55,8 @@
 #include "model/parameters.h"
 #include "simulator/core/display/stat_display.h"
 #include "simulator/core/host/terminal_host.h"
-#include "simulator/core/keys/key_list.h"
 #include "simulator/core/ramdisk/ram_disk.h"
+#include "simulator/core/runner/run_options.h"
 #include "simulator/core/session/barcode_exchange.h"
 #include "simulator/core/session/session_events.h"
 
@@ -66,7 +66,6 @@
 #include <functional>
 #include <memory>
 #include <optional>
-#include <span>
 #include <string>
 #include <thread>
 
@@ -84,14 +83,17 @@ public:
     TerminalSession& operator=(const TerminalSession&) = delete;
 
     // Runs the runtime over a copy of `definition`, so later edits of the
-    // caller's copy never reach a running run.
-    void start(const CParameters& definition, std::span<const KeyListEntry> keys);
+    // caller's copy never reach a running run. Of `options` the session
+    // reads the model; the display, the RAM disk, the beeper and a fresh
+    // context for each run are its own.
+    void start(const CParameters& definition, const RunOptions& options);
     // Runs any routine on the terminal (tests, benchmarks).
-    void start(Routine routine, std::span<const KeyListEntry> keys);
+    void start(Routine routine, const RunOptions& options);
     void stop();
-    // Stops and starts the last routine again, e.g. on another key list.
+    // Stops and starts the last routine again, the second on other options
+    // (another model).
     void restart();
-    void restart(std::span<const KeyListEntry> keys);
+    void restart(const RunOptions& options);
     // Waits (at most `limit`) until the latest run's thread has left the
     // runtime; true when it has, or when nothing was started.
     bool wait_ended(std::chrono::milliseconds limit);
@@ -141,7 +143,7 @@ private:
         SessionEvents& events_;
     };
 
-    void run_once(RunControl& control, const Routine& routine, std::span<const KeyListEntry> keys);
+    void run_once(RunControl& control, const Routine& routine, const RunOptions& options);
     // Runtime thread: the protocols set last; null: the PC's.
     std::shared_ptr<const CommProtocols> protocols() const;
 
@@ -156,7 +158,7 @@ private:
     std::condition_variable endedWake_;
     std::shared_ptr<RunControl> current_;
     Routine routine_;
-    std::span<const KeyListEntry> keys_;
+    RunOptions options_;
     std::shared_ptr<const CommProtocols> protocols_; // null: the PC's
     std::thread runner_; // the latest runtime thread; it joins the one before
 };

@@ -112,7 +112,7 @@ private slots:
 
     void a_key_is_pressed_while_held_and_acts_on_button_down() {
         KeyLog log;
-        window->session().start(log.routine(), key_list(TerminalModel::KTM3300));
+        window->session().start(log.routine(), run_on(TerminalModel::KTM3300));
         settle();
         CStatButton* five = window->key_with_code('5');
         QTest::mousePress(five, Qt::LeftButton, {}, five->rect().center());
@@ -146,7 +146,7 @@ private slots:
         QFETCH(QString, text);
         QFETCH(int, code);
         KeyLog log;
-        window->session().start(log.routine(), key_list(TerminalModel::KTM3300));
+        window->session().start(log.routine(), run_on(TerminalModel::KTM3300));
         settle();
         window->setFocus();
         QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
@@ -165,7 +165,7 @@ private slots:
     void the_r58_has_no_f4() {
         KeyLog log;
         QVERIFY(window->apply_skin(TerminalModel::R58));
-        window->session().start(log.routine(), key_list(TerminalModel::R58));
+        window->session().start(log.routine(), run_on(TerminalModel::R58));
         settle();
         QVERIFY(!window->key_with_code(KEY_F4));
         QTest::keyClick(window.get(), Qt::Key_F4);
@@ -198,7 +198,7 @@ private slots:
                 }
                 for (;;) key_get();
             },
-            key_list(TerminalModel::KTM3300));
+            run_on(TerminalModel::KTM3300));
         // The space bar held, as the user scans: its release goes to the dialog.
         QVERIFY(QTest::qWaitForWindowActive(window.get()));
         QTest::keyPress(window.get(), Qt::Key_Space);
@@ -256,7 +256,7 @@ private slots:
                     keys.push_back(code);
                 }
             },
-            key_list(TerminalModel::KTM3300));
+            run_on(TerminalModel::KTM3300));
         QVERIFY(QTest::qWaitForWindowActive(window.get()));
         const auto repeat_pairs = [](QWidget* target, int count) {
             for (int i = 0; i < count; ++i) {
@@ -308,7 +308,7 @@ private slots:
                 scanner_read(buffer, 20);
                 for (;;) key_get();
             },
-            key_list(TerminalModel::KTM3300));
+            run_on(TerminalModel::KTM3300));
         QTRY_VERIFY(window->barcode_dialog());
         QPointer<CDlgReadBarcode> dialog = window->barcode_dialog();
         window->key_with_code(KEY_TRIGGER)->set_pressed(true);
@@ -324,7 +324,7 @@ private slots:
                 led_show(LED_RED, false, 100000);
                 for (;;) key_get();
             },
-            key_list(TerminalModel::KTM3300));
+            run_on(TerminalModel::KTM3300));
         QTRY_VERIFY(window->led_widget()->view().lit());
         QCOMPARE(window->led_widget()->view().colour, int(LED_RED));
         const QImage shot = window->led_widget()->grab().toImage();
@@ -333,7 +333,7 @@ private slots:
 
     void the_context_menu_switches_the_model_and_restarts_the_run() {
         KeyLog log;
-        window->session().start(log.routine(), key_list(TerminalModel::KTM3300));
+        window->session().start(log.routine(), run_on(TerminalModel::KTM3300));
         settle();
         QTest::mouseClick(window.get(), Qt::RightButton, {}, QPoint(115, 30));
         QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, QPoint(115, 30), window->mapToGlobal(QPoint(115, 30)));

@@ -36,7 +36,7 @@ TEST(SessionEvents, FramesLedAndTonesReachTheObserverOnItsOwnThread) {
             sound(5, 32, TONE_1000HZ, TONE_SILENCE, TONE_1000HZ);
             for (;;) key_get();
         },
-        key_list(TerminalModel::KTM3300));
+        run_on(TerminalModel::KTM3300));
     ASSERT_TRUE(session.wait_waiting(2s));
     ASSERT_TRUE(log.wait([&] { return log.frames > 0 && log.leds > 0 && log.toneCalls > 0; }));
     session.stop();
@@ -70,7 +70,7 @@ TEST(SessionEvents, AlphaTapsWhileTheRuntimeDrawsNeverDeadlock) {
                 key_poll();
             }
         },
-        key_list(TerminalModel::KTM3300));
+        run_on(TerminalModel::KTM3300));
     while (!drawing) std::this_thread::yield();
     session.set_alpha_mode(true);
     for (int i = 0; i < 3000; ++i) session.key_press('2' + i % 3);

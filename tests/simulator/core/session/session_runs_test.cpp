@@ -42,7 +42,7 @@ TEST(SessionRuns, TwoRunsNeverOverlapAndEachHasTheServices) {
             for (;;) key_get();
         };
         for (int i = 0; i < 20; ++i) {
-            session.start(routine, key_list(i % 2 ? TerminalModel::R58 : TerminalModel::KTM3300));
+            session.start(routine, run_on(i % 2 ? TerminalModel::R58 : TerminalModel::KTM3300));
             if (i % 4 == 0) {
                 ASSERT_TRUE(session.wait_waiting(2s));
             }
@@ -69,9 +69,9 @@ TEST(SessionRuns, RestartRunsTheSameRoutineOnTheNewKeyList) {
             ++starts;
             for (;;) key_get();
         },
-        key_list(TerminalModel::R58));
+        run_on(TerminalModel::R58));
     ASSERT_TRUE(session.wait_waiting(2s));
-    session.restart(key_list(TerminalModel::KTM3300));
+    session.restart(run_on(TerminalModel::KTM3300));
     ASSERT_TRUE([&] {
         for (int i = 0; i < 200 && starts < 2; ++i) std::this_thread::sleep_for(10ms);
         return starts == 2;
@@ -90,13 +90,13 @@ TEST(SessionRuns, ARuntimeFailureIsReportedAndTheNextStartWorks) {
     formwick::testing::TempDir folder{"formwick-session"};
     ObserverLog log;
     TerminalSession session(folder.path(), &log);
-    session.start([] { throw std::runtime_error("broken table"); }, key_list(TerminalModel::KTM3300));
+    session.start([] { throw std::runtime_error("broken table"); }, run_on(TerminalModel::KTM3300));
     ASSERT_TRUE(session.wait_ended(2s));
     session.flush_events();
     ASSERT_EQ(log.failures.size(), 1u);
     EXPECT_NE(log.failures[0].find("broken table"), std::string::npos);
     std::atomic<bool> ran{false};
-    session.start([&] { ran = true; }, key_list(TerminalModel::KTM3300));
+    session.start([&] { ran = true; }, run_on(TerminalModel::KTM3300));
     ASSERT_TRUE(session.wait_ended(2s));
     EXPECT_TRUE(ran.load());
 }
@@ -116,7 +116,7 @@ TEST(SessionRuns, TransfersUseTheProtocolsSetLast) {
                 result = rt_protocols().ryvo_receive();
             }
         },
-        key_list(TerminalModel::KTM3300));
+        run_on(TerminalModel::KTM3300));
     ASSERT_TRUE(session.wait_waiting(2s));
     CommProtocols pc;
     pc.ryvo_receive = [&] { return ++delivered; };

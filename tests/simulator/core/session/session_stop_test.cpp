@@ -37,10 +37,10 @@ TEST(SessionStop, AStopBeforeTheRuntimeThreadEntersIsKept) {
     ObserverLog log;
     TerminalSession session(folder.path(), &log);
     BusyRoutine a;
-    session.start(a.routine(), key_list(TerminalModel::KTM3300));
+    session.start(a.routine(), run_on(TerminalModel::KTM3300));
     while (!a.inside) std::this_thread::yield();
     std::atomic<bool> bEntered{false};
-    session.start([&] { bEntered = true; for (;;) key_get(); }, key_list(TerminalModel::KTM3300));
+    session.start([&] { bEntered = true; for (;;) key_get(); }, run_on(TerminalModel::KTM3300));
     session.stop();
     a.release = true;
     ASSERT_TRUE(session.wait_ended(2s)) << "run B must not wait for keys after its stop";
@@ -55,7 +55,7 @@ TEST(SessionStop, NeverWaitsForABusyRuntime) {
     formwick::testing::TempDir folder{"formwick-session"};
     TerminalSession session(folder.path());
     BusyRoutine busy;
-    session.start(busy.routine(), key_list(TerminalModel::KTM3300));
+    session.start(busy.routine(), run_on(TerminalModel::KTM3300));
     while (!busy.inside) std::this_thread::yield();
     session.stop();
     EXPECT_TRUE(session.running()) << "stop returned while the runtime still works";
@@ -90,7 +90,7 @@ TEST(SessionStop, EndsARunThatWaits) {
         ObserverLog log;
         TerminalSession session(folder.path(), &log);
         session.set_trigger_held(true);
-        session.start(c.routine, key_list(TerminalModel::KTM3300));
+        session.start(c.routine, run_on(TerminalModel::KTM3300));
         if (std::string(c.name) == "barcode dialog")
             ASSERT_TRUE(log.wait([&] { return log.barcodeOpens == 1; }));
         else if (std::string(c.name) == "pause")
@@ -126,7 +126,7 @@ TEST(SessionStop, TheBarcodeDialogAnswerReachesTheRuntimeAndALateAnswerIsDropped
             read = buffer;
             for (;;) key_get();
         },
-        key_list(TerminalModel::KTM3300));
+        run_on(TerminalModel::KTM3300));
     ASSERT_TRUE(log.wait([&] { return log.barcodeOpens == 1; }));
     session.answer_barcode(std::string("4006381"));
     ASSERT_TRUE(session.wait_waiting(2s));
