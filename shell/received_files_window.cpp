@@ -4,6 +4,7 @@
 #include "collect/records_file.h"
 #include "collect/records_table.h"
 #include "shell/escape_closes.h"
+#include "shell/open_collection_command.h"
 #include "shell/csv_choices.h"
 #include "collect/data_file_names.h"
 #include "shell/record_table_model.h"
@@ -29,7 +30,6 @@ namespace formwick {
 
 namespace {
 
-constexpr const char* kStoreFilter = "Collections (*.sqlite)|*.sqlite|All Files (*.*)|*.*||";
 constexpr const char* kStoreName = "Collection.sqlite";
 
 enum Column { kSent, kKept, kSize, kResult, kColumns };
@@ -230,7 +230,7 @@ void ReceivedFilesWindow::show_record_title() {
 void ReceivedFilesWindow::cmd_add_to_collection() {
     if (export_index() < 0) return;
     const QString last = settings_.collection_store();
-    const QString store = dialogs_.fileToAddTo(this, QStringLiteral("Add to Collection"), QString::fromLatin1(kStoreFilter),
+    const QString store = dialogs_.fileToAddTo(this, QStringLiteral("Add to Collection"), QString::fromLatin1(kCollectionFilter),
                                                last.isEmpty() ? settings_.receive_folder() + u'/' + QString::fromLatin1(kStoreName)
                                                               : last);
     if (store.isEmpty()) return;
