@@ -9,6 +9,8 @@
 
 namespace formwick {
 
+// The number `text` is ("12", "+3", "-2.5"); false for anything else.
+bool number_value(const std::string& text, double& value);
 // Whether `text` is found in `value`, A to Z matching a to z.
 bool holds_text(std::string_view value, std::string_view text);
 // Whether one of `values` holds `text`.

@@ -1,12 +1,13 @@
 #include "shell/collection_record_model.h"
 
+#include "collect/row_match.h"
+
 #include <QBrush>
 #include <QColor>
 #include <QCursor>
 #include <QGuiApplication>
 
 #include <algorithm>
-#include <charconv>
 
 namespace formwick {
 
@@ -19,9 +20,7 @@ QString from_std(const std::string& text) { return QString::fromUtf8(text.data()
 
 bool is_number(const std::string& s) {
     double v = 0;
-    const char* begin = s.data() + (!s.empty() && s.front() == '+');
-    const auto [end, ec] = std::from_chars(begin, s.data() + s.size(), v);
-    return ec == std::errc() && end == s.data() + s.size();
+    return number_value(s, v);
 }
 
 } // namespace

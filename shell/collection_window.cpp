@@ -208,6 +208,9 @@ void CollectionWindow::fill_deliveries() {
         deliveries_->setItem(row, 3, table_cell(locale.toString(d.records), d.records, Qt::AlignRight | Qt::AlignVCenter));
         deliveries_->setItem(row, 4, table_cell(from_std(batch_kind_words(d.kind))));
     }
+    // In the order received until a click on a header sorts otherwise.
+    if (deliveries_->horizontalHeader()->sortIndicatorSection() == 0 && !deliveries_->isSortingEnabled())
+        deliveries_->horizontalHeader()->setSortIndicator(2, Qt::AscendingOrder);
     deliveries_->setSortingEnabled(true);
     deliveries_->resizeColumnsToContents();
 }

@@ -4,7 +4,8 @@
 // window (under way and after a failure), the main window's menu, the help
 // window, the Terminal Files window (with the example's counts as a table
 // when EXAMPLE.json is given), the Received Data Files window (before and
-// after Add to Collection), the terminal recording a test and the result
+// after Add to Collection), the Collection window (its records, charts
+// and counted against expected, on a made-up stock count), the terminal recording a test and the result
 // of a test that failed. Run with
 // QT_QPA_PLATFORM=offscreen:configfile=tests/support/offscreen-screen.json
 // (a desktop-sized screen, as the tests have); QT_SCALE_FACTOR=2 gives the
@@ -16,6 +17,9 @@
 #include "shell/progress_window.h"
 #include "shell/received_files_window.h"
 #include "shell/run_test_window.h"
+#include "shell/collection_window.h"
+#include "shell/sample_collection.h"
+#include <QTabWidget>
 #include "appfile/definition_json.h"
 #include "runtime/services/keys.h"
 #include "shell/template_chooser.h"
@@ -203,6 +207,34 @@ int main(int argc, char** argv) {
          "received-files-added"},
         {[&]() -> QWidget* {
              window.received_files_window()->close();
+             const QString store = QDir(work.path()).filePath("Stock.sqlite");
+             std::string error;
+             if (!make_sample_collection(store.toStdString(), {}, error)) std::cerr << error << '\n';
+             dialogs.fileNames = {store};
+             window.cmd_open_collection();
+             return window.findChild<CollectionWindow*>();
+         },
+         "collection-records"},
+        {[&]() -> QWidget* {
+             auto* collection = window.findChild<CollectionWindow*>();
+             collection->tabs()->setCurrentIndex(0);
+             return collection;
+         },
+         "collection-deliveries"},
+        {[&]() -> QWidget* {
+             auto* collection = window.findChild<CollectionWindow*>();
+             collection->tabs()->setCurrentIndex(2);
+             return collection;
+         },
+         "collection-charts"},
+        {[&]() -> QWidget* {
+             auto* collection = window.findChild<CollectionWindow*>();
+             collection->tabs()->setCurrentIndex(3);
+             return collection;
+         },
+         "collection-counted"},
+        {[&]() -> QWidget* {
+             window.findChild<CollectionWindow*>()->close();
              window.cmd_new_from_template();
              return window.findChild<TemplateChooser*>();
          },
