@@ -23,7 +23,11 @@ std::string record_day(std::string_view date, const std::string& receivedAt) {
     return whole_date(date) ? std::string(date) : local_day(receivedAt);
 }
 
-std::string local_day(const std::string& utc) {
+namespace {
+
+// `utc` in the local time zone, written with `format`; the text itself
+// when it is no UTC time.
+std::string local_text(const std::string& utc, const char* format) {
     std::tm t{};
     if (utc.size() < 19 || std::sscanf(utc.c_str(), "%4d-%2d-%2dT%2d:%2d:%2d", &t.tm_year, &t.tm_mon, &t.tm_mday,
                                        &t.tm_hour, &t.tm_min, &t.tm_sec) != 6)
@@ -33,9 +37,15 @@ std::string local_day(const std::string& utc) {
     const std::time_t when = timegm(&t);
     std::tm local{};
     localtime_r(&when, &local);
-    char day[16];
-    std::strftime(day, sizeof day, "%Y-%m-%d", &local);
-    return day;
+    char text[32];
+    std::strftime(text, sizeof text, format, &local);
+    return text;
 }
+
+} // namespace
+
+std::string local_day(const std::string& utc) { return local_text(utc, "%Y-%m-%d"); }
+
+std::string local_time(const std::string& utc) { return local_text(utc, "%Y-%m-%d %H:%M:%S"); }
 
 } // namespace formwick

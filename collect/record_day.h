@@ -26,5 +26,8 @@ std::string record_day(std::string_view date, const std::string& receivedAt);
 // The local day "2026-12-13" of a UTC time "2026-12-13T23:05:09Z"; the text
 // itself when it is none.
 std::string local_day(const std::string& utc);
+// The local time "2026-12-13 15:05:09" of such a UTC time, as a person
+// reads when a delivery came; the text itself when it is none.
+std::string local_time(const std::string& utc);
 
 } // namespace formwick

@@ -83,13 +83,13 @@ void paint_chart(QPainter& p, const ChartGeometry& chart) {
 }
 
 ChartView::ChartView(BarChartData data, int height, QWidget* parent) : QWidget(parent), data_(std::move(data)) {
-    setMinimumHeight(height);
+    setFixedHeight(height);
     setMinimumWidth(360);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setAccessibleName(QString::fromStdString(data_.title));
 }
 
-QSize ChartView::sizeHint() const { return {680, minimumHeight()}; }
+QSize ChartView::sizeHint() const { return {680, height()}; }
 
 void ChartView::paintEvent(QPaintEvent*) {
     QPainter p(this);

@@ -26,6 +26,7 @@ void CollectionChartsView::clear() {
 
 void CollectionChartsView::show_text(const QString& text) {
     clear();
+    inner_->setMinimumHeight(0);
     auto* label = new QLabel(text);
     label->setWordWrap(true);
     layout_->addWidget(label);
@@ -41,6 +42,10 @@ void CollectionChartsView::show_summary(const CollectionSummary& summary) {
     layout_->addWidget(new ChartView(records_chart(summary), 300));
     for (const NumberSummary& n : summary.numbers) layout_->addWidget(new ChartView(number_chart(n), 240));
     layout_->addStretch();
+    // Scrolled rather than squeezed.
+    int height = layout_->contentsMargins().top() + layout_->contentsMargins().bottom();
+    for (const ChartView* chart : charts()) height += chart->height() + layout_->spacing();
+    inner_->setMinimumHeight(height);
 }
 
 QList<ChartView*> CollectionChartsView::charts() const { return inner_->findChildren<ChartView*>(); }

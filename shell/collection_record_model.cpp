@@ -1,5 +1,6 @@
 #include "shell/collection_record_model.h"
 
+#include "collect/record_day.h"
 #include "collect/row_match.h"
 
 #include <QBrush>
@@ -113,7 +114,7 @@ QVariant CollectionRecordModel::data(const QModelIndex& index, int role) const {
         return {};
     const ShownRow* r = row(index.row());
     if (!r) return role == Qt::DisplayRole && index.column() == 0 ? QStringLiteral("Cannot be read: ") + readError_ : QVariant();
-    const std::string& value = record ? r->values[column] : column == table_.columns.size() ? r->terminal : r->receivedAt;
+    const std::string value = record ? r->values[column] : column == table_.columns.size() ? r->terminal : local_time(r->receivedAt);
     const bool misfit = number && !value.empty() && !is_number(value);
     switch (role) {
     case Qt::DisplayRole: return from_std(value);
@@ -141,7 +142,7 @@ QVariant CollectionRecordModel::headerData(int section, Qt::Orientation orientat
     if (role == Qt::DisplayRole) return c == table_.columns.size() ? QStringLiteral("Terminal") : QStringLiteral("Received");
     if (role == Qt::ToolTipRole)
         return c == table_.columns.size() ? QStringLiteral("The terminal that sent the record")
-                                          : QStringLiteral("When the delivery was received (UTC); click to show the records as they came");
+                                          : QStringLiteral("When the delivery was received; click to show the records as they came");
     return {};
 }
 

@@ -1,6 +1,7 @@
 #include "shell/collection_window.h"
 
 #include "collect/collection_store.h"
+#include "collect/record_day.h"
 #include "shell/collection_charts_view.h"
 #include "shell/collection_record_model.h"
 #include "shell/counted_view.h"
@@ -204,7 +205,7 @@ void CollectionWindow::fill_deliveries() {
         deliveries_->insertRow(row);
         deliveries_->setItem(row, 0, table_cell(d.terminal.empty() ? QStringLiteral("(not named)") : from_std(d.terminal)));
         deliveries_->setItem(row, 1, table_cell(from_std(d.file)));
-        deliveries_->setItem(row, 2, table_cell(from_std(d.receivedAt), d.batch, Qt::AlignLeft | Qt::AlignVCenter));
+        deliveries_->setItem(row, 2, table_cell(from_std(local_time(d.receivedAt)), d.batch, Qt::AlignLeft | Qt::AlignVCenter));
         deliveries_->setItem(row, 3, table_cell(locale.toString(d.records), d.records, Qt::AlignRight | Qt::AlignVCenter));
         deliveries_->setItem(row, 4, table_cell(from_std(batch_kind_words(d.kind))));
     }

@@ -1,5 +1,6 @@
 #include "shell/counted_view.h"
 
+#include "collect/record_day.h"
 #include "report/bar_chart.h"
 #include "report/report_charts.h"
 #include "shell/chart_painter.h"
@@ -100,7 +101,7 @@ void CountedView::show_summary(const CollectionSummary& summary) {
                   .arg(c.differing)
                   .arg(c.expectedNeverCounted)
                   .arg(c.countedNeverExpected)
-                  .arg(from_std(c.lookupFile), from_std(c.lookupStoredAt)));
+                  .arg(from_std(c.lookupFile), from_std(local_time(c.lookupStoredAt))));
     const BarChartData chart = differences_chart(c);
     if (!chart.categories.empty())
         chartPlace_->addWidget(new ChartView(chart, static_cast<int>(differences_chart_height(chart))));

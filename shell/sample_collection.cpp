@@ -38,7 +38,7 @@ bool make_sample_collection(const std::filesystem::path& file, const SampleColle
         long long number = 0;
         for (int day = 0; day < sample.days; ++day)
             for (int t = 0; t < sample.terminals; ++t) {
-                char date[16], received[32], terminal[16];
+                char date[16], received[32], terminal[24];
                 std::snprintf(date, sizeof date, "2026-12-%02d", 7 + day % 20);
                 std::snprintf(received, sizeof received, "%sT17:%02d:00Z", date, t % 60);
                 std::snprintf(terminal, sizeof terminal, "shelf-%d", t + 1);

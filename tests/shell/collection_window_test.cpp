@@ -99,9 +99,9 @@ private slots:
         QVERIFY(open_collection());
         QTableWidget* list = window->deliveries();
         QCOMPARE(list->rowCount(), 5);
-        QCOMPARE(row(list, 0), QStringList({"T1", "Counts.txt", "2026-12-01T16:00:00Z", "2", "A new delivery: all its records"}));
+        QCOMPARE(row(list, 0), QStringList({"T1", "Counts.txt", "2026-12-01 16:00:00", "2", "A new delivery: all its records"}));
         QCOMPARE(row(list, 1).last(), QStringLiteral("The records after the previous delivery"));
-        QCOMPARE(row(list, 4), QStringList({"T3", "Counts.txt", "2026-12-03T18:00:00Z", "2", "The terminal's whole current count"}));
+        QCOMPARE(row(list, 4), QStringList({"T3", "Counts.txt", "2026-12-03 18:00:00", "2", "The terminal's whole current count"}));
         QVERIFY(list->item(0, 3)->textAlignment() & Qt::AlignRight);
     }
 
