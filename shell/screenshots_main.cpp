@@ -161,6 +161,12 @@ int main(int argc, char** argv) {
     window.open(TerminalModel::KTM3300);
     window.show();
 
+    // The Collection window opened before, showing tab `tab`.
+    const auto collection_tab = [&](int tab) -> QWidget* {
+        auto* collection = window.findChild<CollectionWindow*>();
+        if (collection) collection->tabs()->setCurrentIndex(tab);
+        return collection;
+    };
     // Each picture's window is made just before it is taken: the menu, a
     // popup, closes as soon as another window shows.
     const std::vector<std::pair<std::function<QWidget*()>, const char*>> pictures{
@@ -215,24 +221,9 @@ int main(int argc, char** argv) {
              return window.findChild<CollectionWindow*>();
          },
          "collection-records"},
-        {[&]() -> QWidget* {
-             auto* collection = window.findChild<CollectionWindow*>();
-             collection->tabs()->setCurrentIndex(0);
-             return collection;
-         },
-         "collection-deliveries"},
-        {[&]() -> QWidget* {
-             auto* collection = window.findChild<CollectionWindow*>();
-             collection->tabs()->setCurrentIndex(2);
-             return collection;
-         },
-         "collection-charts"},
-        {[&]() -> QWidget* {
-             auto* collection = window.findChild<CollectionWindow*>();
-             collection->tabs()->setCurrentIndex(3);
-             return collection;
-         },
-         "collection-counted"},
+        {[&] { return collection_tab(0); }, "collection-deliveries"},
+        {[&] { return collection_tab(2); }, "collection-charts"},
+        {[&] { return collection_tab(3); }, "collection-counted"},
         {[&]() -> QWidget* {
              window.findChild<CollectionWindow*>()->close();
              window.cmd_new_from_template();
