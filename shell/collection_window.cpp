@@ -6,6 +6,7 @@
 #include "shell/collection_record_model.h"
 #include "shell/counted_view.h"
 #include "shell/csv_choices.h"
+#include "shell/escape_closes.h"
 #include "shell/record_table_view.h"
 
 #include <QComboBox>
@@ -13,6 +14,7 @@
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
@@ -164,6 +166,10 @@ CollectionWindow::CollectionWindow(std::unique_ptr<CollectionReader> store, cons
 
 CollectionWindow::~CollectionWindow() {
     model_->clear(); // before the store goes
+}
+
+void CollectionWindow::keyPressEvent(QKeyEvent* event) {
+    if (!close_on_escape(*this, *event)) QWidget::keyPressEvent(event);
 }
 
 void CollectionWindow::show_table(int index) {

@@ -68,6 +68,9 @@ public:
     void cmd_export_workbook();
     void cmd_save_report();
 
+protected:
+    void keyPressEvent(QKeyEvent* event) override; // Escape closes it
+
 private:
     void show_table(int index);
     void fill_deliveries();

@@ -103,6 +103,9 @@ private slots:
         QCOMPARE(row(list, 1).last(), QStringLiteral("The records after the previous delivery"));
         QCOMPARE(row(list, 4), QStringList({"T3", "Counts.txt", "2026-12-03 18:00:00", "2", "The terminal's whole current count"}));
         QVERIFY(list->item(0, 3)->textAlignment() & Qt::AlignRight);
+        // Escape closes the window, as it does the other tool windows.
+        QTest::keyClick(window, Qt::Key_Escape);
+        QVERIFY(!window->isVisible());
     }
 
     void records_are_labelled_sorted_and_filtered() {
