@@ -7,9 +7,7 @@
 
 namespace formwick::testing {
 
-namespace {
-
-bool delivery(CollectionStore& store, const std::string& terminal, BatchKind kind, const std::string& received,
+bool add_count_delivery(CollectionStore& store, const std::string& terminal, BatchKind kind, const std::string& received,
               const std::vector<std::vector<std::string>>& rows, int number, std::string& error) {
     const DataTable table{"Counts",
                           {{"Var 1", "Article", ColumnKind::text},
@@ -33,30 +31,30 @@ bool delivery(CollectionStore& store, const std::string& terminal, BatchKind kin
     return ok;
 }
 
-} // namespace
+StoredLookup articles_lookup() {
+    return {"lookup_Articles",
+            {{"Look 1-1", "Article", ColumnKind::text}, {"Look 1-2", "Description", ColumnKind::text}, {"Look 1-3", "Ordered", ColumnKind::text}},
+            0};
+}
 
 bool make_count_store(const std::filesystem::path& file, std::string& error) {
     {
         auto store = open_sqlite_store(file, error);
         if (!store) return false;
-        if (!delivery(*store, "T1", BatchKind::added, "2026-12-01T16:00:00Z",
+        if (!add_count_delivery(*store, "T1", BatchKind::added, "2026-12-01T16:00:00Z",
                       {{"0004711", "5", "2026-12-01"}, {"0000815", "2", "2026-12-01"}}, 1, error) ||
-            !delivery(*store, "T1", BatchKind::tail, "2026-12-02T16:00:00Z", {{"0004711", "3", "2026-12-02"}, {"0009999", "1", ""}},
+            !add_count_delivery(*store, "T1", BatchKind::tail, "2026-12-02T16:00:00Z", {{"0004711", "3", "2026-12-02"}, {"0009999", "1", ""}},
                       2, error) ||
-            !delivery(*store, "T2", BatchKind::added, "2026-12-02T17:00:00Z",
+            !add_count_delivery(*store, "T2", BatchKind::added, "2026-12-02T17:00:00Z",
                       {{"0004711", "4", "2026-12-02"}, {"0000815", "x", "2026-12-02"}}, 3, error) ||
-            !delivery(*store, "T3", BatchKind::snapshot, "2026-12-02T18:00:00Z", {{"0000042", "9", "2026-12-02"}}, 4, error) ||
-            !delivery(*store, "T3", BatchKind::snapshot, "2026-12-03T18:00:00Z",
+            !add_count_delivery(*store, "T3", BatchKind::snapshot, "2026-12-02T18:00:00Z", {{"0000042", "9", "2026-12-02"}}, 4, error) ||
+            !add_count_delivery(*store, "T3", BatchKind::snapshot, "2026-12-03T18:00:00Z",
                       {{"0000042", "7", "2026-12-03"}, {"0004711", "1", "2026-12-03"}}, 5, error))
             return false;
     }
     auto lookups = open_sqlite_lookup_store(file, error);
     if (!lookups) return false;
-    const StoredLookup articles{"lookup_Articles",
-                                {{"Look 1-1", "Article", ColumnKind::text},
-                                 {"Look 1-2", "Description", ColumnKind::text},
-                                 {"Look 1-3", "Ordered", ColumnKind::text}},
-                                0};
+    const StoredLookup articles = articles_lookup();
     long long version = 0;
     bool added = false;
     if (!lookups->add_lookup(articles, {{"0004711", "Hammer", "12"}, {"0000815", "Nails", "4"}, {"0000042", "Glue", "7"}, {"0000777", "Saw", "2"}},

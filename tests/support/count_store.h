@@ -11,10 +11,23 @@
 //   Articles: 0004711 Hammer 12 | 0000815 Nails 4 | 0000042 Glue 7 | 0000777 Saw 2
 #pragma once
 
+#include "collect/collection_reader.h"
+#include "collect/collection_store.h"
+
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace formwick::testing {
+
+// Adds one delivery of "Counts" (Article, Quantity, date) from `terminal`
+// through the store interface, as collect adds it; `number` tells its
+// file's size and digest apart. False with the reason in `error`.
+bool add_count_delivery(CollectionStore& store, const std::string& terminal, BatchKind kind, const std::string& received,
+                        const std::vector<std::vector<std::string>>& rows, int number, std::string& error);
+
+// The Articles lookup: Article (the key), Description, Ordered.
+StoredLookup articles_lookup();
 
 // Makes the store at `file`; false with the reason in `error`.
 bool make_count_store(const std::filesystem::path& file, std::string& error);
