@@ -59,7 +59,8 @@ bool CollectionReader::row_ids(const std::string& table, const std::vector<Table
 
 bool CollectionReader::rows_by_id(const std::string& table, const std::vector<TableColumn>& columns,
                                   const std::vector<long long>& ids, std::vector<ShownRow>& out) {
-    out.assign(ids.size(), ShownRow{});
+    // A row gone since the ids were read stays empty.
+    out.assign(ids.size(), ShownRow{0, std::vector<std::string>(columns.size()), {}, {}});
     std::unordered_map<long long, std::vector<std::size_t>> wanted;
     for (std::size_t i = 0; i < ids.size(); ++i) wanted[ids[i]].push_back(i);
     const long long last = ids.empty() ? 0 : *std::max_element(ids.begin(), ids.end());

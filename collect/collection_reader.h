@@ -98,6 +98,7 @@ public:
     // some of them); rows_by_id then reads a page of them as asked. A store
     // on a database does the filtering and sorting itself; the bodies here
     // do them over scan_rows, with a row's id its place in that scan (from 1).
+    // A row whose id names none any more comes back with empty values.
     virtual bool row_ids(const std::string& table, const std::vector<TableColumn>& columns, const RowFilter& filter,
                          const RowOrder& order, std::vector<long long>& ids);
     virtual bool rows_by_id(const std::string& table, const std::vector<TableColumn>& columns,

@@ -202,7 +202,9 @@ public:
                 for (int i = 0; i < n; ++i) row.values.emplace_back(q.view(i));
                 row.terminal = q.text(n);
                 row.receivedAt = q.text(n + 1);
-            } else if (!q.done()) {
+            } else if (q.done()) {
+                row.values.assign(columns.size(), std::string()); // gone since the ids were read
+            } else {
                 return failed(q.code());
             }
             out.push_back(std::move(row));

@@ -114,6 +114,7 @@ QVariant CollectionRecordModel::data(const QModelIndex& index, int role) const {
         return {};
     const ShownRow* r = row(index.row());
     if (!r) return role == Qt::DisplayRole && index.column() == 0 ? QStringLiteral("Cannot be read: ") + readError_ : QVariant();
+    if (record && column >= r->values.size()) return {};
     const std::string value = record ? r->values[column] : column == table_.columns.size() ? r->terminal : local_time(r->receivedAt);
     const bool misfit = number && !value.empty() && !is_number(value);
     switch (role) {

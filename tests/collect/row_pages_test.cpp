@@ -122,6 +122,14 @@ TEST_F(RowPages, AColumnOrTableThatIsNotThereIsAnError) {
     EXPECT_FALSE(sqlite_->row_ids("Missing", table_.columns, {}, {}, ids));
     EXPECT_NE(sqlite_->error().find("no table"), std::string::npos) << sqlite_->error();
     std::vector<ShownRow> rows;
+    // An id that names no row (gone since) gives a row of empty values.
+    ScanOnly scanning(*sqlite_);
+    for (CollectionReader* reader : {static_cast<CollectionReader*>(sqlite_.get()), static_cast<CollectionReader*>(&scanning)}) {
+        ASSERT_TRUE(reader->rows_by_id(table_.name, table_.columns, {2, 99}, rows)) << reader->error();
+        ASSERT_EQ(rows.size(), 2u);
+        EXPECT_EQ(rows[0].values.at(0), "0000815");
+        EXPECT_EQ(rows[1].values, std::vector<std::string>(3));
+    }
     EXPECT_FALSE(sqlite_->rows_by_id(table_.name, {{"Var 9", "Nine", ColumnKind::text}}, {1}, rows));
     EXPECT_NE(sqlite_->error().find("no column"), std::string::npos) << sqlite_->error();
 }
