@@ -139,8 +139,7 @@ int run_report(const Args& args) {
         for (std::vector<KeyRow>* list : {&k.mostRecords, &k.largestTotals})
             if (list->size() > pageKeys) list->resize(pageKeys);
     facts.store = store->description();
-    facts.period = r.from.empty() && r.to.empty() ? "all records"
-                   : (r.from.empty() ? "up" : "from " + r.from) + (r.to.empty() ? " on" : " to " + r.to);
+    facts.period = report_period(r.from, r.to);
     facts.madeAt = web::page_time_now(); // the local time, as a page says when it was made
     if (!write_text(r.out, html_report(summary, facts))) return kExitRefused;
     return kExitOk;

@@ -50,6 +50,28 @@ struct StoredLookup {
     std::size_t keyColumn = 0;
 };
 
+// Which rows a window shows: those of one terminal, of one day (the
+// record's day, see record_day.h) and holding a text in one of their
+// columns (ignoring the case of A to Z); an empty part takes every row.
+struct RowFilter {
+    std::string terminal, day, text;
+};
+
+// The order rows are shown in: by a column (numbers by value, the rest as
+// text; empty values first), else as they were added; ties as added.
+struct RowOrder {
+    int column = -1; // an index into the columns asked for; -1: as added
+    bool descending = false;
+};
+
+// A row shown: its id (see row_ids), the asked columns' values and where
+// it came from.
+struct ShownRow {
+    long long id = 0;
+    std::vector<std::string> values;
+    std::string terminal, receivedAt;
+};
+
 struct LookupVersion {
     long long id = 0;
     std::string file, sha256, storedAt;
@@ -70,6 +92,19 @@ public:
     // The rows of `table` in the order they were added, `columns` of each.
     virtual bool scan_rows(const std::string& table, const std::vector<std::string>& columns,
                            const StoredRowCallback& row) = 0;
+
+    // A window's pages of rows. row_ids gives the ids of the rows of `table`
+    // that pass `filter`, in `order` (over `columns`, the table's columns or
+    // some of them); rows_by_id then reads a page of them as asked. A store
+    // on a database does the filtering and sorting itself; the bodies here
+    // do them over scan_rows, with a row's id its place in that scan (from 1).
+    // A row whose id names none any more comes back with empty values.
+    virtual bool row_ids(const std::string& table, const std::vector<TableColumn>& columns, const RowFilter& filter,
+                         const RowOrder& order, std::vector<long long>& ids);
+    virtual bool rows_by_id(const std::string& table, const std::vector<TableColumn>& columns,
+                            const std::vector<long long>& ids, std::vector<ShownRow>& out);
+    // The days the rows of `table` fall on, ascending, each once.
+    virtual bool row_days(const std::string& table, const std::vector<TableColumn>& columns, std::vector<std::string>& out);
 
     virtual bool lookups(std::vector<StoredLookup>& out) = 0;
     // The versions of a lookup, oldest first.

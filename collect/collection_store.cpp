@@ -13,6 +13,15 @@ const char* batch_kind_text(BatchKind kind) {
     return "";
 }
 
+std::string batch_kind_words(const std::string& kind) {
+    if (kind == "tail") return "The records after the previous delivery";
+    if (kind == "new") return "A new delivery: all its records";
+    if (kind == "new series") return "A new series: the terminal started again";
+    if (kind == "snapshot") return "The terminal's whole current count";
+    if (kind == "added as new when asked") return "Added as new when asked";
+    return kind;
+}
+
 const char* terminal_known_text(TerminalKnown how) {
     switch (how) {
     case TerminalKnown::none: return "not named";

@@ -57,6 +57,9 @@ enum class BatchKind {
     asNew,     // refused on its own, added because the user said so ("added as new when asked")
 };
 const char* batch_kind_text(BatchKind kind);
+// What a delivery of the stored kind text was, in words for a person
+// ("A new delivery: all its records"); an unknown text as it is.
+std::string batch_kind_words(const std::string& kind);
 
 // How the terminal of a delivery was known: batches.terminal_known.
 enum class TerminalKnown {

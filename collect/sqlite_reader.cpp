@@ -1,5 +1,6 @@
 #include "collect/sqlite_reader.h"
 
+#include "collect/record_day.h"
 #include "collect/sqlite_schema.h"
 
 #include <sqlite3.h>
@@ -56,12 +57,32 @@ public:
     }
     long long integer(int i) const { return sqlite3_column_int64(s_, i); }
     bool done() const { return rc_ == SQLITE_DONE; }
+    void reset() { sqlite3_reset(s_); }
 
 private:
     sqlite3_stmt* s_ = nullptr;
     int prepared_ = SQLITE_OK;
     int rc_ = SQLITE_OK;
 };
+
+// formwick_day(date, received_at): a record's day, as record_day gives it,
+// so the store filters rows by the day the report counts them on.
+void day_function(sqlite3_context* context, int, sqlite3_value** args) {
+    const auto* date = reinterpret_cast<const char*>(sqlite3_value_text(args[0]));
+    const auto* received = reinterpret_cast<const char*>(sqlite3_value_text(args[1]));
+    const std::string day = record_day(date ? std::string_view(date) : std::string_view(), received ? received : "");
+    sqlite3_result_text(context, day.data(), static_cast<int>(day.size()), SQLITE_TRANSIENT);
+}
+
+// A LIKE pattern finding `text` anywhere, its own % _ and \ escaped by \.
+std::string like_pattern(const std::string& text) {
+    std::string out = "%";
+    for (char c : text) {
+        if (c == '%' || c == '_' || c == '\\') out += '\\';
+        out += c;
+    }
+    return out + "%";
+}
 
 // The columns a data table has besides the record's own.
 const std::set<std::string> kRowColumns = {"batch", "file", "line", "terminal", "received_at"};
@@ -144,6 +165,68 @@ public:
         return q.done() || failed(q.code());
     }
 
+    bool row_ids(const std::string& table, const std::vector<TableColumn>& columns, const RowFilter& filter,
+                 const RowOrder& order, std::vector<long long>& ids) override {
+        ids.clear();
+        if (!has_columns(table, columns)) return false;
+        std::vector<std::string> binds;
+        const std::string where = row_filter(columns, filter, binds);
+        std::string sql = "SELECT rowid FROM " + sql_name(table) + where + " ORDER BY ";
+        const char* direction = order.descending ? " DESC" : "";
+        // Ties stay in the order added.
+        if (order.column >= 0 && order.column < static_cast<int>(columns.size()))
+            sql += sql_name(columns[static_cast<std::size_t>(order.column)].name) + direction + ", rowid";
+        else
+            sql += std::string("rowid") + direction;
+        Query q(db_, sql);
+        if (!q.ok()) return failed(q.code());
+        for (std::size_t i = 0; i < binds.size(); ++i) q.bind(static_cast<int>(i + 1), binds[i]);
+        while (q.step() == SQLITE_ROW) ids.push_back(q.integer(0));
+        return q.done() || failed(q.code());
+    }
+
+    bool rows_by_id(const std::string& table, const std::vector<TableColumn>& columns, const std::vector<long long>& ids,
+                    std::vector<ShownRow>& out) override {
+        out.clear();
+        if (!has_columns(table, columns)) return false;
+        std::string sql = "SELECT ";
+        for (const TableColumn& c : columns) sql += sql_name(c.name) + ", ";
+        Query q(db_, sql + "terminal, received_at FROM " + sql_name(table) + " WHERE rowid = ?1");
+        if (!q.ok()) return failed(q.code());
+        const int n = static_cast<int>(columns.size());
+        for (long long id : ids) {
+            q.reset();
+            q.bind(1, id);
+            ShownRow row{id, {}, {}, {}};
+            if (q.step() == SQLITE_ROW) {
+                for (int i = 0; i < n; ++i) row.values.emplace_back(q.view(i));
+                row.terminal = q.text(n);
+                row.receivedAt = q.text(n + 1);
+            } else if (q.done()) {
+                row.values.assign(columns.size(), std::string()); // gone since the ids were read
+            } else {
+                return failed(q.code());
+            }
+            out.push_back(std::move(row));
+        }
+        return true;
+    }
+
+    bool row_days(const std::string& table, const std::vector<TableColumn>& columns, std::vector<std::string>& out) override {
+        out.clear();
+        if (!has_columns(table, columns)) return false;
+        const int date = record_date_column(columns);
+        // Without a date column a row's day is its delivery's: the few
+        // deliveries say every day there is.
+        Query q(db_, date < 0 ? "SELECT DISTINCT formwick_day(NULL, received_at) FROM batches WHERE data_table = ?1 ORDER BY 1"
+                              : "SELECT DISTINCT formwick_day(" + sql_name(columns[static_cast<std::size_t>(date)].name) +
+                                    ", received_at) FROM " + sql_name(table) + " ORDER BY 1");
+        if (!q.ok()) return failed(q.code());
+        if (date < 0) q.bind(1, table);
+        while (q.step() == SQLITE_ROW) out.push_back(q.text(0));
+        return q.done() || failed(q.code());
+    }
+
     bool lookups(std::vector<StoredLookup>& out) override {
         out.clear();
         if (!has_table("lookup_labels")) return true;
@@ -215,6 +298,42 @@ private:
         Query q(db_, "SELECT 1 FROM sqlite_schema WHERE name = ?1");
         q.bind(1, name);
         return q.ok() && q.step() == SQLITE_ROW;
+    }
+
+    // The WHERE clause of `filter` over `columns`, its texts to bind in order.
+    static std::string row_filter(const std::vector<TableColumn>& columns, const RowFilter& filter,
+                                  std::vector<std::string>& binds) {
+        std::vector<std::string> parts;
+        if (!filter.terminal.empty()) {
+            binds.push_back(filter.terminal);
+            parts.push_back("terminal = ?" + std::to_string(binds.size()));
+        }
+        if (!filter.day.empty()) {
+            const int date = record_date_column(columns);
+            binds.push_back(filter.day);
+            parts.push_back("formwick_day(" +
+                            (date < 0 ? std::string("NULL") : sql_name(columns[static_cast<std::size_t>(date)].name)) +
+                            ", received_at) = ?" + std::to_string(binds.size()));
+        }
+        if (!filter.text.empty() && !columns.empty()) {
+            binds.push_back(like_pattern(filter.text));
+            std::string any;
+            for (const TableColumn& c : columns)
+                any += (any.empty() ? "" : " OR ") + sql_name(c.name) + " LIKE ?" + std::to_string(binds.size()) + " ESCAPE '\\'";
+            parts.push_back("(" + any + ")");
+        }
+        std::string where;
+        for (const std::string& p : parts) where += (where.empty() ? " WHERE " : " AND ") + p;
+        return where;
+    }
+
+    bool has_columns(const std::string& table, const std::vector<TableColumn>& columns) {
+        const std::vector<std::string> present = columns_of(table);
+        if (present.empty()) return CollectionReader::fail("the store has no table " + sql_name(table));
+        for (const TableColumn& c : columns)
+            if (std::find(present.begin(), present.end(), c.name) == present.end())
+                return CollectionReader::fail("the store's table " + sql_name(table) + " has no column " + sql_name(c.name));
+        return true;
     }
 
     std::vector<std::string> columns_of(const std::string& table) {
@@ -334,6 +453,7 @@ std::unique_ptr<SqliteCollection> open(const std::filesystem::path& file, int fl
         return nullptr;
     }
     sqlite3_busy_timeout(db, 10000);
+    sqlite3_create_function(db, "formwick_day", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, day_function, nullptr, nullptr);
     auto store = std::make_unique<SqliteCollection>(db, file);
     if (!store->check()) {
         error = file.string() + ": " + store->CollectionReader::error();

@@ -1,11 +1,11 @@
 #include "report/collection_summary.h"
 
 #include "collect/data_file_names.h"
+#include "collect/record_day.h"
 
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <ctime>
 #include <map>
 #include <strings.h>
 #include <unordered_map>
@@ -27,13 +27,6 @@ bool number_of(std::string_view s, double& out) {
     if (s.front() == '+') s.remove_prefix(1);
     const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
     return ec == std::errc() && end == s.data() + s.size() && std::isfinite(out);
-}
-
-bool whole_date(std::string_view s) {
-    if (s.size() != 10 || s[4] != '-' || s[7] != '-') return false;
-    for (std::size_t i : {0, 1, 2, 3, 5, 6, 8, 9})
-        if (s[i] < '0' || s[i] > '9') return false;
-    return true;
 }
 
 bool same_text(const std::string& a, const std::string& b) { return ::strcasecmp(a.c_str(), b.c_str()) == 0; }
@@ -106,31 +99,6 @@ std::string description_of(const AppliedLookup* lookup, const std::string& key) 
 
 } // namespace
 
-namespace {
-
-// `utc` ("2026-12-13T14:05:09Z") as local time in `format`; a text that is
-// no such time is returned as it is.
-std::string local_time(const std::string& utc, const char* format) {
-    std::tm t{};
-    if (utc.size() < 19 || std::sscanf(utc.c_str(), "%4d-%2d-%2dT%2d:%2d:%2d", &t.tm_year, &t.tm_mon, &t.tm_mday,
-                                       &t.tm_hour, &t.tm_min, &t.tm_sec) != 6)
-        return utc;
-    t.tm_year -= 1900;
-    t.tm_mon -= 1;
-    const std::time_t when = timegm(&t);
-    std::tm local{};
-    localtime_r(&when, &local);
-    char text[32];
-    std::strftime(text, sizeof text, format, &local);
-    return text;
-}
-
-} // namespace
-
-std::string local_day(const std::string& utc) { return local_time(utc, "%Y-%m-%d"); }
-
-std::string local_minute(const std::string& utc) { return local_time(utc, "%Y-%m-%d %H:%M"); }
-
 bool summarize_collection(CollectionReader& store, const SummaryOptions& options, CollectionSummary& out,
                           std::string& error) {
     out = CollectionSummary{};
@@ -173,13 +141,11 @@ bool summarize_collection(CollectionReader& store, const SummaryOptions& options
     for (const DeliveryRow& d : deliveries)
         if (d.table == out.table && d.kind == "snapshot") currentBatch[d.batch] = latestSnapshot[d.terminal] == d.batch;
 
-    int dateColumn = -1;
+    const int dateColumn = record_date_column(columns);
     std::vector<std::size_t> numbers, keys;
     for (std::size_t i = 0; i < columns.size(); ++i) {
         if (columns[i].kind == ColumnKind::number) numbers.push_back(i);
         else if (columns[i].kind == ColumnKind::text) keys.push_back(i);
-        else if (columns[i].kind == ColumnKind::date && (dateColumn < 0 || columns[i].name == "date"))
-            dateColumn = static_cast<int>(i);
     }
     int countedNumber = numbers.empty() ? -1 : 0; // index into `numbers`
     if (!options.counted.empty()) {
@@ -345,6 +311,8 @@ bool summarize_collection(CollectionReader& store, const SummaryOptions& options
     CountedSummary c;
     c.countedLabel = column_text(columns[numbers[static_cast<std::size_t>(countedNumber)]]);
     c.expectedLabel = column_text(expectedLookup->lookup.columns[static_cast<std::size_t>(expectedColumn)]);
+    c.countedName = columns[numbers[static_cast<std::size_t>(countedNumber)]].name;
+    c.expectedName = expectedLookup->lookup.columns[static_cast<std::size_t>(expectedColumn)].name;
     c.lookupFile = expectedLookup->version.file;
     c.lookupStoredAt = expectedLookup->version.storedAt;
     const auto& stats = keyStats[static_cast<std::size_t>(countedKey)];

@@ -8,6 +8,7 @@
 #pragma once
 
 #include "collect/collection_reader.h"
+#include "collect/record_day.h"
 #include "model/parameters.h"
 
 #include <optional>
@@ -57,6 +58,7 @@ struct CountedRow {
 
 struct CountedSummary {
     std::string countedLabel, expectedLabel, lookupFile, lookupStoredAt;
+    std::string countedName, expectedName; // the columns' names: "Var 2", "Look 1-3"
     std::vector<CountedRow> rows; // the largest differences first
     long long expectedNeverCounted = 0, countedNeverExpected = 0, differing = 0;
     double expectedTotal = 0, countedTotal = 0;
@@ -86,11 +88,5 @@ struct CollectionSummary {
 // when the store cannot be read or a named column is not there.
 bool summarize_collection(CollectionReader& store, const SummaryOptions& options, CollectionSummary& out,
                           std::string& error);
-
-// The local day "2026-12-13" of a UTC time "2026-12-13T23:05:09Z"; the text
-// itself when it is none.
-std::string local_day(const std::string& utc);
-// The local time to the minute, "2026-12-14 00:05", as a person reads it.
-std::string local_minute(const std::string& utc);
 
 } // namespace formwick

@@ -2,7 +2,9 @@
 
 #include "report/bar_chart.h"
 #include "report/chart_svg.h"
+#include "report/report_charts.h"
 #include "report/markup_text.h"
+#include "collect/record_day.h"
 
 #include <algorithm>
 #include <cmath>
@@ -11,10 +13,7 @@ namespace formwick {
 
 namespace {
 
-// A stacked chart names at most this many terminals; the others are summed.
-constexpr std::size_t kChartTerminals = 7;
 constexpr std::size_t kListedDeliveries = 300;
-constexpr std::size_t kChartedDifferences = 15;
 constexpr std::size_t kListedDifferences = 50;
 
 constexpr const char* kStyle =
@@ -71,32 +70,7 @@ void deliveries_section(Page& p, const CollectionSummary& s) {
         p.element("p", "No records in this period.", "note");
         return;
     }
-    BarChartData chart;
-    chart.title = "Records per day and terminal";
-    chart.categoryAxis = "Day";
-    chart.valueAxis = "Records";
-    chart.categories = s.days;
-    std::vector<std::size_t> order(s.terminals.size());
-    for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
-    auto total = [&](std::size_t t) {
-        long long n = 0;
-        for (long long v : s.recordsPerDay[t]) n += v;
-        return n;
-    };
-    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return total(a) > total(b); });
-    BarSeries others{"Other terminals", std::vector<double>(s.days.size(), 0)};
-    for (std::size_t i = 0; i < order.size(); ++i) {
-        const std::size_t t = order[i];
-        if (i < kChartTerminals || order.size() == kChartTerminals + 1) {
-            BarSeries series{s.terminals[t].empty() ? "(no terminal named)" : s.terminals[t], {}};
-            for (long long v : s.recordsPerDay[t]) series.values.push_back(static_cast<double>(v));
-            chart.series.push_back(std::move(series));
-        } else {
-            for (std::size_t d = 0; d < s.days.size(); ++d) others.values[d] += static_cast<double>(s.recordsPerDay[t][d]);
-        }
-    }
-    if (order.size() > kChartTerminals + 1) chart.series.push_back(std::move(others));
-    p.chart(chart, 680, 300);
+    p.chart(records_chart(s), 680, 300);
 
     p.raw("<table><thead>");
     p.row({"Terminal", "File", "Received", "Records", "Delivery"}, {false, false, false, true, false}, true);
@@ -104,7 +78,7 @@ void deliveries_section(Page& p, const CollectionSummary& s) {
     const std::size_t shown = std::min(s.deliveries.size(), kListedDeliveries);
     for (std::size_t i = s.deliveries.size() - shown; i < s.deliveries.size(); ++i) {
         const DeliveryRow& d = s.deliveries[i];
-        p.row({d.terminal.empty() ? "(not named)" : d.terminal, d.file, local_minute(d.receivedAt), std::to_string(d.records), d.kind},
+        p.row({d.terminal.empty() ? "(not named)" : d.terminal, d.file, local_time(d.receivedAt), std::to_string(d.records), d.kind},
               {false, false, false, true, false});
     }
     p.raw("</tbody></table>");
@@ -118,16 +92,7 @@ void numbers_section(Page& p, const CollectionSummary& s) {
     p.raw("<h2>Totals per day</h2>");
     for (const NumberSummary& n : s.numbers) {
         p.element("h3", n.column.label);
-        BarChartData chart;
-        chart.title = "Total of " + n.column.label + " per day";
-        chart.categoryAxis = "Day";
-        chart.valueAxis = n.column.label;
-        chart.series.push_back({n.column.label, {}});
-        for (const NumberDay& d : n.days) {
-            chart.categories.push_back(d.day);
-            chart.series[0].values.push_back(d.total);
-        }
-        p.chart(chart, 680, 240);
+        p.chart(number_chart(n), 680, 240);
         p.raw("<table><thead>");
         p.row({"Day", "Values", "Total", "Smallest", "Largest"}, {false, true, true, true, true}, true);
         p.raw("</thead><tbody>");
@@ -179,7 +144,7 @@ void counted_section(Page& p, const CollectionSummary& s) {
     p.raw("<h2>Counted against expected</h2><dl>");
     const std::pair<std::string, std::string> facts[] = {
         {"Counted", c.countedLabel},
-        {"Expected", c.expectedLabel + " in " + c.lookupFile + " (stored " + local_minute(c.lookupStoredAt) + ")"},
+        {"Expected", c.expectedLabel + " in " + c.lookupFile + " (stored " + local_time(c.lookupStoredAt) + ")"},
         {"Expected in all", num(c.expectedTotal)},
         {"Counted in all", num(c.countedTotal)},
         {"Keys that differ", std::to_string(c.differing)},
@@ -191,19 +156,9 @@ void counted_section(Page& p, const CollectionSummary& s) {
         p.element("dd", value);
     }
     p.raw("</dl>");
-    BarChartData chart;
-    chart.title = "Largest differences (counted - expected)";
-    chart.categoryAxis = "Key";
-    chart.valueAxis = "Difference";
-    chart.horizontal = true;
-    chart.series.push_back({"Difference", {}});
-    for (const CountedRow& r : c.rows) {
-        if (chart.categories.size() == kChartedDifferences || r.difference() == 0) break;
-        chart.categories.push_back(r.description.empty() ? r.key : r.key + " " + r.description);
-        chart.series[0].values.push_back(r.difference());
-    }
+    const BarChartData chart = differences_chart(c);
     if (!chart.categories.empty())
-        p.chart(chart, 680, 60 + 18 * static_cast<double>(chart.categories.size()));
+        p.chart(chart, 680, differences_chart_height(chart));
     p.raw("<table><thead>");
     const std::vector<bool> numeric = {false, false, true, true, true};
     p.row({"Key", "Description", "Expected", "Counted", "Difference"}, numeric, true);
@@ -222,6 +177,11 @@ void counted_section(Page& p, const CollectionSummary& s) {
 }
 
 } // namespace
+
+std::string report_period(const std::string& from, const std::string& to) {
+    if (from.empty() && to.empty()) return "all records";
+    return (from.empty() ? "up" : "from " + from) + (to.empty() ? " on" : " to " + to);
+}
 
 std::string html_report(const CollectionSummary& s, const ReportFacts& facts) {
     Page p;

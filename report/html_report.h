@@ -18,6 +18,9 @@ struct ReportFacts {
     std::string madeAt;      // local time "2026-12-13 14:05"
 };
 
+// The period of days `from` to `to` (either empty: open) in words.
+std::string report_period(const std::string& from, const std::string& to);
+
 std::string html_report(const CollectionSummary& summary, const ReportFacts& facts);
 
 } // namespace formwick

@@ -47,6 +47,7 @@ const std::vector<CFormwickDlg::Command>& CFormwickDlg::commands() {
         {"com-port", "COM port", QKeySequence(), &CFormwickDlg::cmd_com_port, 'C'},
         {"transmit", "Transmit Build Application", QKeySequence(Qt::CTRL | Qt::Key_T), &CFormwickDlg::cmd_transmit, 'T'},
         {"receive", "Receive Data Files...", QKeySequence(), &CFormwickDlg::cmd_receive_data_files, 'R'},
+        {"open-collection", "Open Collection...", QKeySequence(), &CFormwickDlg::cmd_open_collection, 'O'},
         {"help", "Help", QKeySequence(), &CFormwickDlg::cmd_help, 'H'},
         {"about", "About", QKeySequence(), &CFormwickDlg::cmd_about, 'A'},
     };
@@ -206,6 +207,7 @@ void CFormwickDlg::fill_context_menu(QMenu& menu) {
     transmit->setEnabled(!transfer_.running());
     communication->addAction(transmit);
     communication->addAction(menu_item(*communication, "receive"));
+    communication->addAction(menu_item(*communication, "open-collection"));
     // Communication follows the base's submenus, before the separator above Exit.
     const qsizetype exitAt = base.indexOf(exit);
     QAction* afterSubmenus = exitAt > 0 && base[exitAt - 1]->isSeparator() ? base[exitAt - 1] : exit;

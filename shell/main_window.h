@@ -5,7 +5,8 @@
 //   Open Recent >, Save, Save As..., Build Application, Share as Web
 //   Page... | Terminal Files... | Record Test, Check Screen, Check Files,
 //   Stop Recording, Run Test... | Terminal >, Zoom >, Communication > (COM
-//   port, Transmit Build Application, Receive Data Files...) | Help, About |
+//   port, Transmit Build Application, Receive Data Files..., Open
+//   Collection...) | Help, About |
 //   Exit
 //
 // It shows the definition's document (DefinitionDocument: the current
@@ -124,6 +125,7 @@ public:
     void cmd_com_port();
     void cmd_transmit();
     void cmd_receive_data_files(); // receive_data_files.cpp
+    void cmd_open_collection();    // open_collection_command.cpp
     // The window of what a receive brought, showing `batch`.
     void show_received_files(ReceivedBatch batch);
     void cmd_help();

@@ -5,7 +5,8 @@
 // window, the Terminal Files window (with the example's counts as a table
 // when EXAMPLE.json is given), the Received Data Files window (before and
 // after Add to Collection, and where the collection is: a file or a
-// server), the terminal recording a test and the result
+// server), the Collection window (its records, charts and counted against
+// expected, on a made-up stock count), the terminal recording a test and the result
 // of a test that failed. Run with
 // QT_QPA_PLATFORM=offscreen:configfile=tests/support/offscreen-screen.json
 // (a desktop-sized screen, as the tests have); QT_SCALE_FACTOR=2 gives the
@@ -18,6 +19,9 @@
 #include "shell/received_files_window.h"
 #include "shell/run_test_window.h"
 #include "shell/store_location_dialog.h"
+#include "shell/collection_window.h"
+#include "shell/sample_collection.h"
+#include <QTabWidget>
 #include "appfile/definition_json.h"
 #include "runtime/services/keys.h"
 #include "shell/template_chooser.h"
@@ -161,6 +165,12 @@ int main(int argc, char** argv) {
     window.open(TerminalModel::KTM3300);
     window.show();
 
+    // The Collection window opened before, showing tab `tab`.
+    const auto collection_tab = [&](int tab) -> QWidget* {
+        auto* collection = window.findChild<CollectionWindow*>();
+        if (collection) collection->tabs()->setCurrentIndex(tab);
+        return collection;
+    };
     // Each picture's window is made just before it is taken: the menu, a
     // popup, closes as soon as another window shows.
     const std::vector<std::pair<std::function<QWidget*()>, const char*>> pictures{
@@ -228,6 +238,19 @@ int main(int argc, char** argv) {
          "received-files-added"},
         {[&]() -> QWidget* {
              window.received_files_window()->close();
+             const QString store = QDir(work.path()).filePath("Stock.sqlite");
+             std::string error;
+             if (!make_sample_collection(store.toStdString(), {}, error)) std::cerr << error << '\n';
+             dialogs.fileNames = {store};
+             window.cmd_open_collection();
+             return window.findChild<CollectionWindow*>();
+         },
+         "collection-records"},
+        {[&] { return collection_tab(0); }, "collection-deliveries"},
+        {[&] { return collection_tab(2); }, "collection-charts"},
+        {[&] { return collection_tab(3); }, "collection-counted"},
+        {[&]() -> QWidget* {
+             window.findChild<CollectionWindow*>()->close();
              window.cmd_new_from_template();
              return window.findChild<TemplateChooser*>();
          },

@@ -1,6 +1,9 @@
 #include "collect/sqlite_reader.h"
 #include "collect/sqlite_store.h"
+#include "collect/record_day.h"
 #include "report/collection_summary.h"
+
+#include "tests/support/count_store.h"
 
 #include "tests/support/temp_dir.h"
 
@@ -35,11 +38,7 @@ protected:
 
         auto lookups = open_sqlite_lookup_store(path_, error);
         ASSERT_TRUE(lookups) << error;
-        const StoredLookup articles{"lookup_Articles",
-                                    {{"Look 1-1", "Article", ColumnKind::text},
-                                     {"Look 1-2", "Description", ColumnKind::text},
-                                     {"Look 1-3", "Ordered", ColumnKind::text}},
-                                    0};
+        const StoredLookup articles = testing::articles_lookup();
         long long version = 0;
         bool added = false;
         ASSERT_TRUE(lookups->add_lookup(articles, {{"0004711", "Hammer", "100"}}, "Articles.txt", "a", "2026-11-30T08:00:00Z",
@@ -57,26 +56,8 @@ protected:
     // One delivery added through the store interface, as collect adds it.
     void batch(const std::string& terminal, BatchKind kind, const std::string& received,
                const std::vector<std::vector<std::string>>& rows) {
-        const DataTable table{"Counts",
-                              {{"Var 1", "Article", ColumnKind::text},
-                               {"Var 2", "Quantity", ColumnKind::number},
-                               {"date", "date", ColumnKind::date}},
-                              ""};
-        std::vector<StoredDelivery> earlier;
-        ASSERT_TRUE(store_->begin_delivery(table, "", DeliveryScope::table, earlier)) << store_->error();
-        NewBatch b;
-        b.terminal = terminal;
-        b.terminalKnown = TerminalKnown::named;
-        b.kind = kind;
-        b.file = "Counts.txt";
-        b.size = 10 * static_cast<long long>(++batches_);
-        b.sha256 = std::string(63, '0') + std::to_string(batches_);
-        b.receivedAt = received;
-        long long id = 0;
-        ASSERT_TRUE(store_->add_batch(b, id)) << store_->error();
-        long long line = 0;
-        for (const auto& r : rows) ASSERT_TRUE(store_->add_row(r, ++line)) << store_->error();
-        ASSERT_TRUE(store_->finish_delivery(static_cast<long long>(rows.size()))) << store_->error();
+        std::string error;
+        ASSERT_TRUE(testing::add_count_delivery(*store_, terminal, kind, received, rows, ++batches_, error)) << error;
     }
 
     // A figure of the store by SQL, as a number.
@@ -226,13 +207,13 @@ TEST(LocalTimes, UtcTimesAreShownInTheLocalZone) {
     struct Case {
         const char* utc;
         const char* day;
-        const char* minute;
+        const char* time;
     };
-    for (const Case& c : {Case{"2026-12-13T23:05:09Z", "2026-12-14", "2026-12-14 00:05"},
-                          Case{"2026-07-01T10:00:00Z", "2026-07-01", "2026-07-01 12:00"},
+    for (const Case& c : {Case{"2026-12-13T23:05:09Z", "2026-12-14", "2026-12-14 00:05:09"},
+                          Case{"2026-07-01T10:00:00Z", "2026-07-01", "2026-07-01 12:00:00"},
                           Case{"not a time", "not a time", "not a time"}}) {
         EXPECT_EQ(local_day(c.utc), c.day) << c.utc;
-        EXPECT_EQ(local_minute(c.utc), c.minute) << c.utc;
+        EXPECT_EQ(local_time(c.utc), c.time) << c.utc;
     }
     if (before)
         setenv("TZ", saved.c_str(), 1);

@@ -102,7 +102,7 @@ private slots:
                               "Check Screen", "Check Files", "Stop Recording", "Run Test...", "-", "Terminal >",
                               "Zoom >", "Communication >", "-", "Help", "About", "-", "Exit"}));
         QCOMPARE(menu_layout(*menu->findChild<QMenu*>("communication")),
-                 QStringList({"COM port", "Transmit Build Application", "Receive Data Files..."}));
+                 QStringList({"COM port", "Transmit Build Application", "Receive Data Files...", "Open Collection..."}));
         // Each item of a menu has a mnemonic of its own.
         QList<QMenu*> menus = menu->findChildren<QMenu*>();
         menus.prepend(menu);
