@@ -1,29 +1,26 @@
-// The window's terminal with the PC's side of Communicate (network): once
-// the user has chosen a receive folder, Transmit on the simulated terminal
-// delivers its data files there and Receive takes the definition's files
-// from there, as a real terminal and "Receive Data Files..." would. Without
-// a chosen folder the PC waits until the user cancels, as before. Xaplink,
-// the serial protocol, still only waits; the first time it does with a
-// folder chosen, the status line says why nothing arrives there.
-#include "simulator/core/pcfolder/pc_folder.h"
-#include "shell/main_window.h"
-#include "shell/stored_settings.h"
+#include "shell/pc_folder_run.h"
+
 #include "runtime/ui/communicate.h"
+#include "shell/stored_settings.h"
+#include "simulator/core/pcfolder/pc_folder.h"
+#include "simulator/window/terminal_dialog.h"
 
 #include <QFile>
 
 namespace formwick {
 
-void CFormwickDlg::connect_pc_folder() {
+PcFolderLink::PcFolderLink(CTerminalDialog& terminal, StoredSettings& settings, const CParameters& definition)
+    : QObject(&terminal), terminal_(terminal), settings_(settings), definition_(definition) {}
+
+void PcFolderLink::connect_folder() {
     const QString folder = settings_.chosen_receive_folder();
     if (folder.isEmpty()) {
-        session().set_protocols(CommProtocols{});
+        terminal_.session().set_protocols(CommProtocols{});
         return;
     }
-    // What arrived where is told on the face: the terminal's own screen
-    // has no room for a folder. The report comes on the runtime's thread.
+    // The report comes on the runtime's thread.
     auto told = [this](const std::string& line) {
-        QMetaObject::invokeMethod(this, [this, text = QString::fromStdString(line)] { show_notice(text); },
+        QMetaObject::invokeMethod(this, [this, text = QString::fromStdString(line)] { emit delivered(text); },
                                   Qt::QueuedConnection);
     };
     CommProtocols protocols = pc_folder_protocols(QFile::encodeName(folder).toStdString(), definition_, told);
@@ -31,19 +28,13 @@ void CFormwickDlg::connect_pc_folder() {
         QMetaObject::invokeMethod(this, [this] { tell_xaplink_delivers_nothing(); }, Qt::QueuedConnection);
         return pc();
     };
-    session().set_protocols(std::move(protocols));
+    terminal_.session().set_protocols(std::move(protocols));
 }
 
-void CFormwickDlg::tell_xaplink_delivers_nothing() {
+void PcFolderLink::tell_xaplink_delivers_nothing() {
     if (xaplinkTold_) return;
     xaplinkTold_ = true;
-    set_status_line(QString::fromLatin1(kXaplinkStatus));
-}
-
-void CFormwickDlg::run_definition() {
-    set_status_line(QString()); // said for the run before
-    connect_pc_folder();
-    start_run(definition_);
+    terminal_.set_status_line(QString::fromLatin1(kXaplinkStatus));
 }
 
 } // namespace formwick

@@ -1,4 +1,5 @@
 #include "shell/received_files_window.h"
+#include "shell/std_text.h"
 
 #include "collect/collector.h"
 #include "collect/records_file.h"
@@ -33,8 +34,6 @@ constexpr const char* kStoreFilter = "Collections (*.sqlite)|*.sqlite|All Files 
 constexpr const char* kStoreName = "Collection.sqlite";
 
 enum Column { kSent, kKept, kSize, kResult, kColumns };
-
-QString from_std(const std::string& text) { return QString::fromStdString(text); }
 
 } // namespace
 

@@ -170,46 +170,46 @@ int main(int argc, char** argv) {
          },
          "main-menu"},
         {[&]() -> QWidget* {
-             window.cmd_help();
-             return window.help_window();
+             window.help().cmd_help();
+             return window.help().window();
          },
          "help-window"},
         {[&]() -> QWidget* {
-             window.cmd_terminal_files();
-             window.terminal_files_window()->resize(560, 420);
-             window.terminal_files_window()->select_file(QStringLiteral("Articles.txt"));
-             return window.terminal_files_window();
+             window.terminal_files().cmd_terminal_files();
+             window.terminal_files().window()->resize(560, 420);
+             window.terminal_files().window()->select_file(QStringLiteral("Articles.txt"));
+             return window.terminal_files().window();
          },
          "terminal-files"},
         {[&]() -> QWidget* {
-             window.terminal_files_window()->select_file(QStringLiteral("Counts.txt"));
-             return window.terminal_files_window();
+             window.terminal_files().window()->select_file(QStringLiteral("Counts.txt"));
+             return window.terminal_files().window();
          },
          "terminal-files-records"},
         {[&]() -> QWidget* {
-             window.terminal_files_window()->close();
-             window.show_received_files(received_batch(work));
-             window.received_files_window()->resize(640, 500);
-             return window.received_files_window();
+             window.terminal_files().window()->close();
+             window.transfers().show_received_files(received_batch(work));
+             window.transfers().received_files_window()->resize(640, 500);
+             return window.transfers().received_files_window();
          },
          "received-files"},
         {[&]() -> QWidget* {
              dialogs.fileNames = {QDir(work.path()).filePath("Collection.sqlite")};
-             window.received_files_window()->set_terminal_chooser(
+             window.transfers().received_files_window()->set_terminal_chooser(
                  [](QWidget*, const QStringList&, const QString&, const QString&) { return QStringLiteral("shelf-3"); });
-             window.received_files_window()->cmd_add_to_collection();
-             return window.received_files_window();
+             window.transfers().received_files_window()->cmd_add_to_collection();
+             return window.transfers().received_files_window();
          },
          "received-files-added"},
         {[&]() -> QWidget* {
-             window.received_files_window()->close();
+             window.transfers().received_files_window()->close();
              window.cmd_new_from_template();
              return window.findChild<TemplateChooser*>();
          },
          "new-from-template"},
         {[&]() -> QWidget* {
              if (auto* chooser = window.findChild<TemplateChooser*>()) chooser->reject();
-             window.start_recording();
+             window.recorder().start();
              window.session().wait_waiting(std::chrono::seconds(10));
              window.session().key_press(KEY_ENTER); // past the start-up screen to the terminal's menu
              window.session().wait_waiting(std::chrono::seconds(10));
