@@ -55,9 +55,9 @@ const std::vector<CFormwickDlg::Command>& CFormwickDlg::commands() {
 CFormwickDlg::CFormwickDlg(CParameters& definition, StoredSettings& settings, CDialogs& dialogs,
                            const std::filesystem::path& ramdisk, QWidget* parent)
     : CTerminalDialog(ramdisk, parent), definition_(definition), settings_(settings), dialogs_(dialogs),
-      document_(definition, settings), recorder_(*this, document_, settings, dialogs),
-      transfers_(*this, document_, settings, dialogs), files_(*this, document_, settings, dialogs),
-      templates_(*this, document_, dialogs, files_), webPage_(*this, document_, settings, dialogs),
+      document_(definition, settings), recorder_({*this, document_, settings, dialogs}),
+      transfers_(*this, document_, settings, dialogs), files_({*this, document_, settings, dialogs}),
+      templates_({*this, document_, settings, dialogs}, files_), webPage_({*this, document_, settings, dialogs}),
       help_(*this, dialogs), liveReload_(*this, document_, dialogs), pcFolder_(*this, settings, definition),
       notice_(new QLabel(this)), noticeTimer_(new QTimer(this)) {
     setWindowTitle(QString::fromLatin1(kMainWindowTitle));

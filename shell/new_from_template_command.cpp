@@ -23,9 +23,9 @@ QString first_message(const CollectingSink& sink) {
 
 } // namespace
 
-NewFromTemplateCommand::NewFromTemplateCommand(CTerminalDialog& terminal, DefinitionDocument& document,
-                                               CDialogs& dialogs, TerminalFilesCommands& files)
-    : QObject(&terminal), terminal_(terminal), document_(document), dialogs_(dialogs), files_(files) {}
+NewFromTemplateCommand::NewFromTemplateCommand(const CommandContext& context, TerminalFilesCommands& files)
+    : QObject(&context.terminal), terminal_(context.terminal), document_(context.document), dialogs_(context.dialogs),
+      files_(files) {}
 
 void NewFromTemplateCommand::cmd_new_from_template() {
     CollectingSink sink;

@@ -3,22 +3,21 @@
 // definition and its lookup file is offered for the RAM disk.
 #pragma once
 
+#include "shell/command_context.h"
+
 #include <QObject>
 
 namespace formwick {
 
-class CDialogs;
-class CTerminalDialog;
-class DefinitionDocument;
 class TerminalFilesCommands;
 struct AppTemplate;
 
 class NewFromTemplateCommand : public QObject {
     Q_OBJECT
 public:
-    // Over the run on `terminal`; all of them outlive it.
-    NewFromTemplateCommand(CTerminalDialog& terminal, DefinitionDocument& document, CDialogs& dialogs,
-                           TerminalFilesCommands& files);
+    // Over the run on the context's terminal; `files` offers the lookup
+    // files (it outlives this).
+    NewFromTemplateCommand(const CommandContext& context, TerminalFilesCommands& files);
 
     // Opens the chooser (not blocking); the caller has asked about unsaved
     // work first.

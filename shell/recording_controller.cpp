@@ -59,9 +59,9 @@ constexpr auto kEndLimit = std::chrono::milliseconds(2000);
 
 } // namespace
 
-RecordingController::RecordingController(CTerminalDialog& terminal, DefinitionDocument& document,
-                                         StoredSettings& settings, CDialogs& dialogs, QObject* parent)
-    : QObject(parent), terminal_(terminal), document_(document), settings_(settings), dialogs_(dialogs) {}
+RecordingController::RecordingController(const CommandContext& context, QObject* parent)
+    : QObject(parent), terminal_(context.terminal), document_(context.document), settings_(context.settings),
+      dialogs_(context.dialogs) {}
 
 RecordingController::~RecordingController() = default;
 

@@ -11,6 +11,8 @@
 // recording of unsaved changes, the recording begun or ended).
 #pragma once
 
+#include "shell/command_context.h"
+
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -24,10 +26,6 @@ class QWidget;
 
 namespace formwick {
 
-class CDialogs;
-class CTerminalDialog;
-class DefinitionDocument;
-class StoredSettings;
 class TestRecording;
 
 inline constexpr const char* kRecordingMarkText = "\u25CF REC";
@@ -46,10 +44,9 @@ inline constexpr const char* kKeyScriptFilter = "Key scripts (*.keys)|*.keys|All
 class RecordingController : public QObject {
     Q_OBJECT
 public:
-    // Records on `terminal` (the marks show on its face, the questions
-    // above it); `document`, `settings` and `dialogs` outlive it.
-    RecordingController(CTerminalDialog& terminal, DefinitionDocument& document, StoredSettings& settings,
-                        CDialogs& dialogs, QObject* parent = nullptr);
+    // Records on the context's terminal (the marks show on its face, the
+    // questions above it).
+    explicit RecordingController(const CommandContext& context, QObject* parent = nullptr);
     ~RecordingController() override;
 
     // The commands, as the menu runs them.

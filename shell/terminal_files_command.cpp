@@ -12,9 +12,9 @@
 
 namespace formwick {
 
-TerminalFilesCommands::TerminalFilesCommands(CTerminalDialog& terminal, DefinitionDocument& document,
-                                             StoredSettings& settings, CDialogs& dialogs)
-    : QObject(&terminal), terminal_(terminal), document_(document), settings_(settings), dialogs_(dialogs) {}
+TerminalFilesCommands::TerminalFilesCommands(const CommandContext& context)
+    : QObject(&context.terminal), terminal_(context.terminal), document_(context.document),
+      settings_(context.settings), dialogs_(context.dialogs) {}
 
 void TerminalFilesCommands::cmd_terminal_files() {
     if (!files_) {

@@ -4,6 +4,7 @@
 // files of a definition offered for the RAM disk when they lie beside it.
 #pragma once
 
+#include "shell/command_context.h"
 #include "shell/terminal_files_window.h"
 
 #include <QObject>
@@ -13,17 +14,11 @@
 
 namespace formwick {
 
-class CDialogs;
-class CTerminalDialog;
-class DefinitionDocument;
-class StoredSettings;
-
 class TerminalFilesCommands : public QObject {
     Q_OBJECT
 public:
-    // The files of the run on `terminal`; all of them outlive it.
-    TerminalFilesCommands(CTerminalDialog& terminal, DefinitionDocument& document, StoredSettings& settings,
-                          CDialogs& dialogs);
+    // The files of the run on the context's terminal.
+    explicit TerminalFilesCommands(const CommandContext& context);
 
     void cmd_terminal_files();
     TerminalFilesWindow* window() const { return files_; }

@@ -31,7 +31,8 @@ TransferController::TransferController(QWidget& owner, DefinitionDocument& docum
     });
 }
 
-TransferController::~TransferController() = default;
+// The progress window is the controller's own, whoever owns the widget it sits on.
+TransferController::~TransferController() { delete progress_; }
 
 // The port the question gives, or the COM port dialog's when there is none.
 std::optional<int> TransferController::ask_port(const QString& why) {

@@ -13,9 +13,9 @@
 
 namespace formwick {
 
-WebPageCommand::WebPageCommand(CTerminalDialog& terminal, DefinitionDocument& document, StoredSettings& settings,
-                               CDialogs& dialogs)
-    : QObject(&terminal), terminal_(terminal), document_(document), settings_(settings), dialogs_(dialogs) {}
+WebPageCommand::WebPageCommand(const CommandContext& context)
+    : QObject(&context.terminal), terminal_(context.terminal), document_(context.document),
+      settings_(context.settings), dialogs_(context.dialogs) {}
 
 void WebPageCommand::cmd_share_web() {
     const QString name = document_.name();

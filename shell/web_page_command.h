@@ -3,22 +3,18 @@
 // HTML page that runs in any browser.
 #pragma once
 
+#include "shell/command_context.h"
+
 #include <QObject>
 #include <QString>
 
 namespace formwick {
 
-class CDialogs;
-class CTerminalDialog;
-class DefinitionDocument;
-class StoredSettings;
-
 class WebPageCommand : public QObject {
     Q_OBJECT
 public:
-    // Of the definition run on `terminal`; all of them outlive it.
-    WebPageCommand(CTerminalDialog& terminal, DefinitionDocument& document, StoredSettings& settings,
-                   CDialogs& dialogs);
+    // Of the definition run on the context's terminal.
+    explicit WebPageCommand(const CommandContext& context);
 
     void cmd_share_web();
 

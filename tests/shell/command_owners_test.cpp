@@ -20,28 +20,19 @@ using namespace formwick::test;
 class CommandOwnersTest : public QObject {
     Q_OBJECT
     ShellFixture f;
-    std::unique_ptr<CTerminalDialog> terminal;
-    std::unique_ptr<DefinitionDocument> document;
-
-    void open_terminal() {
-        terminal = std::make_unique<CTerminalDialog>(f.path("RAM_DISK").toStdString());
-        QVERIFY(terminal->apply_skin(TerminalModel::R58));
-        document = std::make_unique<DefinitionDocument>(*f.definition, *f.settings);
-    }
 
 private slots:
-    void init() { f.reset(); }
-    void cleanup() {
-        document.reset();
-        terminal.reset();
+    void init() {
+        f.reset();
+        QVERIFY(f.open_terminal(TerminalModel::R58));
     }
+    void cleanup() { f.close(); }
 
     // Dropped files go onto the RAM disk and the definition among them is
     // handed back; a lookup file beside a definition is offered once asked,
     // and a definition without one offers nothing.
     void terminal_files_take_drops_and_offer_lookup_files() {
-        open_terminal();
-        TerminalFilesCommands files(*terminal, *document, *f.settings, *f.dialogs);
+        TerminalFilesCommands files(f.context());
         write_text(f.path("notes.txt"), "for the terminal\r\n");
         CollectingSink sink;
         QVERIFY(write_definition(f.path("app.HIX").toStdString(), *f.definition, DefinitionFormat::Hix, sink));
@@ -62,14 +53,13 @@ private slots:
     // Read again when it changed on disk; a file that does not read keeps
     // the definition and says why in the notice, never in a box.
     void live_reload_reads_the_current_file_again_or_says_why_not() {
-        open_terminal();
-        LiveReload reload(*terminal, *document, *f.dialogs);
+        LiveReload reload(*f.terminal, *f.document, *f.dialogs);
         QSignalSpy notices(&reload, &LiveReload::notice);
         CParameters p;
         set_prompt(p, "First");
         CollectingSink sink;
         QVERIFY(write_definition(f.path("live.json").toStdString(), p, DefinitionFormat::Json, sink));
-        QVERIFY(document->load(f.path("live.json"), sink));
+        QVERIFY(f.document->load(f.path("live.json"), sink));
         set_prompt(p, "Second");
         QVERIFY(write_definition(f.path("live.json").toStdString(), p, DefinitionFormat::Json, sink));
         reload.reload();
@@ -105,8 +95,7 @@ private slots:
     // Cancelled it writes nothing; a page that cannot be written says so in
     // a box and the notice says nothing.
     void web_page_refused() {
-        open_terminal();
-        WebPageCommand web(*terminal, *document, *f.settings, *f.dialogs);
+        WebPageCommand web(f.context());
         QSignalSpy written(&web, &WebPageCommand::written);
         web.cmd_share_web();
         QCOMPARE(f.dialogs->shown.back().kind, QStringLiteral("save"));

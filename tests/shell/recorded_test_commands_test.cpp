@@ -41,11 +41,7 @@ class TestCommandsTest : public QObject {
 
     // The example application, with Articles.txt on the RAM disk.
     void open_window() {
-        const std::string json = read_text(QStringLiteral(FORMWICK_EXAMPLES "/stock.json"));
-        CollectingSink sink;
-        QVERIFY(definition_from_json(json, *f.definition, sink));
-        write_text(f.path("stock.json"), json);
-        QVERIFY(QFile::copy(QStringLiteral(FORMWICK_EXAMPLES "/Articles.txt"), f.ramdisk("Articles.txt")));
+        QVERIFY(f.use_stock_example(QStringLiteral(FORMWICK_EXAMPLES)));
         QVERIFY(f.open_window(setting_of_model(TerminalModel::KTM3300)));
         f.window->started_with(f.path("stock.json"), DefinitionFormat::Json);
     }

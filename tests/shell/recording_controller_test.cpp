@@ -1,7 +1,6 @@
 // The recording controller driven on a bare terminal window, without the
 // main window: a recorded test with its checks saved where the user says,
 // and the ways a recording does not start or does not save.
-#include "appfile/definition_json.h"
 #include "shell/definition_document.h"
 #include "shell/recording_controller.h"
 #include "simulator/core/runner/stat_display_screen.h"
@@ -18,24 +17,19 @@ using namespace std::chrono_literals;
 class RecordingControllerTest : public QObject {
     Q_OBJECT
     ShellFixture f;
-    std::unique_ptr<CTerminalDialog> terminal;
-    std::unique_ptr<DefinitionDocument> document;
     std::unique_ptr<RecordingController> recorder;
+    CTerminalDialog* terminal = nullptr;
+    DefinitionDocument* document = nullptr;
 
     // The example application on a KTM3300 terminal, its file current; the
     // recorder's restarts run it.
     void open_terminal() {
-        const std::string json = read_text(QStringLiteral(FORMWICK_EXAMPLES "/stock.json"));
-        CollectingSink sink;
-        QVERIFY(definition_from_json(json, *f.definition, sink));
-        write_text(f.path("stock.json"), json);
-        QVERIFY(QFile::copy(QStringLiteral(FORMWICK_EXAMPLES "/Articles.txt"), f.ramdisk("Articles.txt")));
-        terminal = std::make_unique<CTerminalDialog>(f.path("RAM_DISK").toStdString());
-        QVERIFY(terminal->apply_skin(TerminalModel::KTM3300));
-        terminal->show();
-        document = std::make_unique<DefinitionDocument>(*f.definition, *f.settings);
+        QVERIFY(f.use_stock_example(QStringLiteral(FORMWICK_EXAMPLES)));
+        QVERIFY(f.open_terminal(TerminalModel::KTM3300));
+        terminal = f.terminal.get();
+        document = f.document.get();
         document->adopt(f.path("stock.json"), DefinitionFormat::Json);
-        recorder = std::make_unique<RecordingController>(*terminal, *document, *f.settings, *f.dialogs);
+        recorder = std::make_unique<RecordingController>(f.context());
         connect(recorder.get(), &RecordingController::restartRun, this, [this] { terminal->start_run(*f.definition); });
         terminal->start_run(*f.definition);
     }
@@ -52,8 +46,7 @@ private slots:
     void init() { f.reset(); }
     void cleanup() {
         recorder.reset();
-        document.reset();
-        terminal.reset();
+        f.close();
     }
 
     // Recorded from its start, a screen checked on the way, Stop saves the
@@ -72,7 +65,7 @@ private slots:
         recorder->cmd_check_screen();
         QCOMPARE(terminal->findChild<QLabel*>("check-added")->text(), QStringLiteral("Screen check 1 added"));
         QVERIFY(terminal->session().wait_waiting(20000ms));
-        QTest::keyClick(terminal.get(), Qt::Key_Return); // past the start-up screen
+        QTest::keyClick(terminal, Qt::Key_Return); // past the start-up screen
         QTRY_VERIFY_WITH_TIMEOUT(screen_shows("Input"), 30000);
 
         f.dialogs->fileNames = {f.path("count")};

@@ -22,17 +22,15 @@ constexpr int kPort = 62;
 class TransferControllerTest : public QObject {
     Q_OBJECT
     ShellFixture f;
-    std::unique_ptr<QWidget> owner;
-    std::unique_ptr<DefinitionDocument> document;
+    QWidget owner; // where the controller's dialogs and windows belong
     std::unique_ptr<TransferController> transfers;
     QStringList portAsked; // why the port was asked for, each time
 
     // The controller on a plain widget; the port question takes `answers`
     // in turn, then cancels.
     void make_controller(std::vector<int> answers = {}) {
-        owner = std::make_unique<QWidget>();
-        document = std::make_unique<DefinitionDocument>(*f.definition, *f.settings);
-        transfers = std::make_unique<TransferController>(*owner, *document, *f.settings, *f.dialogs);
+        f.document = std::make_unique<DefinitionDocument>(*f.definition, *f.settings);
+        transfers = std::make_unique<TransferController>(owner, *f.document, *f.settings, *f.dialogs);
         transfers->set_port_question([this, answers](int, const QString& why) mutable -> std::optional<int> {
             portAsked << why;
             if (answers.empty()) return std::nullopt;
@@ -49,8 +47,7 @@ private slots:
     }
     void cleanup() {
         transfers.reset();
-        document.reset();
-        owner.reset();
+        f.close();
         QDir(port_links_folder()).removeRecursively();
     }
 
