@@ -26,7 +26,7 @@
 //   LiveReload              the current JSON file followed on disk
 //                           (live_reload.h)
 //   PcFolderLink            the run's Communicate into the receive folder
-//                           (pc_folder_run.h)
+//                           (pc_folder_link.h)
 //
 // The window's own files: main_window.cpp (the menu table, the wiring, the
 // face's notice, closing and drops), definition_commands.cpp (Edit, New,
@@ -47,7 +47,7 @@
 #include "shell/live_reload.h"
 #include "shell/main_window_title.h"
 #include "shell/new_from_template_command.h"
-#include "shell/pc_folder_run.h"
+#include "shell/pc_folder_link.h"
 #include "shell/recording_controller.h"
 #include "shell/refused_file.h"
 #include "shell/stored_settings.h"

@@ -1,4 +1,4 @@
-#include "shell/pc_folder_run.h"
+#include "shell/pc_folder_link.h"
 
 #include "runtime/ui/communicate.h"
 #include "shell/stored_settings.h"
