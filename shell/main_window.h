@@ -29,9 +29,10 @@
 //                           (pc_folder_link.h)
 //
 // The window's own files: main_window.cpp (the menu table, the wiring, the
-// face's notice, closing and drops), definition_commands.cpp (Edit, New,
-// Load, Save, Save As, Build, the save question, the title) and
-// recent_files.cpp (Open Recent, files handed over by a second start).
+// face's notice, the model and the zoom, closing, drags),
+// definition_commands.cpp (Edit, New, New from Template, Load, Save, Save
+// As, Build, the save question, the title) and recent_files.cpp (Open
+// Recent, files handed over by a second start or dropped on the face).
 //
 // The title names the file with Qt's modified mark ("stock.json[*] –
 // Formwick for R58 and KTM3300"). The window asks "Save and Build current
