@@ -1,4 +1,5 @@
 #include "shell/collection_adder.h"
+#include "shell/std_text.h"
 
 #include "collect/collector.h"
 #include "collect/store_opener.h"
@@ -10,8 +11,6 @@
 namespace formwick {
 
 namespace {
-
-QString from_std(const std::string& text) { return QString::fromStdString(text); }
 
 // The terminal last named for a port, kept in the profile.
 QString port_key(const QString& port) { return QStringLiteral("Collection/TerminalOn/") + QString(port).replace(u'/', u'_'); }

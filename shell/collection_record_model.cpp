@@ -1,4 +1,5 @@
 #include "shell/collection_record_model.h"
+#include "shell/std_text.h"
 
 #include "collect/record_day.h"
 #include "collect/row_match.h"
@@ -16,8 +17,6 @@ namespace {
 
 constexpr int kPageRows = 256;
 constexpr std::size_t kKeptPages = 24;
-
-QString from_std(const std::string& text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
 
 bool is_number(const std::string& s) {
     double v = 0;

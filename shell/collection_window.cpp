@@ -1,4 +1,5 @@
 #include "shell/collection_window.h"
+#include "shell/std_text.h"
 
 #include "collect/collection_store.h"
 #include "collect/record_day.h"
@@ -31,8 +32,6 @@
 namespace formwick {
 
 namespace {
-
-QString from_std(const std::string& text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
 
 // A list filled the first time it opens (the days of a million records
 // take a pass over them).

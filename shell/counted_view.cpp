@@ -1,4 +1,5 @@
 #include "shell/counted_view.h"
+#include "shell/std_text.h"
 
 #include "collect/record_day.h"
 #include "report/bar_chart.h"
@@ -16,8 +17,6 @@
 namespace formwick {
 
 namespace {
-
-QString from_std(const std::string& text) { return QString::fromStdString(text); }
 
 QString number(double v) { return from_std(chart_number(v)); }
 

@@ -1,9 +1,10 @@
 // The main window's commands that change or write the definition: Edit,
-// New Application, Load Build Application, Save, Save As, Build
-// Application, and the save question before New, Load and Exit.
-#include "checks/json_places.h"
+// New Application, New from Template, Load Build Application, Save, Save
+// As, Build Application, the save question before New, Load and Exit, and
+// the title that names the file.
 #include "editors/editor_sheet.h"
 #include "shell/main_window.h"
+#include "shell/refused_file.h"
 #include "widgets/dialogs.h"
 
 #include <QFileInfo>
@@ -53,7 +54,7 @@ bool CFormwickDlg::ask_save() {
         // To the current file when there is one; a name is asked only when
         // there is none.
         if (document_.file().path.isEmpty())
-            build_application();
+            cmd_build();
         else
             cmd_save();
         // Still dirty: the save dialog was cancelled or the write failed.
@@ -67,41 +68,31 @@ bool CFormwickDlg::ask_save() {
     return false;
 }
 
+bool CFormwickDlg::may_replace() { return recorder_.end_with_question() && ask_save(); }
+
 void CFormwickDlg::cmd_edit() {
-    if (!end_recording_with_question()) return;
+    if (!recorder_.end_with_question()) return;
     session().stop();
     if (edit_definition(definition_, dialogs_, this)) document_.set_dirty(true);
     restart_run();
 }
 
 void CFormwickDlg::cmd_new() {
-    if (!end_recording_with_question() || !ask_save()) return;
-    document_.reset();
+    if (may_replace()) document_.reset();
+}
+
+void CFormwickDlg::cmd_new_from_template() {
+    if (may_replace()) templates_.cmd_new_from_template();
 }
 
 void CFormwickDlg::cmd_load() {
-    if (!end_recording_with_question() || !ask_save()) return;
+    if (!may_replace()) return;
     const QString path = dialogs_.openFileName(this, QStringLiteral("Load Build Application"),
-                                               QString::fromLatin1(kDefinitionFilter), dialog_folder());
+                                               QString::fromLatin1(kDefinitionFilter), document_.folder());
     if (path.isEmpty()) return;
     load_file(path);
     // After OK the changes are given up, also when the file is refused.
     document_.set_dirty(false);
-}
-
-QString refused_reasons(const QString& path, const std::vector<std::string>& messages) {
-    QStringList lines;
-    const std::string file = path.toStdString();
-    for (const std::string& m : messages) {
-        // A message naming the file itself says why after the name.
-        const std::string why = m.rfind(file + ": ", 0) == 0 ? m.substr(file.size() + 2) : m;
-        lines << QString::fromStdString(in_editor_words(why));
-    }
-    return lines.join(u'\n');
-}
-
-QString refused_file_text(const QString& path, const std::vector<std::string>& messages) {
-    return QStringLiteral("\"%1\" cannot be loaded:\n").arg(QFileInfo(path).fileName()) + refused_reasons(path, messages);
 }
 
 bool CFormwickDlg::load_file(const QString& path) {
@@ -111,7 +102,7 @@ bool CFormwickDlg::load_file(const QString& path) {
         dialogs_.error(this, refused_file_text(path, sink.messages));
         return false;
     }
-    offer_lookup_files();
+    files_.offer_lookup_files();
     return true;
 }
 
@@ -127,7 +118,7 @@ void CFormwickDlg::cmd_save() {
 void CFormwickDlg::cmd_save_as() {
     const SaveChoice choice =
         dialogs_.saveFile(this, QStringLiteral("Save As"), QString::fromLatin1(kDefinitionFilter),
-                          dialog_folder() + u'/' + document_.name() + QString::fromLatin1(kDefinitionSuffix));
+                          document_.folder() + u'/' + document_.name() + QString::fromLatin1(kDefinitionSuffix));
     if (choice.path.isEmpty()) return;
     // A kind chosen alone decides the format; else the name's extension does.
     const DefinitionFormat format = choice.filter == kFilterJson  ? DefinitionFormat::Json
@@ -137,12 +128,10 @@ void CFormwickDlg::cmd_save_as() {
     if (!document_.save_as(choice.path, format, sink)) dialogs_.error(this, joined(sink.messages));
 }
 
-void CFormwickDlg::cmd_build() { build_application(); }
-
-bool CFormwickDlg::build_application() {
+bool CFormwickDlg::cmd_build() {
     const QString suggested = document_.file().path.isEmpty()
-                                  ? dialog_folder()
-                                  : dialog_folder() + u'/' + document_.name() + QStringLiteral(".HIX");
+                                  ? document_.folder()
+                                  : document_.folder() + u'/' + document_.name() + QStringLiteral(".HIX");
     const SaveChoice choice = dialogs_.saveFile(this, QStringLiteral("Build Application"),
                                                 QString::fromLatin1(kAppFileFilter), suggested);
     if (choice.path.isEmpty()) return false;
@@ -159,7 +148,7 @@ bool CFormwickDlg::build_application() {
 // " (recording)".
 void CFormwickDlg::update_title() {
     const QString title = QString::fromLatin1(kMainWindowTitle);
-    const QString mark = recording() ? QStringLiteral(" (recording)") : QString();
+    const QString mark = recorder_.recording() ? QStringLiteral(" (recording)") : QString();
     const QString& current = document_.file().path;
     setWindowFilePath(current);
     const QString shownName = !current.isEmpty()                                  ? QFileInfo(current).fileName()

@@ -188,12 +188,12 @@ int main(int argc, char** argv) {
         return 1;
     }
     if (options.firstFrame) {
-        window.never_offer_lookup_files();
+        window.terminal_files().never_offer_lookup_files();
         report_first_frame(app, window);
     }
     window.show();
     if (!file.isEmpty()) window.started_with(file, format);
     // After the current file is known: the recording is named after it.
-    if (!options.record.isEmpty()) window.start_recording(options.record);
+    if (!options.record.isEmpty()) window.recorder().start(options.record);
     return app.exec();
 }

@@ -1,9 +1,5 @@
 #include "shell/main_window.h"
 
-#include "shell/help_window.h"
-#include "shell/received_files_window.h"
-#include "shell/terminal_files_window.h"
-#include "shell/recorded_test_commands.h"
 #include "simulator/window/keyboard_map.h"
 #include "widgets/dialogs.h"
 
@@ -41,15 +37,19 @@ const std::vector<CFormwickDlg::Command>& CFormwickDlg::commands() {
         {"load", "Load Build Application", QKeySequence(Qt::CTRL | Qt::Key_O), &CFormwickDlg::cmd_load, 'L'},
         {"save", "Save", QKeySequence(Qt::CTRL | Qt::Key_S), &CFormwickDlg::cmd_save, 'S'},
         {"save-as", "Save As...", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S), &CFormwickDlg::cmd_save_as, 'v'},
-        {"build", "Build Application", QKeySequence(Qt::CTRL | Qt::Key_B), &CFormwickDlg::cmd_build, 'B'},
-        {"share-web", "Share as Web Page...", QKeySequence(), &CFormwickDlg::cmd_share_web, 'W'},
-        {"terminal-files", "Terminal Files...", QKeySequence(Qt::CTRL | Qt::Key_F), &CFormwickDlg::cmd_terminal_files, 'F'},
-        {"com-port", "COM port", QKeySequence(), &CFormwickDlg::cmd_com_port, 'C'},
-        {"transmit", "Transmit Build Application", QKeySequence(Qt::CTRL | Qt::Key_T), &CFormwickDlg::cmd_transmit, 'T'},
-        {"receive", "Receive Data Files...", QKeySequence(), &CFormwickDlg::cmd_receive_data_files, 'R'},
-        {"open-collection", "Open Collection...", QKeySequence(), &CFormwickDlg::cmd_open_collection, 'O'},
-        {"help", "Help", QKeySequence(), &CFormwickDlg::cmd_help, 'H'},
-        {"about", "About", QKeySequence(), &CFormwickDlg::cmd_about, 'A'},
+        {"build", "Build Application", QKeySequence(Qt::CTRL | Qt::Key_B), [](CFormwickDlg& w) { w.cmd_build(); }, 'B'},
+        {"share-web", "Share as Web Page...", QKeySequence(), [](CFormwickDlg& w) { w.webPage_.cmd_share_web(); }, 'W'},
+        {"terminal-files", "Terminal Files...", QKeySequence(Qt::CTRL | Qt::Key_F),
+         [](CFormwickDlg& w) { w.files_.cmd_terminal_files(); }, 'F'},
+        {"com-port", "COM port", QKeySequence(), [](CFormwickDlg& w) { w.transfers_.cmd_com_port(); }, 'C'},
+        {"transmit", "Transmit Build Application", QKeySequence(Qt::CTRL | Qt::Key_T),
+         [](CFormwickDlg& w) { w.transfers_.cmd_transmit(); }, 'T'},
+        {"receive", "Receive Data Files...", QKeySequence(),
+         [](CFormwickDlg& w) { w.transfers_.cmd_receive_data_files(); }, 'R'},
+        {"open-collection", "Open Collection...", QKeySequence(),
+         [](CFormwickDlg& w) { w.collections_.cmd_open_collection(); }, 'O'},
+        {"help", "Help", QKeySequence(), [](CFormwickDlg& w) { w.help_.cmd_help(); }, 'H'},
+        {"about", "About", QKeySequence(), [](CFormwickDlg& w) { w.help_.cmd_about(); }, 'A'},
     };
     return table;
 }
@@ -57,7 +57,11 @@ const std::vector<CFormwickDlg::Command>& CFormwickDlg::commands() {
 CFormwickDlg::CFormwickDlg(CParameters& definition, StoredSettings& settings, CDialogs& dialogs,
                            const std::filesystem::path& ramdisk, QWidget* parent)
     : CTerminalDialog(ramdisk, parent), definition_(definition), settings_(settings), dialogs_(dialogs),
-      document_(definition, settings), progress_(new CProgressWnd(this, &settings)), transfer_(this),
+      document_(definition, settings), recorder_({*this, document_, settings, dialogs}),
+      transfers_(*this, document_, settings, dialogs), files_({*this, document_, settings, dialogs}),
+      templates_({*this, document_, settings, dialogs}, files_), webPage_({*this, document_, settings, dialogs}),
+      collections_({*this, document_, settings, dialogs}),
+      help_(*this, dialogs), liveReload_(*this, document_, dialogs), pcFolder_(*this, settings, definition),
       notice_(new QLabel(this)), noticeTimer_(new QTimer(this)) {
     setWindowTitle(QString::fromLatin1(kMainWindowTitle));
     setWindowIcon(program_icon());
@@ -70,10 +74,10 @@ CFormwickDlg::CFormwickDlg(CParameters& definition, StoredSettings& settings, CD
         auto* a = new QAction(QString::fromUtf8(c.text), this);
         a->setObjectName(QStringLiteral("shortcut-") + QString::fromLatin1(c.id));
         a->setShortcut(c.shortcut);
-        connect(a, &QAction::triggered, this, c.run);
+        connect(a, &QAction::triggered, this, [this, run = c.run] { run(*this); });
         addAction(a);
     }
-    install_test_shortcuts();
+    recorder_.install_shortcuts(*this);
     auto* exit = new QAction(QStringLiteral("Exit"), this);
     exit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
     connect(exit, &QAction::triggered, this, &QWidget::close);
@@ -97,14 +101,22 @@ CFormwickDlg::CFormwickDlg(CParameters& definition, StoredSettings& settings, CD
     noticeTimer_->setInterval(kNoticeMs);
     connect(noticeTimer_, &QTimer::timeout, notice_, &QWidget::hide);
 
-    connect(&transfer_, &SerialTransferDriver::progress, this, &CFormwickDlg::on_progress);
-    connect(progress_, &CProgressWnd::cancelRequested, this, &CFormwickDlg::on_progress_cancelled);
-    connect(this, &CTerminalDialog::runFailed, this, &CFormwickDlg::on_run_failed);
+    connect(this, &CTerminalDialog::runFailed, this, [this](const QString& message) {
+        std::fprintf(stderr, "%s\n", qPrintable(message));
+        show_notice(QStringLiteral("The terminal stopped on an error:\n%1").arg(message));
+    });
     // The run stops before the document replaces the definition it runs on.
     connect(&document_, &DefinitionDocument::aboutToReplace, this, [this] { session().stop(); });
     connect(&document_, &DefinitionDocument::replaced, this, &CFormwickDlg::restart_run);
     connect(&document_, &DefinitionDocument::stateChanged, this, &CFormwickDlg::update_title);
-    connect(&document_, &DefinitionDocument::changedOnDisk, this, &CFormwickDlg::reload_current_file);
+    connect(&liveReload_, &LiveReload::notice, this, &CFormwickDlg::show_notice);
+    connect(&recorder_, &RecordingController::restartRun, this, &CFormwickDlg::restart_run);
+    connect(&recorder_, &RecordingController::saveWanted, this, &CFormwickDlg::cmd_save);
+    connect(&recorder_, &RecordingController::recordingChanged, this, &CFormwickDlg::update_title);
+    connect(&transfers_, &TransferController::receiveFolderChosen, &pcFolder_, &PcFolderLink::connect_folder);
+    connect(&templates_, &NewFromTemplateCommand::restartRun, this, &CFormwickDlg::restart_run);
+    connect(&webPage_, &WebPageCommand::written, this, &CFormwickDlg::show_notice);
+    connect(&pcFolder_, &PcFolderLink::delivered, this, &CFormwickDlg::show_notice);
     update_title();
 }
 
@@ -112,7 +124,7 @@ CFormwickDlg::~CFormwickDlg() = default;
 
 bool CFormwickDlg::open(TerminalModel model) {
     if (!apply_skin(model)) return false;
-    run_definition();
+    restart_run();
     return true;
 }
 
@@ -124,14 +136,16 @@ void CFormwickDlg::bring_to_front() {
 }
 
 void CFormwickDlg::restart_run() {
-    run_definition();
+    set_status_line(QString()); // said for the run before
+    pcFolder_.connect_folder();
+    start_run(definition_);
     // Its data files may have other names or layouts now.
-    if (files_) files_->definition_changed();
-    if (received_) received_->definition_changed();
+    files_.definition_changed();
+    transfers_.definition_changed();
 }
 
 void CFormwickDlg::cmd_select_model(TerminalModel model) {
-    if (!end_recording_with_question()) return;
+    if (!recorder_.end_with_question()) return;
     settings_.set_terminal_model(model);
     set_status_line(QString()); // said for the run before
     change_model(model);
@@ -159,11 +173,6 @@ void CFormwickDlg::show_notice(const QString& text) {
     noticeTimer_->start();
 }
 
-void CFormwickDlg::on_run_failed(const QString& message) {
-    std::fprintf(stderr, "%s\n", qPrintable(message));
-    show_notice(QStringLiteral("The terminal stopped on an error:\n%1").arg(message));
-}
-
 QAction* CFormwickDlg::menu_item(QMenu& menu, const char* id) {
     for (const Command& c : commands()) {
         if (std::strcmp(c.id, id) != 0) continue;
@@ -172,7 +181,7 @@ QAction* CFormwickDlg::menu_item(QMenu& menu, const char* id) {
         // Shown in the menu; the window's own action takes the key.
         a->setShortcut(c.shortcut);
         a->setShortcutContext(Qt::WidgetShortcut);
-        connect(a, &QAction::triggered, this, c.run);
+        connect(a, &QAction::triggered, this, [this, run = c.run] { run(*this); });
         return a;
     }
     return nullptr;
@@ -198,13 +207,13 @@ void CFormwickDlg::fill_context_menu(QMenu& menu) {
     add_recent_menu(menu, first);
     menu.insertActions(first, {menu_item(menu, "save"), menu_item(menu, "save-as"), menu_item(menu, "build"),
                                menu_item(menu, "share-web"), separator(), menu_item(menu, "terminal-files"), separator()});
-    add_test_commands(menu, first);
+    recorder_.add_to_menu(menu, first);
 
     auto* communication = new QMenu(QStringLiteral("Communicat&ion"), &menu);
     communication->setObjectName(QStringLiteral("communication"));
     communication->addAction(menu_item(*communication, "com-port"));
     QAction* transmit = menu_item(*communication, "transmit");
-    transmit->setEnabled(!transfer_.running());
+    transmit->setEnabled(!transfers_.driver().running());
     communication->addAction(transmit);
     communication->addAction(menu_item(*communication, "receive"));
     communication->addAction(menu_item(*communication, "open-collection"));
@@ -217,22 +226,20 @@ void CFormwickDlg::fill_context_menu(QMenu& menu) {
 }
 
 void CFormwickDlg::closeEvent(QCloseEvent* event) {
-    if (transfer_.running()) {
+    if (transfers_.driver().running()) {
         if (dialogs_.question(this, QString::fromLatin1(kMainWindowTitle), QString::fromLatin1(kTransferQuestion)) !=
             DialogAnswer::Yes) {
             event->ignore();
             return;
         }
     }
-    if (!end_recording_with_question() || !ask_save()) {
+    if (!recorder_.end_with_question() || !ask_save()) {
         event->ignore();
         return;
     }
-    if (transfer_.running()) transfer_.abort();
-    if (help_) help_->close();
-    if (files_) files_->close();
-    if (received_) received_->close();
-    progress_->hide();
+    transfers_.close();
+    help_.close();
+    files_.close();
     event->accept();
 }
 

@@ -1,42 +1,34 @@
-// Open Collection: the store asked for, then shown in a Collection window.
 #include "shell/open_collection_command.h"
 
-#include "collect/sqlite_reader.h"
-#include "model/text_codec.h"
+#include "collect/store_opener.h"
 #include "shell/collection_window.h"
-#include "shell/main_window.h"
+#include "shell/definition_document.h"
+#include "shell/store_location_dialog.h"
+#include "simulator/window/terminal_dialog.h"
 #include "widgets/dialogs.h"
 
-#include <QDir>
 #include <QFileInfo>
 
 namespace formwick {
 
-std::unique_ptr<CollectionReader> ask_for_collection(QWidget* parent, CDialogs& dialogs, StoredSettings& settings,
-                                                     QString& error) {
-    const QString last = settings.collection_store();
-    const QString file = dialogs.openFileName(parent, QStringLiteral("Open Collection"), QString::fromLatin1(kCollectionFilter),
-                                              last.isEmpty() ? QString() : QFileInfo(last).absolutePath());
-    if (file.isEmpty()) return nullptr;
-    std::string why;
-    auto store = open_sqlite_reader(file.toStdString(), why);
-    if (!store) {
-        error = QString::fromStdString(why);
-        return nullptr;
-    }
-    settings.set_collection_store(file);
-    return store;
-}
+OpenCollectionCommand::OpenCollectionCommand(const CommandContext& context)
+    : QObject(&context.terminal), terminal_(context.terminal), document_(context.document),
+      settings_(context.settings), dialogs_(context.dialogs),
+      storeAsker_([this](QWidget* parent, StorePurpose purpose) {
+          return ask_store_location(parent, purpose, dialogs_, settings_);
+      }) {}
 
-void CFormwickDlg::cmd_open_collection() {
-    QString error;
-    auto store = ask_for_collection(this, dialogs_, settings_, error);
+void OpenCollectionCommand::cmd_open_collection() {
+    const std::optional<StoreLocation> location = storeAsker_(&terminal_, StorePurpose::open);
+    if (!location) return;
+    std::string error;
+    auto store = open_collection_reader(location->address(), error);
     if (!store) {
-        if (!error.isEmpty()) dialogs_.error(this, error);
+        dialogs_.error(&terminal_, QString::fromStdString(error));
         return;
     }
     const QString application = QFileInfo(document_.file().path).fileName();
-    auto* window = new CollectionWindow(std::move(store), definition_, application, dialogs_, settings_, this);
+    auto* window = new CollectionWindow(std::move(store), document_.definition(), application, dialogs_, settings_, &terminal_);
     window->setAttribute(Qt::WA_DeleteOnClose);
     window->show();
     window->raise();

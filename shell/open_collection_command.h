@@ -1,27 +1,38 @@
-// Asking which collection store to open, for the Collection window: for now
-// an SQLite file through the program's open dialog. One call, so a dialog
-// that also offers a database server can take its place.
+// OpenCollectionCommand: "Open Collection...": asks where the collection is
+// (a file on this PC or a PostgreSQL server, through the store location
+// dialog) and shows it in a Collection window.
 #pragma once
 
-#include "collect/collection_reader.h"
+#include "shell/command_context.h"
+#include "shell/store_location.h"
 
-#include <QString>
+#include <QObject>
 
-#include <memory>
+#include <functional>
+#include <optional>
 
 class QWidget;
 
 namespace formwick {
 
-class CDialogs;
-class StoredSettings;
+class OpenCollectionCommand : public QObject {
+    Q_OBJECT
+public:
+    explicit OpenCollectionCommand(const CommandContext& context);
 
-// The file dialog's filter of a collection store.
-inline constexpr const char* kCollectionFilter = "Collections (*.sqlite)|*.sqlite|All Files (*.*)|*.*||";
+    void cmd_open_collection();
 
-// The store the user chose, opened for reading; null when cancelled, or
-// when it cannot be opened, with the reason in `error`.
-std::unique_ptr<CollectionReader> ask_for_collection(QWidget* parent, CDialogs& dialogs, StoredSettings& settings,
-                                                     QString& error);
+    // Where the store is asked for; the store location dialog by default.
+    // Tests answer it without the modal dialog.
+    using StoreAsker = std::function<std::optional<StoreLocation>(QWidget* parent, StorePurpose purpose)>;
+    void set_store_asker(StoreAsker asker) { storeAsker_ = std::move(asker); }
+
+private:
+    CTerminalDialog& terminal_;
+    DefinitionDocument& document_;
+    StoredSettings& settings_;
+    CDialogs& dialogs_;
+    StoreAsker storeAsker_;
+};
 
 } // namespace formwick

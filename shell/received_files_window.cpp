@@ -1,4 +1,5 @@
 #include "shell/received_files_window.h"
+#include "shell/std_text.h"
 
 #include "collect/collector.h"
 #include "collect/records_file.h"
@@ -32,8 +33,6 @@ namespace {
 
 
 enum Column { kSent, kKept, kSize, kResult, kColumns };
-
-QString from_std(const std::string& text) { return QString::fromStdString(text); }
 
 } // namespace
 

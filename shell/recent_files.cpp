@@ -1,5 +1,6 @@
 // Files that reach the main window without its Load dialog: Open Recent,
-// a file handed over by a second start, a definition dropped on the face.
+// a file handed over by a second start, files dropped on the face (a
+// definition among them is loaded, the others go onto the RAM disk).
 #include "shell/main_window.h"
 #include "widgets/dialogs.h"
 
@@ -27,7 +28,12 @@ void CFormwickDlg::open_file(const QString& path) {
 
 void CFormwickDlg::started_with(const QString& path, DefinitionFormat format) {
     document_.adopt(path, format);
-    offer_lookup_files();
+    files_.offer_lookup_files();
+}
+
+void CFormwickDlg::take_files(const QStringList& paths) {
+    const QString definition = files_.take_files(paths);
+    if (!definition.isEmpty()) open_file(definition);
 }
 
 void CFormwickDlg::add_recent_menu(QMenu& menu, QAction* before) {

@@ -1,4 +1,5 @@
 #include "shell/record_table_model.h"
+#include "shell/std_text.h"
 
 #include <QBrush>
 #include <QColor>
@@ -17,8 +18,6 @@ namespace {
 // small file is counted before it shows) and then on each turn of the
 // event loop.
 constexpr long long kCountSlice = 20000;
-
-QString from_std(const std::string& text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
 
 } // namespace
 

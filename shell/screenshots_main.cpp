@@ -184,36 +184,36 @@ int main(int argc, char** argv) {
          },
          "main-menu"},
         {[&]() -> QWidget* {
-             window.cmd_help();
-             return window.help_window();
+             window.help().cmd_help();
+             return window.help().window();
          },
          "help-window"},
         {[&]() -> QWidget* {
-             window.cmd_terminal_files();
-             window.terminal_files_window()->resize(560, 420);
-             window.terminal_files_window()->select_file(QStringLiteral("Articles.txt"));
-             return window.terminal_files_window();
+             window.terminal_files().cmd_terminal_files();
+             window.terminal_files().window()->resize(560, 420);
+             window.terminal_files().window()->select_file(QStringLiteral("Articles.txt"));
+             return window.terminal_files().window();
          },
          "terminal-files"},
         {[&]() -> QWidget* {
-             window.terminal_files_window()->select_file(QStringLiteral("Counts.txt"));
-             return window.terminal_files_window();
+             window.terminal_files().window()->select_file(QStringLiteral("Counts.txt"));
+             return window.terminal_files().window();
          },
          "terminal-files-records"},
         {[&]() -> QWidget* {
-             window.terminal_files_window()->close();
-             window.show_received_files(received_batch(work));
-             window.received_files_window()->resize(640, 500);
-             return window.received_files_window();
+             window.terminal_files().window()->close();
+             window.transfers().show_received_files(received_batch(work));
+             window.transfers().received_files_window()->resize(640, 500);
+             return window.transfers().received_files_window();
          },
          "received-files"},
         {[&]() -> QWidget* {
-             return new StoreLocationDialog(StorePurpose::addTo, dialogs, settings, QString(), window.received_files_window());
+             return new StoreLocationDialog(StorePurpose::addTo, dialogs, settings, QString(), window.transfers().received_files_window());
          },
          "store-location"},
         {[&]() -> QWidget* {
              // A server that is not there: the answer a user reads then.
-             auto* dialog = new StoreLocationDialog(StorePurpose::addTo, dialogs, settings, QString(), window.received_files_window());
+             auto* dialog = new StoreLocationDialog(StorePurpose::addTo, dialogs, settings, QString(), window.transfers().received_files_window());
              dialog->findChild<QRadioButton*>("store-server")->setChecked(true);
              const std::pair<const char*, const char*> typed[] = {
                  {"host", "127.0.0.1"}, {"port", "1"}, {"database", "stock"}, {"user", "desk2"}, {"password", "secret"}};
@@ -223,26 +223,30 @@ int main(int argc, char** argv) {
          },
          "store-location-server"},
         {[&]() -> QWidget* {
-             for (auto* d : window.received_files_window()->findChildren<StoreLocationDialog*>()) d->close();
-             window.received_files_window()->set_store_asker([&work](QWidget*, StorePurpose) {
+             for (auto* d : window.transfers().received_files_window()->findChildren<StoreLocationDialog*>()) d->close();
+             window.transfers().received_files_window()->set_store_asker([&work](QWidget*, StorePurpose) {
                  StoreLocation file;
                  file.file = QDir(work.path()).filePath("Collection.sqlite");
                  return std::optional<StoreLocation>(file);
              });
              dialogs.fileNames = {QDir(work.path()).filePath("Collection.sqlite")};
-             window.received_files_window()->set_terminal_chooser(
+             window.transfers().received_files_window()->set_terminal_chooser(
                  [](QWidget*, const QStringList&, const QString&, const QString&) { return QStringLiteral("shelf-3"); });
-             window.received_files_window()->cmd_add_to_collection();
-             return window.received_files_window();
+             window.transfers().received_files_window()->cmd_add_to_collection();
+             return window.transfers().received_files_window();
          },
          "received-files-added"},
         {[&]() -> QWidget* {
-             window.received_files_window()->close();
+             window.transfers().received_files_window()->close();
              const QString store = QDir(work.path()).filePath("Stock.sqlite");
              std::string error;
              if (!make_sample_collection(store.toStdString(), {}, error)) std::cerr << error << '\n';
-             dialogs.fileNames = {store};
-             window.cmd_open_collection();
+             window.collections().set_store_asker([store](QWidget*, StorePurpose) {
+                 StoreLocation location;
+                 location.file = store;
+                 return std::optional<StoreLocation>(location);
+             });
+             window.collections().cmd_open_collection();
              return window.findChild<CollectionWindow*>();
          },
          "collection-records"},
@@ -257,7 +261,7 @@ int main(int argc, char** argv) {
          "new-from-template"},
         {[&]() -> QWidget* {
              if (auto* chooser = window.findChild<TemplateChooser*>()) chooser->reject();
-             window.start_recording();
+             window.recorder().start();
              window.session().wait_waiting(std::chrono::seconds(10));
              window.session().key_press(KEY_ENTER); // past the start-up screen to the terminal's menu
              window.session().wait_waiting(std::chrono::seconds(10));

@@ -8,6 +8,7 @@
 #include "shell/collection_window.h"
 #include "shell/counted_view.h"
 #include "shell/csv_choices.h"
+#include "shell/store_location_dialog.h"
 #include "shell_fixture.h"
 #include "tests/support/command.h"
 #include "tests/support/count_store.h"
@@ -17,6 +18,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTableWidget>
@@ -57,6 +59,17 @@ class CollectionWindowTest : public QObject {
     ShellFixture f;
     CollectionWindow* window = nullptr;
 
+    // The store location dialog answered "A file on this PC"; the file
+    // dialog after it is the scripted one.
+    void answer_with_a_file() {
+        f.window->collections().set_store_asker([this](QWidget* parent, StorePurpose purpose) {
+            StoreLocationDialog dialog(purpose, *f.dialogs, *f.settings, QString(), parent);
+            dialog.findChild<QRadioButton*>("store-file")->setChecked(true);
+            dialog.findChild<QPushButton*>("choose-store")->click();
+            return dialog.location();
+        });
+    }
+
     // The store made and opened through Communication > Open Collection.
     bool open_collection() {
         std::string error;
@@ -65,6 +78,7 @@ class CollectionWindowTest : public QObject {
             return false;
         }
         if (!f.open_window()) return false;
+        answer_with_a_file();
         f.dialogs->fileNames.push_back(f.path("Counts.sqlite"));
         QMenu* menu = f.open_menu();
         QAction* open = menu ? action(menu->findChild<QMenu*>("communication"), "open-collection") : nullptr;
@@ -221,8 +235,9 @@ private slots:
     void a_file_that_is_no_store_is_refused() {
         write_text(f.path("Notes.sqlite"), "not a store");
         QVERIFY(f.open_window());
+        answer_with_a_file();
         f.dialogs->fileNames.push_back(f.path("Notes.sqlite"));
-        f.window->cmd_open_collection();
+        f.window->collections().cmd_open_collection();
         QVERIFY(!f.window->findChild<CollectionWindow*>());
         QCOMPARE(f.shown("error").size(), 1);
     }

@@ -27,8 +27,8 @@ class FilesTest : public QObject {
     ShellFixture f;
 
     TerminalFilesWindow* files_window() {
-        f.window->cmd_terminal_files();
-        return f.window->terminal_files_window();
+        f.window->terminal_files().cmd_terminal_files();
+        return f.window->terminal_files().window();
     }
 
     void copy_example(const char* name) {
@@ -255,11 +255,11 @@ private slots:
 
         QVERIFY(QTest::qWaitForWindowActive(w));
         QTest::keyClick(w->focusWidget() ? w->focusWidget() : w, Qt::Key_Escape); // the list has the focus
-        QTRY_VERIFY(!f.window->terminal_files_window());
+        QTRY_VERIFY(!f.window->terminal_files().window());
         w = files_window();
         QVERIFY(w);
         w->findChild<QPushButton*>("close")->click();
-        QTRY_VERIFY(!f.window->terminal_files_window());
+        QTRY_VERIFY(!f.window->terminal_files().window());
     }
 
     // A click on a header sorts the records (numbers by value) and the

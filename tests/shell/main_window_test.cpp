@@ -524,8 +524,8 @@ private slots:
     void terminal_files_opens_with_its_key() {
         QVERIFY(f.open_window());
         QTest::keyClick(f.window.get(), Qt::Key_F, Qt::ControlModifier);
-        QVERIFY(f.window->terminal_files_window());
-        QVERIFY(f.window->terminal_files_window()->isVisible());
+        QVERIFY(f.window->terminal_files().window());
+        QVERIFY(f.window->terminal_files().window()->isVisible());
         // The digit keys still drive the terminal.
         QTest::keyClick(f.window.get(), Qt::Key_5);
     }
@@ -624,8 +624,8 @@ private slots:
     void no_window_asks_for_a_translucent_surface() {
         QVERIFY(f.open_window());
         f.open_menu()->findChild<QMenu*>("communication")->popup(QPoint(10, 10));
-        f.window->cmd_terminal_files();
-        f.window->cmd_help();
+        f.window->terminal_files().cmd_terminal_files();
+        f.window->help().cmd_help();
         const auto check_windows = [] {
             for (QWidget* w : QApplication::topLevelWidgets()) {
                 if (!w->isVisible()) continue;
@@ -658,13 +658,13 @@ private slots:
                  QStringLiteral("Formwick for R58 and KTM3300\nVersion: ") + QStringLiteral(FORMWICK_VERSION));
         QVERIFY(!find_user_guide().isEmpty());
         action(f.open_menu(), "help")->trigger();
-        QVERIFY(f.window->help_window());
-        QVERIFY(f.window->help_window()->isVisible());
-        const QString text = f.window->help_window()->browser()->toPlainText();
+        QVERIFY(f.window->help().window());
+        QVERIFY(f.window->help().window()->isVisible());
+        const QString text = f.window->help().window()->browser()->toPlainText();
         QVERIFY2(text.contains("Transmit Build Application"), qPrintable(text.left(200)));
         // The contents lead to their headings.
         QCOMPARE(heading_anchor("The road of one application"), QStringLiteral("the-road-of-one-application"));
-        QTextBrowser* browser = f.window->help_window()->browser();
+        QTextBrowser* browser = f.window->help().window()->browser();
         browser->resize(500, 300);
         QCOMPARE(browser->verticalScrollBar()->value(), 0);
         browser->setSource(QUrl("#where-formwick-keeps-its-files"));

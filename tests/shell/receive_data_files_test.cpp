@@ -3,7 +3,7 @@
 // progress window, the window listing what arrived; and the progress window after
 // Cancel, for Transmit and Receive alike.
 #include "comm/transfer_event.h"
-#include "shell/receive_data_files.h"
+#include "shell/transfer_controller.h"
 #include "shell/serial_ports.h"
 #include "shell_fixture.h"
 
@@ -38,12 +38,12 @@ class ReceiveDataFilesTest : public QObject {
         QVERIFY(f.open_window(1, kPort));
         f.settings->choose_port(kPort);
         portAsked.clear();
-        f.window->set_port_question([this](int, const QString& why) -> std::optional<int> {
+        f.window->transfers().set_port_question([this](int, const QString& why) -> std::optional<int> {
             portAsked << why;
             return std::nullopt;
         });
     }
-    SerialTransferDriver* receiver() const { return &f.window->transfer(); }
+    SerialTransferDriver* receiver() const { return &f.window->transfers().driver(); }
 
     // sb sending `files` (made in the peer's folder) to the port of the settings.
     bool start_sb(test::PtyPeer& peer, const std::vector<std::pair<std::string, std::size_t>>& files,
@@ -91,7 +91,7 @@ private slots:
         QCOMPARE(f.dialogs->shown[0].title, QStringLiteral("Receive Data Files"));
         QCOMPARE(f.dialogs->shown[0].text, QDir::homePath()); // nothing remembered yet
         QVERIFY(!receiver()->running());
-        QVERIFY(f.window->progress_window().isHidden());
+        QVERIFY(f.window->transfers().progress_window().isHidden());
     }
 
     void files_arrive_and_are_listed() {
@@ -103,10 +103,10 @@ private slots:
         action(f.open_menu(), "receive")->trigger();
         QVERIFY(receiver()->running());
         QCOMPARE(QString::fromStdString(receiver()->device()), QDir(port_links_folder()).filePath("COM61"));
-        QVERIFY(f.window->progress_window().isVisible());
+        QVERIFY(f.window->transfers().progress_window().isVisible());
         QTRY_VERIFY_WITH_TIMEOUT(!receiver()->running(), 60000);
-        QTRY_VERIFY_WITH_TIMEOUT(f.window->received_files_window(), 10000);
-        ReceivedFilesWindow* received = f.window->received_files_window();
+        QTRY_VERIFY_WITH_TIMEOUT(f.window->transfers().received_files_window(), 10000);
+        ReceivedFilesWindow* received = f.window->transfers().received_files_window();
         QVERIFY(received->isVisible());
         QCOMPARE(f.dialogs->shown.size(), std::size_t(1)); // only the folder: no message box
         QCOMPARE(received->summary()->text(), "2 files received into " + f.path("inbox"));
@@ -120,8 +120,8 @@ private slots:
         QCOMPARE(formwick::testing::read_file((f.path("inbox") + "/Data1 (2).txt").toStdString()),
                  formwick::testing::read_file(peer.folder() / "Data1.txt"));
         QCOMPARE(formwick::testing::read_file(f.path("inbox/Data1.txt").toStdString()), std::string("kept"));
-        QVERIFY(f.window->progress_window().hide_timer_active());
-        QVERIFY(f.window->progress_window().text().startsWith("2 files received"));
+        QVERIFY(f.window->transfers().progress_window().hide_timer_active());
+        QVERIFY(f.window->transfers().progress_window().text().startsWith("2 files received"));
         // The folder is remembered for the next time.
         QCOMPARE(f.settings->receive_folder(), f.path("inbox"));
         action(f.open_menu(), "receive")->trigger();
@@ -138,7 +138,7 @@ private slots:
         QCOMPARE(portAsked.size(), 1);
         QVERIFY2(portAsked[0].startsWith("Cannot open the serial port"), qPrintable(portAsked[0]));
         QVERIFY(!receiver()->running());
-        QVERIFY(f.window->progress_window().isHidden());
+        QVERIFY(f.window->transfers().progress_window().isHidden());
 
         test::PtyPeer peer;
         std::string why;
@@ -149,7 +149,7 @@ private slots:
         action(f.open_menu(), "receive")->trigger();
         QCOMPARE(portAsked.size(), 1);
         QVERIFY(!receiver()->running());
-        CProgressWnd& progress = f.window->progress_window();
+        CProgressWnd& progress = f.window->transfers().progress_window();
         QVERIFY(progress.isVisible());
         QCOMPARE(progress.text(), "Transfer failed.\nNo folder " + f.path("inbox") + " to receive into");
         QCOMPARE(progress.windowTitle(), QStringLiteral("Transfer failed"));
@@ -157,23 +157,23 @@ private slots:
         QVERIFY(!progress.hide_timer_active());
         QCoreApplication::processEvents();
         QCOMPARE(f.dialogs->shown.size(), std::size_t(2)); // only the folders
-        QVERIFY(!f.window->received_files_window());       // no list of nothing
+        QVERIFY(!f.window->transfers().received_files_window());       // no list of nothing
     }
 
     // The final "Aborted" event comes a moment after Cancel, once the other
     // side has stopped; it must not bring the window back.
     void aborted_after_cancel_keeps_the_window_hidden() {
         open_window();
-        CProgressWnd& progress = f.window->progress_window();
-        emit f.window->transfer().progress(30, static_cast<int>(TransferStatus::Sending), "Sending APP.HIX");
+        CProgressWnd& progress = f.window->transfers().progress_window();
+        emit f.window->transfers().driver().progress(30, static_cast<int>(TransferStatus::Sending), "Sending APP.HIX");
         QVERIFY(progress.isVisible());
         QTest::mouseClick(progress.cancel_button(), Qt::LeftButton);
         QVERIFY(progress.isHidden());
-        emit f.window->transfer().progress(30, static_cast<int>(TransferStatus::Aborted), "Transfer aborted");
+        emit f.window->transfers().driver().progress(30, static_cast<int>(TransferStatus::Aborted), "Transfer aborted");
         QVERIFY(progress.isHidden());
         QVERIFY(!progress.hide_timer_active());
         // The next transfer shows it again.
-        emit f.window->transfer().progress(0, static_cast<int>(TransferStatus::Waiting), "Waiting");
+        emit f.window->transfers().driver().progress(0, static_cast<int>(TransferStatus::Waiting), "Waiting");
         QVERIFY(progress.isVisible());
     }
 
@@ -183,20 +183,20 @@ private slots:
         open_window();
         f.dialogs->fileNames = {f.path("inbox")};
         action(f.open_menu(), "receive")->trigger();
-        QTRY_VERIFY_WITH_TIMEOUT(f.window->progress_window().position() >= 5 || !receiver()->running(), 60000);
+        QTRY_VERIFY_WITH_TIMEOUT(f.window->transfers().progress_window().position() >= 5 || !receiver()->running(), 60000);
         QVERIFY(receiver()->running());
-        QVERIFY(f.window->progress_window().text().startsWith("Receiving BIG.DAT"));
-        QTest::mouseClick(f.window->progress_window().cancel_button(), Qt::LeftButton);
+        QVERIFY(f.window->transfers().progress_window().text().startsWith("Receiving BIG.DAT"));
+        QTest::mouseClick(f.window->transfers().progress_window().cancel_button(), Qt::LeftButton);
         QSignalSpy events(receiver(), &SerialTransferDriver::progress);
         QTRY_VERIFY_WITH_TIMEOUT(!receiver()->running(), 20000);
         QCOMPARE(events.last().at(1).toInt(), static_cast<int>(TransferStatus::Aborted));
-        QVERIFY(f.window->progress_window().isHidden());
+        QVERIFY(f.window->transfers().progress_window().isHidden());
         QVERIFY(peer.sender().wait(std::chrono::milliseconds(20000)) > 0);
         QVERIFY(QDir(f.path("inbox")).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).isEmpty());
         // Nothing arrived whole, and the user knows they cancelled: no message.
         QCoreApplication::processEvents();
         QCOMPARE(f.dialogs->shown.size(), std::size_t(1));
-        QVERIFY(!f.window->received_files_window());
+        QVERIFY(!f.window->transfers().received_files_window());
         QCOMPARE(receiver()->results(), QStringList({"BIG.DAT did not arrive: Transfer aborted"}));
     }
 };

@@ -4,7 +4,7 @@
 // window and with formwick-cli.
 #include "appfile/definition_json.h"
 #include "runtime/services/keys.h"
-#include "shell/recorded_test_commands.h"
+#include "shell/recording_controller.h"
 #include "shell/run_test_window.h"
 #include "shell_fixture.h"
 
@@ -41,11 +41,7 @@ class TestCommandsTest : public QObject {
 
     // The example application, with Articles.txt on the RAM disk.
     void open_window() {
-        const std::string json = read_text(QStringLiteral(FORMWICK_EXAMPLES "/stock.json"));
-        CollectingSink sink;
-        QVERIFY(definition_from_json(json, *f.definition, sink));
-        write_text(f.path("stock.json"), json);
-        QVERIFY(QFile::copy(QStringLiteral(FORMWICK_EXAMPLES "/Articles.txt"), f.ramdisk("Articles.txt")));
+        QVERIFY(f.use_stock_example(QStringLiteral(FORMWICK_EXAMPLES)));
         QVERIFY(f.open_window(setting_of_model(TerminalModel::KTM3300)));
         f.window->started_with(f.path("stock.json"), DefinitionFormat::Json);
     }
@@ -66,27 +62,27 @@ class TestCommandsTest : public QObject {
     // the screen and the files checked on the way. Saved to `saved`.
     void record_a_count(const QString& saved) {
         open_window();
-        f.window->cmd_record_test();
-        QVERIFY(f.window->recording());
+        f.window->recorder().cmd_record_test();
+        QVERIFY(f.window->recorder().recording());
         QTRY_VERIFY_WITH_TIMEOUT(f.screen_shows("Stock taking"), 30000);
         key(Qt::Key_Return); // past the start-up screen
         QTRY_VERIFY_WITH_TIMEOUT(f.screen_shows("Input"), 30000);
         key(Qt::Key_Return); // Input
         QTRY_VERIFY_WITH_TIMEOUT(f.screen_shows("1 Count stock"), 30000);
-        f.window->cmd_check_screen();
+        f.window->recorder().cmd_check_screen();
         key(Qt::Key_Return); // Count stock
         QTRY_VERIFY_WITH_TIMEOUT(f.screen_shows("Article:"), 30000);
         type("8712345678913");
         key(Qt::Key_Return);
         QTRY_VERIFY_WITH_TIMEOUT(f.screen_shows("Quantity:"), 30000);
-        f.window->cmd_check_screen();
+        f.window->recorder().cmd_check_screen();
         type("12");
         key(Qt::Key_Return);
         QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(f.path("RAM_DISK/Counts.txt")), 30000);
-        f.window->cmd_check_files();
+        f.window->recorder().cmd_check_files();
         f.dialogs->fileNames = {saved};
-        f.window->cmd_stop_recording();
-        QVERIFY(!f.window->recording());
+        f.window->recorder().cmd_stop_recording();
+        QVERIFY(!f.window->recorder().recording());
         QCOMPARE(f.window->windowTitle(), QStringLiteral("stock.json[*] \u2013 Formwick for R58 and KTM3300"));
     }
 
@@ -112,7 +108,7 @@ private slots:
 
         // Ctrl+R on the window starts recording: the mark shows, the menu follows.
         QTest::keyClick(f.window.get(), Qt::Key_R, Qt::ControlModifier);
-        QVERIFY(f.window->recording());
+        QVERIFY(f.window->recorder().recording());
         auto* mark = f.window->findChild<QLabel*>("recording-mark");
         QVERIFY(mark && mark->isVisible());
         QCOMPARE(mark->text(), QString::fromUtf8(kRecordingMarkText));
@@ -149,17 +145,17 @@ private slots:
         QCOMPARE(f.window->caption().title, QStringLiteral("stock.fwk.json*"));
 
         f.dialogs->answers = {DialogAnswer::Cancel};
-        f.window->cmd_record_test();
-        QVERIFY(!f.window->recording());
+        f.window->recorder().cmd_record_test();
+        QVERIFY(!f.window->recorder().recording());
         QCOMPARE(f.shown("question").back(), QString::fromLatin1(kSaveBeforeRecordingQuestion));
 
         // No: it records what the window shows, and says so when saved.
         f.dialogs->answers = {DialogAnswer::No};
-        f.window->cmd_record_test();
-        QVERIFY(f.window->recording());
+        f.window->recorder().cmd_record_test();
+        QVERIFY(f.window->recorder().recording());
         QCOMPARE(f.window->caption().title, QStringLiteral("stock.fwk.json* (recording)"));
         f.dialogs->fileNames = {f.path("stock-test1.keys")};
-        f.window->cmd_stop_recording();
+        f.window->recorder().cmd_stop_recording();
         QCOMPARE(f.dialogs->shown.back().kind, QStringLiteral("information"));
         QCOMPARE(f.dialogs->shown[f.dialogs->shown.size() - 2].text, f.path("stock-test1.keys")); // suggested
         QVERIFY2(f.dialogs->shown.back().text.contains("\"stock.fwk.json\" as it is on disk"),
@@ -168,13 +164,13 @@ private slots:
 
         // Yes: saved first; the test then needs no word.
         f.dialogs->answers = {DialogAnswer::Yes};
-        f.window->cmd_record_test();
-        QVERIFY(f.window->recording());
+        f.window->recorder().cmd_record_test();
+        QVERIFY(f.window->recorder().recording());
         QVERIFY(!f.window->document().dirty());
         QCOMPARE(f.window->caption().title, QStringLiteral("stock.fwk.json (recording)"));
         const std::size_t before = f.dialogs->shown.size();
         f.dialogs->fileNames = {f.path("stock-test2.keys")};
-        f.window->cmd_stop_recording();
+        f.window->recorder().cmd_stop_recording();
         QCOMPARE(f.dialogs->shown.size(), before + 1); // the save dialog only
         QCOMPARE(f.dialogs->shown.back().text, f.path("stock-test2.keys"));
         QVERIFY(QFileInfo::exists(f.path("stock-test2.keys")));
@@ -206,7 +202,7 @@ private slots:
 
         // The same in the window: green, then red at the same line with the screen.
         f.dialogs->fileNames = {saved};
-        f.window->cmd_run_test();
+        f.window->recorder().cmd_run_test();
         auto* run = f.window->findChild<CTestRunWindow*>("run-test");
         QVERIFY(run);
         QSignalSpy done(run, &CTestRunWindow::done);
@@ -220,7 +216,7 @@ private slots:
         CollectingSink sink;
         QVERIFY(definition_from_json(json, *f.definition, sink));
         f.dialogs->fileNames = {saved};
-        f.window->cmd_run_test();
+        f.window->recorder().cmd_run_test();
         run = f.window->findChild<CTestRunWindow*>("run-test");
         QSignalSpy failed(run, &CTestRunWindow::done);
         QVERIFY(failed.wait(60000));
@@ -238,10 +234,10 @@ private slots:
     void stop_suggests_the_next_free_name_beside_the_definition() {
         open_window();
         write_text(f.path("stock-test1.keys"), "ENTER\n");
-        f.window->cmd_record_test();
+        f.window->recorder().cmd_record_test();
         QTRY_VERIFY_WITH_TIMEOUT(f.screen_shows("Stock taking"), 30000);
-        f.window->cmd_stop_recording(); // the save dialog cancelled: still recording
-        QVERIFY(f.window->recording());
+        f.window->recorder().cmd_stop_recording(); // the save dialog cancelled: still recording
+        QVERIFY(f.window->recorder().recording());
         QCOMPARE(f.dialogs->shown.back().kind, QStringLiteral("save"));
         QCOMPARE(QDir::cleanPath(f.dialogs->shown.back().text), f.path("stock-test2.keys"));
     }
@@ -259,14 +255,14 @@ private slots:
         QFETCH(bool, recordingAfter);
         QFETCH(bool, savedAfter);
         open_window();
-        f.window->cmd_record_test();
+        f.window->recorder().cmd_record_test();
         QTRY_VERIFY_WITH_TIMEOUT(f.screen_shows("Stock taking"), 30000);
         key(Qt::Key_Return);
         f.dialogs->answers = {answer};
         f.dialogs->fileNames = {f.path("asked.keys")};
         f.window->cmd_select_model(TerminalModel::R58);
         QCOMPARE(f.dialogs->shown.front().text, QString::fromLatin1(kSaveRecordingQuestion));
-        QCOMPARE(f.window->recording(), recordingAfter);
+        QCOMPARE(f.window->recorder().recording(), recordingAfter);
         QCOMPARE(f.window->model(), recordingAfter ? TerminalModel::KTM3300 : TerminalModel::R58);
         QCOMPARE(QFileInfo::exists(f.path("asked.keys")), savedAfter);
         if (savedAfter) QVERIFY(read_text(f.path("asked.keys")).find("\nENTER\n") != std::string::npos);
@@ -274,7 +270,7 @@ private slots:
 
     void record_option_saves_on_close_without_a_question() {
         open_window();
-        f.window->start_recording(f.path("closing.keys"));
+        f.window->recorder().start(f.path("closing.keys"));
         QTRY_VERIFY_WITH_TIMEOUT(f.screen_shows("Stock taking"), 30000);
         key(Qt::Key_Down);
         QVERIFY(f.window->close());
@@ -291,7 +287,7 @@ private slots:
         for (int i = 0; i < 200; ++i) script += "WAIT 14400\n";
         write_text(f.path("long.keys"), script);
         f.dialogs->fileNames = {f.path("long.keys")};
-        f.window->cmd_run_test();
+        f.window->recorder().cmd_run_test();
         auto* run = f.window->findChild<CTestRunWindow*>("run-test");
         QVERIFY(run && run->running());
         auto* bar = run->findChild<QProgressBar*>("progress");
@@ -315,7 +311,7 @@ private slots:
             QFile::copy(QStringLiteral(FORMWICK_EXAMPLES "/Articles.txt"), f.path("Articles.txt"));
         delete f.window->findChild<CTestRunWindow*>("run-test");
         f.dialogs->fileNames = {f.path(name)};
-        f.window->cmd_run_test();
+        f.window->recorder().cmd_run_test();
         auto* run = f.window->findChild<CTestRunWindow*>("run-test");
         if (!run) return nullptr;
         QSignalSpy done(run, &CTestRunWindow::done);
@@ -386,7 +382,7 @@ private slots:
         open_window();
         write_text(f.path("bad.keys"), "ENTER\nJUMP\n");
         f.dialogs->fileNames = {f.path("bad.keys")};
-        f.window->cmd_run_test();
+        f.window->recorder().cmd_run_test();
         auto* run = f.window->findChild<CTestRunWindow*>("run-test");
         QVERIFY(!run->running());
         QCOMPARE(run->findChild<QLabel*>("status")->text(), QStringLiteral("bad.keys cannot be played:"));
@@ -395,8 +391,8 @@ private slots:
 
     void check_files_says_when_nothing_changed() {
         open_window();
-        f.window->cmd_record_test();
-        f.window->cmd_check_files();
+        f.window->recorder().cmd_record_test();
+        f.window->recorder().cmd_check_files();
         QCOMPARE(f.dialogs->texts(), QStringList{QString::fromLatin1(kNoFileChanged)});
     }
 };

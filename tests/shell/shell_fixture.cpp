@@ -136,7 +136,7 @@ CParameters read_back(const QString& path) {
 }
 
 void ShellFixture::reset() {
-    window.reset();
+    close();
     QSettings("Formwick", "Formwick").clear();
     folder = std::make_unique<QTemporaryDir>();
     QDir(folder->path()).mkdir("RAM_DISK");
@@ -146,7 +146,27 @@ void ShellFixture::reset() {
     dialogs = std::make_unique<CScriptedDialogs>();
 }
 
-void ShellFixture::close() { window.reset(); }
+void ShellFixture::close() {
+    window.reset();
+    document.reset();
+    terminal.reset();
+}
+
+bool ShellFixture::open_terminal(TerminalModel model) {
+    terminal = std::make_unique<CTerminalDialog>(path("RAM_DISK").toStdString());
+    document = std::make_unique<DefinitionDocument>(*definition, *settings);
+    if (!terminal->apply_skin(model)) return false;
+    terminal->show();
+    return true;
+}
+
+bool ShellFixture::use_stock_example(const QString& examples) {
+    const std::string json = read_text(examples + QStringLiteral("/stock.json"));
+    CollectingSink sink;
+    if (!definition_from_json(json, *definition, sink)) return false;
+    write_text(path("stock.json"), json);
+    return QFile::copy(examples + QStringLiteral("/Articles.txt"), ramdisk("Articles.txt"));
+}
 
 bool ShellFixture::open_window(int terminal, int port) {
     write_text(path("Formwick.CFG"), "[GLOBAL]\r\nCOM=" + std::to_string(port) + "\r\nTERMINAL=" + std::to_string(terminal) + "\r\n");

@@ -62,6 +62,10 @@ struct ShellFixture {
     std::unique_ptr<StoredSettings> settings;
     std::unique_ptr<CScriptedDialogs> dialogs;
     std::unique_ptr<CFormwickDlg> window;
+    // A bare terminal window and a document, for driving one command owner
+    // without the main window.
+    std::unique_ptr<CTerminalDialog> terminal;
+    std::unique_ptr<DefinitionDocument> document;
 
     // A fresh folder, definition, settings and dialogs (the profile cleared).
     void reset();
@@ -72,6 +76,13 @@ struct ShellFixture {
     // false when it did not open.
     bool open_window(int terminal = 1, int port = 3);
     QMenu* open_menu();
+    // The bare terminal showing `model` (not yet running) and the document
+    // over the definition; false when the terminal did not open.
+    bool open_terminal(TerminalModel model);
+    CommandContext context() { return {*terminal, *document, *settings, *dialogs}; }
+    // The example application of `examples` read into the definition and
+    // written as stock.json, with its Articles.txt on the RAM disk.
+    bool use_stock_example(const QString& examples);
     // Whether a row of the terminal's screen holds `text` (after a short
     // wait for the run to settle).
     bool screen_shows(const char* text) const;
