@@ -54,7 +54,7 @@ bool make_sample_collection(const std::filesystem::path& file, const SampleColle
                 b.sha256 = digest;
                 b.receivedAt = received;
                 long long id = 0;
-                if (!store->begin_delivery(table, earlier) || !store->add_batch(b, id)) return error = store->error(), false;
+                if (!store->begin_delivery(table, "", DeliveryScope::table, earlier) || !store->add_batch(b, id)) return error = store->error(), false;
                 for (long long line = 1; line <= sample.recordsPerDelivery; ++line) {
                     seed = seed * 1103515245u + 12345u;
                     const Article& a = kArticles[(seed >> 8) % kArticleCount];

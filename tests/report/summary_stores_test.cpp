@@ -53,7 +53,7 @@ std::string make_fixture(const StoreAddress& address) {
         int n = 0;
         for (const Delivery& d : kDeliveries) {
             std::vector<StoredDelivery> earlier;
-            if (!store->begin_delivery(kCounts, earlier)) return store->error();
+            if (!store->begin_delivery(kCounts, "", DeliveryScope::table, earlier)) return store->error();
             NewBatch b;
             b.terminal = d.terminal;
             b.terminalKnown = TerminalKnown::named;
