@@ -15,9 +15,10 @@
 # trees compile at -O1 with line tables only (-g1), which roughly halves
 # their compile time and keeps file and line in every report. They are
 # unity builds too (CMake puts up to 8 sources of a target in one file),
-# which halves it again: two sources of one target that each define the
-# same name in an anonymous namespace or as static collide there, and one
-# of the two names is renamed (or the file gets SKIP_UNITY_BUILD_INCLUSION).
+# which takes less than half the processor time again: two sources of one
+# target that each define the same name in an anonymous namespace or as
+# static collide there, and one of the two names is renamed (or the file
+# gets SKIP_UNITY_BUILD_INCLUSION in its folder's CMakeLists.txt).
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 cd "$top"
