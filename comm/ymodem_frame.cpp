@@ -6,6 +6,12 @@
 
 namespace formwick::ymodem {
 
+std::string timeout_text(std::chrono::milliseconds t) {
+    const auto ms = t.count();
+    if (ms % 1000 == 0) return std::to_string(ms / 1000) + " s";
+    return std::to_string(ms) + " ms";
+}
+
 Bytes frame_block(std::uint8_t number, const std::uint8_t* data, std::size_t size, std::size_t block_size,
                   std::uint8_t pad) {
     Bytes block;

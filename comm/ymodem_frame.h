@@ -16,10 +16,12 @@
 
 #include "comm/ymodem_header.h"
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -33,6 +35,14 @@ inline constexpr std::uint8_t kNak = 0x15;
 inline constexpr std::uint8_t kCan = 0x18;
 inline constexpr std::uint8_t kCrcRequest = 'C';
 inline constexpr std::uint8_t kPad = 0x1A;
+
+// A side that cancels sends this many CANs (more than the two the other side
+// needs, in case some are lost), in at most this many rounds.
+inline constexpr int kCansOnAbort = 8;
+inline constexpr int kAbortRounds = 3;
+
+// A time-out as the messages give it: "5 s", or "250 ms" when not whole seconds.
+std::string timeout_text(std::chrono::milliseconds t);
 
 inline constexpr std::size_t kShortBlock = 128;
 inline constexpr std::size_t kLongBlock = 1024;

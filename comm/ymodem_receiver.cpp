@@ -9,15 +9,6 @@ using namespace ymodem;
 
 namespace {
 
-constexpr int kCansOnAbort = 8; // more than the two a sender needs, in case some are lost
-constexpr int kAbortRounds = 3;
-
-std::string seconds(Millis t) {
-    const auto ms = t.count();
-    if (ms % 1000 == 0) return std::to_string(ms / 1000) + " s";
-    return std::to_string(ms) + " ms";
-}
-
 std::string quoted(const std::string& name) { return "\"" + name + "\""; }
 
 } // namespace
@@ -245,7 +236,7 @@ void YmodemReceiver::on_timeout(Millis now) {
             next_request(now);
         } else if (files_.empty()) {
             finish(ReceiverOutcome::NoSender,
-                   "No file from the sender within " + seconds(timeouts_.start) + ": is it sending?");
+                   "No file from the sender within " + timeout_text(timeouts_.start) + ": is it sending?");
         } else {
             give_up(ReceiverOutcome::NoAnswer,
                     "The sender stopped answering after " + quoted(files_.back().name), now);
@@ -254,7 +245,7 @@ void YmodemReceiver::on_timeout(Millis now) {
     }
     if (++tries_ >= timeouts_.tries) {
         give_up(ReceiverOutcome::NoAnswer,
-                "The sender stopped sending: no block within " + seconds(timeouts_.answer) + ", " +
+                "The sender stopped sending: no block within " + timeout_text(timeouts_.answer) + ", " +
                     std::to_string(tries_) + " times",
                 now);
         return;

@@ -6,19 +6,6 @@ namespace formwick {
 
 using namespace ymodem;
 
-namespace {
-
-constexpr int kCansOnAbort = 8; // more than the two a receiver needs, in case some are lost
-constexpr int kAbortRounds = 3;
-
-std::string seconds(Millis t) {
-    const auto ms = t.count();
-    if (ms % 1000 == 0) return std::to_string(ms / 1000) + " s";
-    return std::to_string(ms) + " ms";
-}
-
-} // namespace
-
 YmodemSender::YmodemSender(std::string name, std::vector<std::uint8_t> contents, YmodemTimeouts timeouts,
                            FileStamp stamp)
     : name_(std::move(name)), contents_(std::move(contents)), timeouts_(timeouts), stamp_(stamp),
@@ -145,14 +132,14 @@ void YmodemSender::on_timeout(Millis now) {
     }
     switch (await_) {
     case Await::FirstRequest:
-        finish(SenderOutcome::NoReceiver, "No answer from the receiver within " + seconds(timeouts_.start) +
+        finish(SenderOutcome::NoReceiver, "No answer from the receiver within " + timeout_text(timeouts_.start) +
                                               (naks_at_start_ > 0 ? " (it asks for checksum blocks, which are not sent)"
                                                                   : ": is it waiting for a file?"));
         return;
     case Await::DataRequest:
         if (++tries_ >= timeouts_.tries) {
             finish(SenderOutcome::NoAnswer, "The receiver stopped answering after the file header (no answer for " +
-                                                std::to_string(tries_) + " x " + seconds(timeouts_.answer) + ")");
+                                                std::to_string(tries_) + " x " + timeout_text(timeouts_.answer) + ")");
             return;
         }
         deadline_ = now + timeouts_.answer;
@@ -184,7 +171,7 @@ void YmodemSender::resend(Millis now, bool refused) {
             finish(SenderOutcome::Refused, "The receiver refused the transfer: " + sent + ", refused each time");
         else
             finish(SenderOutcome::NoAnswer, "The receiver stopped answering: " + sent + ", no answer within " +
-                                                seconds(timeouts_.answer) + " each time");
+                                                timeout_text(timeouts_.answer) + " each time");
         return;
     }
     if (await_ != Await::EotAck) ++resent_;

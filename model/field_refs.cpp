@@ -53,7 +53,7 @@ struct NameTable {
     }
 };
 
-const NameTable& names() {
+const NameTable& ref_names() {
     static const NameTable table;
     return table;
 }
@@ -62,12 +62,12 @@ const NameTable& names() {
 
 std::u16string_view field_ref_name(int code) {
     if (code < 0 || code >= kFieldRefCount) return {};
-    return names().wide[code];
+    return ref_names().wide[code];
 }
 
 std::string_view field_ref_name_ascii(int code) {
     if (code < 0 || code >= kFieldRefCount) return {};
-    return names().ascii[code];
+    return ref_names().ascii[code];
 }
 
 } // namespace formwick

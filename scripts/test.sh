@@ -13,13 +13,18 @@
 # To stay quick on a small machine: compiles go through ccache (its cache
 # lives outside the clone, so a fresh clone reuses it), and the sanitizer
 # trees compile at -O1 with line tables only (-g1), which roughly halves
-# their compile time and keeps file and line in every report.
+# their compile time and keeps file and line in every report. They are
+# unity builds too (CMake puts up to 8 sources of a target in one file),
+# which takes less than half the processor time again: two sources of one
+# target that each define the same name in an anonymous namespace or as
+# static collide there, and one of the two names is renamed (or the file
+# gets SKIP_UNITY_BUILD_INCLUSION in its folder's CMakeLists.txt).
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 cd "$top"
 step() { echo "test.sh: $*"; }
 jobs=$(nproc)
-sanitizer_flags=(-DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1" -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -g1")
+sanitizer_flags=(-DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1" -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -g1" -DCMAKE_UNITY_BUILD=ON)
 
 step "checking the packages of the run, test, package and web groups"
 bash scripts/install-deps.sh run test package web

@@ -6,8 +6,6 @@
 namespace formwick {
 namespace {
 
-constexpr int kDismiss = KEY_F4;
-
 int receive_result = 0, transmit_result = 0;
 std::vector<std::string> transmitted;
 int fake_receive() { return receive_result; }

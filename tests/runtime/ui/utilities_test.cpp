@@ -10,8 +10,6 @@
 namespace formwick {
 namespace {
 
-constexpr int kDismiss = KEY_F4; // any key, to close a message box
-
 class UtilitiesTest : public UiTest {
 protected:
     UtilitiesTest() { rt_state().startup = &startup; }

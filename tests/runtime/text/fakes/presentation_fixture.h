@@ -12,6 +12,9 @@
 
 namespace formwick {
 
+// Any key, to close a message box.
+inline constexpr int kDismiss = KEY_F4;
+
 class UiTest : public ::testing::Test {
 protected:
     UiTest() { rt_state_reset(); }
