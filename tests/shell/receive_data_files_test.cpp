@@ -84,7 +84,7 @@ private slots:
         QVERIFY(communication);
         QStringList texts;
         for (QAction* a : communication->actions()) texts << without_mnemonic(a->text());
-        QCOMPARE(texts, QStringList({"COM port", "Transmit Build Application", "Receive Data Files..."}));
+        QCOMPARE(texts, QStringList({"COM port", "Transmit Build Application", "Receive Data Files...", "Open Collection..."}));
         action(menu, "receive")->trigger();
         QCOMPARE(f.dialogs->shown.size(), std::size_t(1));
         QCOMPARE(f.dialogs->shown[0].kind, QStringLiteral("folder"));
