@@ -1,4 +1,5 @@
-// Decoding of the upper-case hexadecimal digits of HEX records.
+// Decoding of hexadecimal digits: upper case in HEX records, either case
+// in text escapes.
 #pragma once
 
 #include <cstdint>
@@ -11,6 +12,13 @@ inline int hex_digit(char c) {
     if (c >= '0' && c <= '9') return c - '0';
     if (c >= 'A' && c <= 'F') return c - 'A' + 10;
     return -1;
+}
+
+// 0..15 for a hexadecimal digit in either case ("a".."f" too), -1 for
+// anything else: the digits of text escapes (JSON, PO files).
+inline int hex_digit_any_case(char c) {
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    return hex_digit(c);
 }
 
 // The byte of the two digits at `pos`, or -1 when they are missing or not digits.

@@ -1,6 +1,7 @@
 #include "appfile/json_reader.h"
 
 #include "appfile/base64.h"
+#include "appfile/hex_digits.h"
 #include "model/record_layout.h"
 #include "appfile/image_map.h"
 
@@ -11,13 +12,6 @@
 namespace formwick {
 
 namespace {
-
-int hex_value(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    return -1;
-}
 
 std::string quoted_utf16(std::u16string_view text) { return "\"" + utf16_to_utf8(text) + "\""; }
 
@@ -133,7 +127,7 @@ void JsonIn::picture_value(const std::string& where, const Json& j, std::uint8_t
                 refuse(rw, "expected a text of " + std::to_string(2 * row_bytes) + " hex digits");
             const std::string& s = row.get_ref<const std::string&>();
             for (std::size_t b = 0; b < row_bytes; ++b) {
-                int hi = hex_value(s[2 * b]), lo = hex_value(s[2 * b + 1]);
+                int hi = hex_digit_any_case(s[2 * b]), lo = hex_digit_any_case(s[2 * b + 1]);
                 if (hi < 0 || lo < 0) refuse(rw, "\"" + s + "\" is not hexadecimal");
                 p[2 + r * row_bytes + b] = static_cast<std::uint8_t>(hi * 16 + lo);
             }

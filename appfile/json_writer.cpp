@@ -1,6 +1,7 @@
 #include "appfile/json_writer.h"
 
 #include "appfile/base64.h"
+#include "base/utf8_check.h"
 
 namespace formwick {
 
@@ -8,16 +9,10 @@ namespace {
 
 constexpr char kDigits[] = "0123456789ABCDEF";
 
-bool valid_utf8(std::string_view bytes) {
-    // Decoding marks every invalid byte with U+FFFD; a valid text survives
-    // the round trip unchanged.
-    return utf16_to_utf8(utf8_to_utf16(bytes)) == bytes;
-}
-
 } // namespace
 
 std::string JsonOut::checked_utf8(const std::string& where, std::string_view bytes) const {
-    if (!valid_utf8(bytes)) refuse(where, "the text is not valid UTF-8");
+    if (!is_valid_utf8(bytes)) refuse(where, "the text is not valid UTF-8");
     return std::string(bytes);
 }
 

@@ -1,5 +1,7 @@
 #include "appfile/po_file.h"
 
+#include "appfile/hex_digits.h"
+#include "base/utf8_check.h"
 #include "base/whole_file.h"
 
 #include <cstring>
@@ -34,13 +36,6 @@ std::string po_string(std::string_view text) {
     return out + "\"";
 }
 
-int hex_value(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
-
 // Decodes the escape after the backslash at line[i]; `i` ends on its last
 // character. False for an escape gettext does not know.
 bool unescape(std::string_view line, std::size_t& i, char& c) {
@@ -56,7 +51,7 @@ bool unescape(std::string_view line, std::size_t& i, char& c) {
     case '"': c = '"'; return true;
     case 'x': {
         int value = 0, digits = 0;
-        for (; digits < 2 && i + 1 < line.size() && hex_value(line[i + 1]) >= 0; ++digits) value = value * 16 + hex_value(line[++i]);
+        for (; digits < 2 && i + 1 < line.size() && hex_digit_any_case(line[i + 1]) >= 0; ++digits) value = value * 16 + hex_digit_any_case(line[++i]);
         c = static_cast<char>(value);
         return digits > 0;
     }
@@ -105,23 +100,6 @@ std::string_view trim(std::string_view s) {
     while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
     while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r')) s.remove_suffix(1);
     return s;
-}
-
-bool valid_utf8(std::string_view s) {
-    for (std::size_t i = 0; i < s.size();) {
-        const auto b = static_cast<unsigned char>(s[i]);
-        std::size_t more = 0;
-        if (b < 0x80) more = 0;
-        else if (b >= 0xC2 && b <= 0xDF) more = 1;
-        else if ((b & 0xF0) == 0xE0) more = 2;
-        else if (b >= 0xF0 && b <= 0xF4) more = 3;
-        else return false;
-        if (s.size() - i <= more) return false;
-        for (std::size_t k = 1; k <= more; ++k)
-            if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) return false;
-        i += more + 1;
-    }
-    return true;
 }
 
 std::string lowercase(std::string_view s) {
@@ -197,7 +175,7 @@ bool parse_po(std::string_view text, std::vector<PoEntry>& entries, std::string&
     auto finish = [&]() -> std::string {
         if (!hasId && field == kNone) return {};
         if (!hasId || !hasStr) return "an entry without msgid or msgstr";
-        if (!valid_utf8(entry.context) || !valid_utf8(entry.id) || !valid_utf8(entry.str)) return "the text is not UTF-8";
+        if (!is_valid_utf8(entry.context) || !is_valid_utf8(entry.id) || !is_valid_utf8(entry.str)) return "the text is not UTF-8";
         if (entry.id.empty() && entry.context.empty()) {
             const std::string charset = header_charset(entry.str);
             if (!utf8_charset(charset)) return "the file is in " + charset + "; only UTF-8 files are read";
@@ -234,7 +212,7 @@ bool parse_po(std::string_view text, std::vector<PoEntry>& entries, std::string&
             if (line.substr(0, 2) == "#," && line.find("fuzzy") != std::string_view::npos) fuzzy = true;
             continue;
         }
-        if (!valid_utf8(line)) return fail(lineNumber, "the text is not UTF-8");
+        if (!is_valid_utf8(line)) return fail(lineNumber, "the text is not UTF-8");
         if (line.front() == '"') {
             std::string* to = field == kContext ? &entry.context : field == kId ? &entry.id : field == kStr ? &entry.str : nullptr;
             if (!to) return fail(lineNumber, "a text line without a keyword before it");

@@ -1,7 +1,7 @@
-// Several data files of one data file written as one table, as the records
-// command and the windows export them: a column per decoded record column,
-// then "file" and "line". Rows go out a batch at a time, so a large file is
-// never held whole.
+// The received copies of one data file written as one table, as the records
+// command and both windows (Terminal Files, Received Data Files) export
+// them: a column per decoded record column, then "file" and "line". Rows go
+// out a batch at a time, so a large file is never held whole.
 #pragma once
 
 #include "collect/record_decoder.h"

@@ -119,6 +119,11 @@ ReceivedBatch received_batch(const QTemporaryDir& work) {
 } // namespace
 
 int main(int argc, char** argv) {
+    // Every grab starts from fresh settings, in a profile of its own, and
+    // never changes the user's (a remembered CSV choice would show).
+    QTemporaryDir profile;
+    qputenv("XDG_CONFIG_HOME", QDir(profile.path()).filePath(QStringLiteral("config")).toLocal8Bit());
+    qputenv("XDG_DATA_HOME", QDir(profile.path()).filePath(QStringLiteral("data")).toLocal8Bit());
     QApplication app(argc, argv);
     if (argc != 2 && argc != 3) {
         std::cerr << "usage: formwick-shell-shots OUTDIR [EXAMPLE.json]\n";

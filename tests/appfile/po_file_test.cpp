@@ -75,6 +75,8 @@ TEST(PoFile, DamagedFilesAreRefusedWithTheirLine) {
         {"binary", std::string("\x89PNG\r\n\x1A\n", 8), "line 1: the text is not UTF-8"},
         {"latin-1 text", "msgid \"a\"\nmsgstr \"\"\n\nmsgid \"b\"\nmsgstr \"Caf\xE9\"\n", "line 5: the text is not UTF-8"},
         {"latin-1 escape", "msgid \"a\"\nmsgstr \"\\351\"\n", "line 1: the text is not UTF-8"},
+        {"surrogate half", "msgid \"a\"\nmsgstr \"\xED\xA0\x80\"\n", "line 2: the text is not UTF-8"},
+        {"overlong slash", "msgid \"a\"\nmsgstr \"\xE0\x80\xAF\"\n", "line 2: the text is not UTF-8"},
         {"other charset",
          "msgid \"\"\nmsgstr \"\"\n\"Content-Type: text/plain; charset=ISO-8859-1\\n\"\n\nmsgid \"a\"\nmsgstr \"\"\n",
          "line 1: the file is in ISO-8859-1; only UTF-8 files are read"},
