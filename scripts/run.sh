@@ -20,7 +20,7 @@ targets=(Formwick formwick-cli)
 step "building ${#targets[@]} targets: ${targets[*]}"
 log=build/run-build.log
 mkdir -p build
-if ! bash scripts/build.sh build -DFORMWICK_CORE_TESTS=OFF -- "${targets[@]}" >"$log" 2>&1; then
+if ! bash scripts/build.sh build -DFORMWICK_CORE_TESTS=OFF -DCMAKE_UNITY_BUILD=ON -- "${targets[@]}" >"$log" 2>&1; then
   tail -n 40 "$log" >&2
   echo "run.sh: the build failed; the whole log is in $log" >&2
   exit 1

@@ -13,8 +13,9 @@
 # To stay quick on a small machine: compiles go through ccache (its cache
 # lives outside the clone, so a fresh clone reuses it), and the sanitizer
 # trees compile at -O1 with line tables only (-g1), which roughly halves
-# their compile time and keeps file and line in every report. They are
-# unity builds too (CMake puts up to 8 sources of a target in one file),
+# their compile time and keeps file and line in every report. Every tree
+# is a unity build (CMake puts up to 8 sources of a target in one file;
+# build/ is configured alike by run.sh, so the two share it),
 # which takes less than half the processor time again: two sources of one
 # target that each define the same name in an anonymous namespace or as
 # static collide there, and one of the two names is renamed (or the file
@@ -30,7 +31,7 @@ step "checking the packages of the run, test, package and web groups"
 bash scripts/install-deps.sh run test package web
 
 step "building build/ (programs, benchmarks, window and package tests)"
-bash scripts/build.sh build -DFORMWICK_CORE_TESTS=OFF
+bash scripts/build.sh build -DFORMWICK_CORE_TESTS=OFF -DCMAKE_UNITY_BUILD=ON
 step "running the tests of build/"
 ctest --test-dir build --output-on-failure -j"$jobs"
 
