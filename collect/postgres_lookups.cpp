@@ -1,6 +1,7 @@
 #include "collect/postgres_lookups.h"
 
 #include "collect/pg_connection.h"
+#include "collect/server_address.h"
 #include "collect/pg_copy_binary.h"
 #include "collect/postgres_schema.h"
 
@@ -142,7 +143,7 @@ std::unique_ptr<LookupStore> open_postgres_lookup_store(const std::string& uri, 
                                                         std::string& error) {
     auto db = PgConnection::open(uri, error);
     if (!db) return nullptr;
-    return std::make_unique<PostgresLookups>(std::move(db), uri, schema.empty() ? std::string("formwick") : schema);
+    return std::make_unique<PostgresLookups>(std::move(db), uri, schema.empty() ? std::string(kDefaultStoreSchema) : schema);
 }
 
 } // namespace formwick

@@ -189,7 +189,7 @@ std::unique_ptr<CollectionReader> open_postgres_reader(const std::string& uri, c
         error = pg_clean_message(db->error(), uri);
         return nullptr;
     }
-    return std::make_unique<PostgresReader>(std::move(db), uri, schema.empty() ? std::string("formwick") : schema);
+    return std::make_unique<PostgresReader>(std::move(db), uri, schema.empty() ? std::string(kDefaultStoreSchema) : schema);
 }
 
 } // namespace formwick

@@ -14,6 +14,7 @@
 #pragma once
 
 #include "collect/collection_store.h"
+#include "collect/server_address.h"
 
 #include <chrono>
 #include <memory>
@@ -22,7 +23,7 @@
 namespace formwick {
 
 struct PostgresStoreOptions {
-    std::string schema = "formwick";
+    std::string schema = kDefaultStoreSchema;
     // How long a collector waits while another one adds to the same table
     // before it gives up with "locked".
     std::chrono::milliseconds patience = std::chrono::minutes(5);
