@@ -52,6 +52,12 @@ function(formwick_qt_test_pch target)
     target_precompile_headers(formwick_qt_test_pch PRIVATE ${FORMWICK_QT_PCH_HEADERS})
   endif()
   target_precompile_headers(${target} REUSE_FROM formwick_qt_test_pch)
+  # The program's generated mocs_compilation.cpp holds next to nothing (a
+  # test source includes its own moc output): loading the precompiled
+  # headers there would cost more than compiling it.
+  get_target_property(bindir ${target} BINARY_DIR)
+  set_source_files_properties(${bindir}/${target}_autogen/mocs_compilation.cpp TARGET_DIRECTORY ${target}
+    PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
 endfunction()
 
 # ccache caches a source compiled with a precompiled header only when told

@@ -23,7 +23,8 @@
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 cd "$top"
-step() { echo "test.sh: $*"; }
+started=$SECONDS
+step() { echo "test.sh: [$((SECONDS - started)) s] $*"; }
 jobs=$(nproc)
 sanitizer_flags=(-DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1" -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -g1" -DCMAKE_UNITY_BUILD=ON)
 
@@ -50,3 +51,4 @@ bash scripts/build.sh build-tsan -DFORMWICK_CORE_ONLY=ON -DFORMWICK_SANITIZE=thr
 step "running the thread tests of build-tsan/"
 TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
   ctest --test-dir build-tsan --output-on-failure -R '^(Host|Session)' -j"$jobs"
+step "every test passed"
