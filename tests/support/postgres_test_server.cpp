@@ -77,8 +77,23 @@ std::string PostgresTestServer::tcp_uri(const std::string& user, const std::stri
            "/" + database;
 }
 
+namespace {
+
+// Test programs run side by side on one server, and two sessions that
+// change the same shared catalog row at once (two GRANTs on the database,
+// say) fail with "tuple concurrently updated". Every administrator's
+// statement is therefore run holding one session lock of the test server's
+// own, released when its connection closes.
+PGconn* admin_session(const std::string& uri) {
+    PGconn* c = PQconnectdb(uri.c_str());
+    if (PQstatus(c) == CONNECTION_OK) PQclear(PQexec(c, "SELECT pg_advisory_lock(7305650531713843200)"));
+    return c;
+}
+
+} // namespace
+
 std::string PostgresTestServer::admin(const std::string& sql) const {
-    PGconn* c = PQconnectdb(socket_uri(user_).c_str());
+    PGconn* c = admin_session(socket_uri(user_));
     std::string error;
     if (PQstatus(c) != CONNECTION_OK) {
         error = PQerrorMessage(c);
@@ -93,7 +108,7 @@ std::string PostgresTestServer::admin(const std::string& sql) const {
 }
 
 std::string PostgresTestServer::admin_value(const std::string& sql) const {
-    PGconn* c = PQconnectdb(socket_uri(user_).c_str());
+    PGconn* c = admin_session(socket_uri(user_));
     std::string value;
     if (PQstatus(c) == CONNECTION_OK) {
         PGresult* r = PQexec(c, sql.c_str());
