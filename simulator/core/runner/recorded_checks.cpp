@@ -6,7 +6,12 @@
 
 #include <algorithm>
 #include <cctype>
+// GCC 12 warns, at -O1, of a std::function member inside <regex> that it
+// takes for uninitialized; it is not (a known false alarm of that version).
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #include <regex>
+#pragma GCC diagnostic pop
 #include <set>
 #include <system_error>
 
