@@ -1,8 +1,9 @@
-// Decoding of hexadecimal digits: upper case in HEX records, either case
-// in text escapes.
+// Hexadecimal digits: upper case in HEX records and bitmap rows, either
+// case when read from text escapes.
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 namespace formwick {
@@ -32,6 +33,13 @@ inline int hex_byte_at(std::string_view line, std::size_t pos) {
 inline long hex_word_at(std::string_view line, std::size_t pos) {
     int hi = hex_byte_at(line, pos), lo = hex_byte_at(line, pos + 2);
     return hi < 0 || lo < 0 ? -1 : hi * 256L + lo;
+}
+
+// Appends the two upper-case digits of `b`.
+inline void append_hex_byte(std::string& s, std::uint8_t b) {
+    constexpr char digits[] = "0123456789ABCDEF";
+    s += digits[b >> 4];
+    s += digits[b & 15];
 }
 
 } // namespace formwick

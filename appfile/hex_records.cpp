@@ -8,13 +8,6 @@ namespace formwick {
 
 namespace {
 
-constexpr char kDigits[] = "0123456789ABCDEF";
-
-void append_byte(std::string& s, std::uint8_t b) {
-    s += kDigits[b >> 4];
-    s += kDigits[b & 15];
-}
-
 void append_line(HexOutput& out, std::string_view record) {
     out.text += record;
     out.text += "\r\n";
@@ -27,15 +20,15 @@ std::string hex_record(std::uint8_t type, std::uint16_t address, const std::uint
     s.reserve(11 + 2 * count);
     s += ':';
     std::uint8_t sum = static_cast<std::uint8_t>(count + (address >> 8) + (address & 0xFF) + type);
-    append_byte(s, static_cast<std::uint8_t>(count));
-    append_byte(s, static_cast<std::uint8_t>(address >> 8));
-    append_byte(s, static_cast<std::uint8_t>(address));
-    append_byte(s, type);
+    append_hex_byte(s, static_cast<std::uint8_t>(count));
+    append_hex_byte(s, static_cast<std::uint8_t>(address >> 8));
+    append_hex_byte(s, static_cast<std::uint8_t>(address));
+    append_hex_byte(s, type);
     for (std::size_t i = 0; i < count; ++i) {
-        append_byte(s, data[i]);
+        append_hex_byte(s, data[i]);
         sum = static_cast<std::uint8_t>(sum + data[i]);
     }
-    append_byte(s, static_cast<std::uint8_t>(-sum));
+    append_hex_byte(s, static_cast<std::uint8_t>(-sum));
     return s;
 }
 

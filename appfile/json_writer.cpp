@@ -1,15 +1,10 @@
 #include "appfile/json_writer.h"
 
 #include "appfile/base64.h"
+#include "appfile/hex_digits.h"
 #include "base/utf8_check.h"
 
 namespace formwick {
-
-namespace {
-
-constexpr char kDigits[] = "0123456789ABCDEF";
-
-} // namespace
 
 std::string JsonOut::checked_utf8(const std::string& where, std::string_view bytes) const {
     if (!is_valid_utf8(bytes)) refuse(where, "the text is not valid UTF-8");
@@ -39,9 +34,7 @@ void JsonOut::picture_json(const std::string& where, const std::uint8_t* p, std:
     for (std::size_t r = 0; r < p[1]; ++r) {
         std::string row;
         for (std::size_t b = 0; b < row_bytes; ++b) {
-            std::uint8_t v = p[2 + r * row_bytes + b];
-            row += kDigits[v >> 4];
-            row += kDigits[v & 15];
+            append_hex_byte(row, p[2 + r * row_bytes + b]);
         }
         rows.push_back(std::move(row));
     }

@@ -21,7 +21,7 @@ constexpr std::size_t kValueLimit = 100;
 
 int field_code(int lookup, int field) { return kLookupFieldBase + 10 * lookup + field; }
 
-std::string trim_blanks(std::string_view s) {
+std::string trim_blanks_and_line_end(std::string_view s) {
     while (!s.empty() && (s.back() == ' ' || s.back() == '\r' || s.back() == '\n')) s.remove_suffix(1);
     while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
     return std::string(s);
@@ -105,7 +105,7 @@ bool LookupDecoder::decode(std::string_view line, std::vector<std::string>& valu
         } else {
             piece = line.substr(static_cast<std::size_t>(field.offset), limit);
         }
-        values.push_back(record_text_utf8(trim_blanks(piece)));
+        values.push_back(record_text_utf8(trim_blanks_and_line_end(piece)));
     }
     return true;
 }

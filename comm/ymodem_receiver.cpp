@@ -9,7 +9,7 @@ using namespace ymodem;
 
 namespace {
 
-std::string quoted(const std::string& name) { return "\"" + name + "\""; }
+std::string in_quotes(const std::string& name) { return "\"" + name + "\""; }
 
 } // namespace
 
@@ -134,7 +134,7 @@ void YmodemReceiver::on_header(std::span<const std::uint8_t> data, Millis now) {
     if (!sink_.open_file(header, reason)) {
         files_.back().state = ReceivedFile::State::Refused;
         files_.back().message = reason;
-        give_up(ReceiverOutcome::Refused, "Refused " + quoted(header.name) + ": " + reason, now);
+        give_up(ReceiverOutcome::Refused, "Refused " + in_quotes(header.name) + ": " + reason, now);
         return;
     }
     send({kAck, kCrcRequest});
@@ -154,7 +154,7 @@ void YmodemReceiver::on_data(std::span<const std::uint8_t> data, Millis now) {
     if (file.size) keep = static_cast<std::size_t>(std::min<std::uint64_t>(keep, *file.size - file.received));
     std::string reason;
     if (keep > 0 && !sink_.write(data.first(keep), reason)) {
-        give_up(ReceiverOutcome::Refused, "Cannot write " + quoted(file.name) + ": " + reason, now);
+        give_up(ReceiverOutcome::Refused, "Cannot write " + in_quotes(file.name) + ": " + reason, now);
         return;
     }
     file.received += keep;
@@ -181,7 +181,7 @@ void YmodemReceiver::on_eot(Millis now) {
     } else {
         std::string stored, reason;
         if (!sink_.close_file(stored, reason)) {
-            give_up(ReceiverOutcome::Refused, "Cannot keep " + quoted(file.name) + ": " + reason, now);
+            give_up(ReceiverOutcome::Refused, "Cannot keep " + in_quotes(file.name) + ": " + reason, now);
             return;
         }
         file.stored = stored;
@@ -239,7 +239,7 @@ void YmodemReceiver::on_timeout(Millis now) {
                    "No file from the sender within " + timeout_text(timeouts_.start) + ": is it sending?");
         } else {
             give_up(ReceiverOutcome::NoAnswer,
-                    "The sender stopped answering after " + quoted(files_.back().name), now);
+                    "The sender stopped answering after " + in_quotes(files_.back().name), now);
         }
         return;
     }

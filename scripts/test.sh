@@ -19,59 +19,45 @@
 # which takes less than half the processor time again: two sources of one
 # target that each define the same name in an anonymous namespace or as
 # static collide there, and one of the two names is renamed (or the file
-# gets SKIP_UNITY_BUILD_INCLUSION in its folder's CMakeLists.txt). The
-# tests' own code compiles at -Og with line tables (tests/CMakeLists.txt),
-# and each sanitizer tree builds while the tests of the tree before it run.
+# gets SKIP_UNITY_BUILD_INCLUSION in its folder's CMakeLists.txt). In the
+# sanitizer trees a target's sources all go in one unity file: a third
+# less processor time than eight to a file, and those trees have test
+# programs enough to keep every processor busy. The tests' own code
+# compiles at -Og with line tables (tests/CMakeLists.txt).
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 cd "$top"
 started=$SECONDS
 step() { echo "test.sh: [$((SECONDS - started)) s] $*"; }
 jobs=$(nproc)
-sanitizer_flags=(-DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1" -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -g1" -DCMAKE_UNITY_BUILD=ON)
+# Most tests spend their time waiting (on windows, timers, serial peers,
+# servers, the browser): two per processor finish the runs in about half
+# the time, while each test's time limits are meant for a loaded machine.
+test_jobs=$((2 * jobs))
+sanitizer_flags=(-DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1" -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -g1" -DCMAKE_UNITY_BUILD=ON
+  -DCMAKE_UNITY_BUILD_BATCH_SIZE=0)
 
 step "checking the packages of the run, test, package and web groups"
 bash scripts/install-deps.sh run test package web
 
 step "building build/ (programs, benchmarks, window and package tests)"
 bash scripts/build.sh build -DFORMWICK_CORE_TESTS=OFF -DCMAKE_UNITY_BUILD=ON
+step "running the tests of build/"
+ctest --test-dir build --output-on-failure -j"$test_jobs"
 
-# A test run leaves much of the processor idle (windows, timers, serial
-# peers and servers wait more than they compute), so the next tree builds
-# beside it, at a lower priority so that the tests keep their pace. Its
-# output goes to DIR/build.log and is shown when it has finished.
-background=""
-trap '[ -z "$background" ] || kill -- "-$background" 2>/dev/null || true' EXIT
-build_beside() { # DIR OPTIONS... [-- TARGETS...]
-  mkdir -p "$1"
-  # A session of its own, so that a failing test run stops the whole build.
-  setsid nice -n 10 bash scripts/build.sh "$@" >"$1/build.log" 2>&1 &
-  background=$!
-}
-finish_beside() { # DIR
-  local status=0
-  wait "$background" || status=$?
-  background=""
-  cat "$1/build.log"
-  [ "$status" -eq 0 ] || { echo "test.sh: building $1 failed" >&2; exit "$status"; }
-}
-
-step "running the tests of build/, building build-asan/ (the core and its tests under ASan and UBSan) beside them"
-build_beside build-asan -DFORMWICK_CORE_ONLY=ON -DFORMWICK_SANITIZE=address,undefined -DFORMWICK_BENCH=OFF \
+step "building build-asan/ (the core and its tests under ASan and UBSan)"
+bash scripts/build.sh build-asan -DFORMWICK_CORE_ONLY=ON -DFORMWICK_SANITIZE=address,undefined -DFORMWICK_BENCH=OFF \
   "${sanitizer_flags[@]}"
-ctest --test-dir build --output-on-failure -j"$jobs"
-step "finishing build-asan/"
-finish_beside build-asan
-
-# The thread tree holds only the host, runner and session tests (every
-# suite there is named Host... or Session...).
-step "running the tests of build-asan/, building build-tsan/ (the host, runner and session tests under TSan) beside them"
-build_beside build-tsan -DFORMWICK_CORE_ONLY=ON -DFORMWICK_SANITIZE=thread -DFORMWICK_BENCH=OFF \
-  "${sanitizer_flags[@]}" -- host_tests runner_tests session_tests
+step "running the tests of build-asan/"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-  ctest --test-dir build-asan --output-on-failure -j"$jobs"
-step "finishing build-tsan/"
-finish_beside build-tsan
+  ctest --test-dir build-asan --output-on-failure -j"$test_jobs"
+
+# Only the host, runner and session tests (every suite there is named
+# Host... or Session...); their threads keep the processors busy, so they
+# run one per processor.
+step "building build-tsan/ (the host, runner and session tests under TSan)"
+bash scripts/build.sh build-tsan -DFORMWICK_CORE_ONLY=ON -DFORMWICK_SANITIZE=thread -DFORMWICK_BENCH=OFF \
+  "${sanitizer_flags[@]}" -- host_tests runner_tests session_tests
 step "running the thread tests of build-tsan/"
 TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
   ctest --test-dir build-tsan --output-on-failure -R '^(Host|Session)' -j"$jobs"

@@ -30,7 +30,7 @@ struct Entry {
     int at = 0;                // cursor position in the ring
 };
 
-int two_digits(int v) { return v >= 0 && v <= 99 ? v : 0; } // a failed clock reads 255
+int clock_field(int v) { return v >= 0 && v <= 99 ? v : 0; } // a failed clock reads 255
 
 void draw_screen() {
     rt_select_font(rt_state().menuFontType);
@@ -104,9 +104,9 @@ int rt_time_and_date() {
     clock_get_date(date);
     Entry e;
     int year = date.year >= 0 && date.year <= 9999 ? date.year : 0;
-    std::snprintf(e.ring, sizeof e.ring, "%02d:%02d:%02d%04d/%02d/%02d", two_digits(time.hour),
-                  two_digits(time.minute), two_digits(time.second), year, two_digits(date.month),
-                  two_digits(date.day));
+    std::snprintf(e.ring, sizeof e.ring, "%02d:%02d:%02d%04d/%02d/%02d", clock_field(time.hour),
+                  clock_field(time.minute), clock_field(time.second), year, clock_field(date.month),
+                  clock_field(date.day));
     draw_screen();
     for (;;) {
         draw_entry(e);

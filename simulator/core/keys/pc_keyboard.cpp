@@ -6,7 +6,7 @@ namespace formwick {
 
 namespace {
 
-constexpr PcKeyName kNames[] = {
+constexpr PcKeyName kPcKeyNames[] = {
     {"Enter", KEY_ENTER},  {"Backspace", KEY_BS}, {"Escape", KEY_CLEAR}, {"ArrowUp", KEY_UP},
     {"ArrowDown", KEY_DOWN}, {"F1", KEY_F1},      {"F2", KEY_F2},         {"F3", KEY_F3},
     {"F4", KEY_F4},        {" ", KEY_TRIGGER},    {".", '.'},
@@ -25,10 +25,10 @@ constexpr PcKeyHelp kHelp[] = {
 
 } // namespace
 
-std::span<const PcKeyName> pc_key_names() { return kNames; }
+std::span<const PcKeyName> pc_key_names() { return kPcKeyNames; }
 
 PcKey pc_key(std::string_view name) {
-    for (const PcKeyName& key : kNames)
+    for (const PcKeyName& key : kPcKeyNames)
         if (name == key.name) return {key.code};
     if (name.size() != 1) return {};
     const char c = name[0];
