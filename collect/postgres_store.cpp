@@ -232,7 +232,12 @@ public:
     }
 
 private:
-    static constexpr std::size_t kFlushBytes = 256 * 1024;
+    // The rows go to libpq in pieces of this size. Small pieces keep the
+    // server's socket from running dry: with 256 KiB ones the program sat
+    // blocked until the socket had drained, then encoded the next piece
+    // while the server ran out of rows, and a million records took a third
+    // longer.
+    static constexpr std::size_t kFlushBytes = 32 * 1024;
 
     // A failure of the server or the session, in words: the transaction is
     // gone with everything of this delivery.
